@@ -1,0 +1,2 @@
+#include <cstdio>
+int main(){ std::puts("zenicho5-cli"); return 0; }

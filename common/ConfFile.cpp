@@ -1,0 +1,1 @@
+#include "ConfFile.h"
