@@ -1,1 +1,13 @@
+// The commands of zenicho5-cli, each returning the process exit code.
 #pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+struct CliStreams {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// Exit codes: 0 success, 1 a file that cannot be read, written or is refused, 2 a usage error.
+int RunCli(const QStringList& args, CliStreams io);

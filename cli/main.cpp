@@ -1,2 +1,23 @@
+// zenicho5-cli: loads, recalculates and writes year files without a window.
+#include "CliCommands.h"
+#include "Formats.h"
+
+#include <QCoreApplication>
+#include <QStringConverter>
 #include <cstdio>
-int main(){ std::puts("zenicho5-cli"); return 0; }
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SetProgramFormats();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    const int code = RunCli(args, {out, err});
+    out.flush();
+    err.flush();
+    return code;
+}

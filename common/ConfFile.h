@@ -1,1 +1,24 @@
+// Key/value settings files ("[KEY]=value" lines) and the window position file.
 #pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Splits a line at its first "="; false for a line without one.
+bool SplitConfLine(QStringView line, QStringView& key, QStringView& value);
+
+// Replaces every line whose key is `key` in an existing file; adds nothing, creates nothing.
+void UpdateConfValue(const QString& key, const QString& value, const QString& path);
+
+struct WindowPos {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// "<workFolder>/ini/<name>.ini"
+QString WindowPosPath(const QString& workFolder, const QString& name);
+void SaveWindowPos(const QString& workFolder, const QString& name, int top, int left, int width, int height);
+// All zero when the file is missing; a missing key or a value that is no number reads as 0.
+WindowPos LoadWindowPos(const QString& workFolder, const QString& name);

@@ -1,1 +1,13 @@
+// Code page 932 (Windows Shift-JIS) conversion of the program's data files.
 #pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+QString DecodeCp932(QByteArrayView bytes);
+// False when some character has no code page 932 form; `out` is then unusable.
+bool TryEncodeCp932(QStringView text, QByteArray& out);
+// The first character of `text` that code page 932 cannot hold, or -1.
+qsizetype FirstUnencodable(QStringView text);

@@ -1,1 +1,114 @@
 #include "Currency.h"
+
+#include "Errors.h"
+
+#include <limits>
+
+bool TryTextToAmount(QStringView text, Currency& out)
+{
+    qsizetype i = 0, n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    while (n > i && text[n - 1] == u' ')
+        --n;
+    if (i == n) {
+        if (text.isEmpty()) {
+            out = Currency();
+            return true;
+        }
+        return false;
+    }
+    bool negative = false;
+    if (text[i] == u'-' || text[i] == u'+') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t whole = 0;
+    int digits = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        whole = whole * 10 + (text[i].unicode() - u'0');
+        if (whole > limit / Currency::Scale)
+            return false;
+        ++i;
+        ++digits;
+    }
+    uint64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            const int d = text[i].unicode() - u'0';
+            if (fracDigits < 4)
+                frac = frac * 10 + d;
+            else if (fracDigits == 4)
+                roundUp = d >= 5;
+            ++fracDigits;
+            ++digits;
+            ++i;
+        }
+    }
+    if (i != n || digits == 0)
+        return false;
+    for (int k = fracDigits; k < 4; ++k)
+        frac *= 10;
+    uint64_t raw = whole * Currency::Scale + frac + (roundUp ? 1 : 0);
+    if (raw > limit)
+        return false;
+    out = Currency::fromRaw(negative ? -static_cast<int64_t>(raw) : static_cast<int64_t>(raw));
+    return true;
+}
+
+Currency TextToAmount(QStringView text)
+{
+    Currency c;
+    if (!TryTextToAmount(text, c))
+        throw ConvertError(QStringLiteral("「%1」は有効な金額ではありません。").arg(text.toString()));
+    return c;
+}
+
+static uint64_t magnitude(int64_t v)
+{
+    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
+QString AmountToText(Currency amount)
+{
+    const uint64_t m = magnitude(amount.raw());
+    QString s = QString::number(m / Currency::Scale);
+    uint64_t frac = m % Currency::Scale;
+    if (frac != 0) {
+        int width = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --width;
+        }
+        s += u'.' + QString::number(frac).rightJustified(width, u'0');
+    }
+    if (amount.raw() < 0)
+        s.prepend(u'-');
+    return s;
+}
+
+QString FormatYen(Currency amount)
+{
+    const uint64_t m = magnitude(amount.raw());
+    const uint64_t whole = (m + Currency::Scale / 2) / Currency::Scale;
+    const QString digits = QString::number(whole);
+    QString s;
+    s.reserve(digits.size() + digits.size() / 3 + 1);
+    if (amount.raw() < 0 && whole != 0)
+        s += u'-';
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            s += u',';
+        s += digits[i];
+    }
+    return s;
+}
+
+QString FormatCurrencySymbol(Currency amount)
+{
+    return u'\\' + FormatYen(amount);
+}

@@ -1,1 +1,38 @@
+// Money as an exact fixed-point amount (1/10000 units) and its text forms.
 #pragma once
+
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+
+class Currency {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromYen(int64_t yen) { return fromRaw(yen * Scale); }
+    constexpr int64_t raw() const { return m_raw; }
+
+    constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
+    constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
+    constexpr Currency operator-() const { return fromRaw(-m_raw); }
+    constexpr Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
+    constexpr Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    int64_t m_raw = 0;
+};
+
+// Parses a plain decimal ("-1500", "12.5"); empty is 0. Throws ConvertError otherwise.
+Currency TextToAmount(QStringView text);
+// Same, without throwing; false leaves `out` untouched.
+bool TryTextToAmount(QStringView text, Currency& out);
+// Shortest plain form: "0", "1500", "-300", "12.5".
+QString AmountToText(Currency amount);
+// Whole units with thousands separators ("#,##0"), halves rounded away from zero.
+QString FormatYen(Currency amount);
+// The program's currency form: "\15,000", "\-300".
+QString FormatCurrencySymbol(Currency amount);

@@ -1,1 +1,32 @@
+// Error types raised by the shared utilities and the ledger; each carries a message for the user.
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class AppError : public std::exception {
+public:
+    explicit AppError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString& message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// An index outside a list's range.
+class EListError : public AppError {
+    using AppError::AppError;
+};
+
+// A file that cannot be opened, read, encoded or written.
+class IoError : public AppError {
+    using AppError::AppError;
+};
+
+// A text that should hold a number or a date and does not.
+class ConvertError : public AppError {
+    using AppError::AppError;
+};

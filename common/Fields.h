@@ -1,1 +1,45 @@
+// Taking record lines apart: separator-terminated fields, the comma-text tokenizer and text trimming.
 #pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The n-th (1-based) piece of `line` terminated by `sep`; empty when there are fewer.
+QString GetField(QStringView line, QChar sep, int n);
+// Like GetField with ";", but past the end it gives the last terminated piece.
+QString GetSemiField(QStringView line, int n);
+// Takes the first field off a comma-separated line (a leading quote protects commas).
+void PopCsvField(QString& line, QString& field);
+// Deletes every ","; an empty result is "0".
+QString RemoveCommas(QStringView text);
+// Trims control characters, blanks and ideographic spaces at both ends.
+QString TrimWide(QStringView text);
+
+// Walks the items of a comma text the way every ledger line is read: a leading double quote
+// protects commas up to the next quote, a comma at the very end adds no item, CR ends an item.
+template <class Sink>
+void ScanCommaText(QStringView text, Sink&& sink)
+{
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        if (p[pos] == u'"') {
+            const qsizetype start = ++pos;
+            while (pos < n && p[pos] != u'"' && p[pos] != u'\r')
+                ++pos;
+            sink(text.sliced(start, pos - start));
+            pos += 2;
+        } else {
+            const qsizetype start = pos;
+            while (pos < n) {
+                const char16_t c = p[pos].unicode();
+                if (c == u',' || c == u'"' || c == u'\r')
+                    break;
+                ++pos;
+            }
+            sink(text.sliced(start, pos - start));
+            ++pos;
+        }
+    }
+}

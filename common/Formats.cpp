@@ -1,1 +1,32 @@
 #include "Formats.h"
+
+#include <QLocale>
+#include <QStandardPaths>
+
+const ProgramFormats& Formats()
+{
+    static const ProgramFormats formats;
+    return formats;
+}
+
+void SetProgramFormats()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+QString SpecialFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString CommonDataPath(const QString& suffix)
+{
+    QString s = suffix;
+    s.replace(u'\\', u'/');
+    return SpecialFolderPath() + s;
+}
+
+QString DefaultWorkFolder()
+{
+    return CommonDataPath(QStringLiteral("\\harbora\\zenicho_xe5"));
+}

@@ -1,1 +1,354 @@
 #include "LightStr.h"
+
+#include "Cp932.h"
+#include "Errors.h"
+#include "Fields.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+void TLightStrings::IndexError()
+{
+    throw EListError(QStringLiteral("インデックスがリストの範囲を超えています"));
+}
+
+void TLightStrings::SetCapacity(int value)
+{
+    if (value < FCount || value > MaxListSize)
+        IndexError();
+    FList.resize(static_cast<size_t>(value));
+    FCapacity = value;
+}
+
+void TLightStrings::SetCount(int value)
+{
+    if (value < 0 || value > MaxListSize)
+        IndexError();
+    if (value > FCapacity)
+        SetCapacity(value);
+    for (int i = value; i < FCount; ++i)
+        FList[static_cast<size_t>(i)] = QString();
+    FCount = value;
+}
+
+void TLightStrings::Grow()
+{
+    SetCapacity(std::min(FCapacity + GrowStep, MaxListSize));
+}
+
+const QString& TLightStrings::Get(int index) const
+{
+    if (index < 0 || index >= FCount)
+        IndexError();
+    return FList[static_cast<size_t>(index)];
+}
+
+void TLightStrings::Put(int index, QString item)
+{
+    if (index < 0 || index >= FCount)
+        IndexError();
+    FList[static_cast<size_t>(index)] = std::move(item);
+}
+
+int TLightStrings::Add(QString item)
+{
+    if (FCount == FCapacity) {
+        if (FCount == MaxListSize)
+            IndexError();
+        Grow();
+    }
+    FList[static_cast<size_t>(FCount)] = std::move(item);
+    return FCount++;
+}
+
+void TLightStrings::Insert(int index, QString item)
+{
+    if (index < 0 || index > FCount)
+        IndexError();
+    if (FCount == FCapacity) {
+        if (FCount == MaxListSize)
+            IndexError();
+        Grow();
+    }
+    auto first = FList.begin() + index;
+    std::move_backward(first, FList.begin() + FCount, FList.begin() + FCount + 1);
+    *first = std::move(item);
+    ++FCount;
+}
+
+void TLightStrings::Delete(int index)
+{
+    if (index < 0 || index >= FCount)
+        IndexError();
+    std::move(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
+    --FCount;
+    FList[static_cast<size_t>(FCount)] = QString();
+}
+
+void TLightStrings::Exchange(int index1, int index2)
+{
+    if (index1 < 0 || index1 >= FCount || index2 < 0 || index2 >= FCount)
+        IndexError();
+    if (index1 != index2)
+        FList[static_cast<size_t>(index1)].swap(FList[static_cast<size_t>(index2)]);
+}
+
+void TLightStrings::Clear()
+{
+    if (FCapacity > 0) {
+        FList.clear();
+        FList.shrink_to_fit();
+        FCount = 0;
+        FCapacity = 0;
+    }
+}
+
+int TLightStrings::IndexOf(QStringView item) const
+{
+    for (int i = 0; i < FCount; ++i)
+        if (FList[static_cast<size_t>(i)] == item)
+            return i;
+    return -1;
+}
+
+bool TLightStrings::Find(QStringView findText, int& L, int& C) const
+{
+    if (findText.isEmpty()) {
+        L = std::max(L, FCount);
+        return false;
+    }
+    if (C < 1)
+        C = 1;
+    const QChar lower = findText[0].toLower();
+    const QChar upper = findText[0].toUpper();
+    while (L < FCount) {
+        const QString& item = FList[static_cast<size_t>(L)];
+        for (; C <= item.size() - findText.size() + 1; ++C) {
+            const QChar c = item[C - 1];
+            if ((c == lower || c == upper)
+                && QStringView(item).sliced(C - 1, findText.size()).compare(findText, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        ++L;
+        C = 1;
+    }
+    return false;
+}
+
+void TLightStrings::QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp)
+{
+    int I;
+    do {
+        I = L;
+        int J = R;
+        const QString P = FList[static_cast<size_t>((L + R) >> 1)];
+        do {
+            while (comp(FList[static_cast<size_t>(I)], P) < 0)
+                ++I;
+            while (comp(FList[static_cast<size_t>(J)], P) > 0)
+                --J;
+            if (I <= J) {
+                Exchange(I, J);
+                ++I;
+                --J;
+            }
+        } while (I <= J);
+        if (L < J)
+            QuickSort(L, J, comp);
+        L = I;
+    } while (I < R);
+}
+
+void TLightStrings::Sort(const std::function<int(const QString&, const QString&)>& comp)
+{
+    if (FCount > 1)
+        QuickSort(0, FCount - 1, comp);
+}
+
+QString TLightStrings::GetText() const
+{
+    qsizetype size = 0;
+    for (int i = 0; i < FCount; ++i)
+        size += FList[static_cast<size_t>(i)].size() + 2;
+    QString text;
+    text.reserve(size);
+    for (int i = 0; i < FCount; ++i) {
+        text += FList[static_cast<size_t>(i)];
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+void TLightStrings::SetText(QStringView text)
+{
+    Clear();
+    if (text.isEmpty())
+        return;
+    SetCapacity(static_cast<int>(std::min<qsizetype>(text.size() / 28, MaxListSize)));
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        Add(text.sliced(start, end - start).toString());
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    SetCapacity(FCount);
+}
+
+QString TLightStrings::GetCommaText() const
+{
+    QString out;
+    for (int i = 0; i < FCount; ++i) {
+        const QString& item = FList[static_cast<size_t>(i)];
+        if (i > 0)
+            out += u',';
+        if (item.contains(u' ') || item.contains(u','))
+            out += u'"' + item + u'"';
+        else
+            out += item;
+    }
+    return out;
+}
+
+void TLightStrings::SetCommaText(QStringView text)
+{
+    Clear();
+    ScanCommaText(text, [this](QStringView item) { Add(item.toString()); });
+}
+
+void TLightStrings::AddStrings(const QStringList& source)
+{
+    const qsizetype wanted = FCount + source.size();
+    if (wanted > FCapacity) {
+        if (wanted > MaxListSize)
+            IndexError();
+        SetCapacity(static_cast<int>(wanted));
+    }
+    for (const QString& s : source)
+        Add(s);
+}
+
+void TLightStrings::Assign(const QStringList& source)
+{
+    Clear();
+    AddStrings(source);
+}
+
+void TLightStrings::CopyTo(QStringList& dest) const
+{
+    dest.clear();
+    dest.reserve(FCount);
+    for (int i = 0; i < FCount; ++i)
+        dest.append(FList[static_cast<size_t>(i)]);
+}
+
+QByteArray ReadWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("ファイルを開けません: %1\r\n%2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw IoError(QStringLiteral("ファイルを読み込めません: %1\r\n%2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// A line ends at LF or CR LF; a lone CR is dropped; Ctrl-Z ends the file; no BOM is recognised.
+// Lines are cut on bytes before decoding: LF, CR and 1A never occur inside a code page 932 character.
+void TLightStrings::LoadFromFile(const QString& fileName)
+{
+    Clear();
+    QByteArray bytes = ReadWholeFile(fileName);
+    const qsizetype eof = bytes.indexOf('\x1a');
+    if (eof >= 0)
+        bytes.truncate(eof);
+    SetCapacity(static_cast<int>(std::min<qsizetype>(bytes.size() / 28, MaxListSize)));
+    if (bytes.contains('\r'))
+        bytes.replace("\r", "");
+    // One decode for the whole file is far cheaper than one per line; a line that would lose its
+    // break to a broken double-byte character is decoded on its own instead.
+    const QString text = DecodeCp932(bytes);
+    if (text.count(u'\n') == bytes.count('\n')) {
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0)
+                end = text.size();
+            Add(text.sliced(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = bytes.size();
+            Add(DecodeCp932(QByteArrayView(bytes).sliced(start, end - start)));
+            start = end + 1;
+        }
+    }
+    SetCapacity(FCount);
+}
+
+QByteArray TLightStrings::ToFileBytes(const QString& fileNameForMessages) const
+{
+    QByteArray bytes;
+    if (TryEncodeCp932(GetText(), bytes))
+        return bytes;
+    for (int i = 0; i < FCount; ++i) {
+        const QString& item = FList[static_cast<size_t>(i)];
+        const qsizetype bad = FirstUnencodable(item);
+        if (bad >= 0) {
+            const qsizetype len = item[bad].isHighSurrogate() && bad + 1 < item.size() ? 2 : 1;
+            throw IoError(QStringLiteral("%1 の %2 行目の文字「%3」は保存できません（Shift-JIS にない文字です）。")
+                              .arg(fileNameForMessages)
+                              .arg(i + 1)
+                              .arg(item.mid(bad, len)));
+        }
+    }
+    throw IoError(QStringLiteral("%1 を Shift-JIS に変換できません。").arg(fileNameForMessages));
+}
+
+void WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
+}
+
+void TLightStrings::SaveToFile(const QString& fileName) const
+{
+    WriteFileAtomically(fileName, ToFileBytes(fileName));
+}
+
+void TLightStrings::SaveToStream(QIODevice& stream) const
+{
+    const QString text = GetText();
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        bytes[2 * i] = static_cast<char>(u & 0xff);
+        bytes[2 * i + 1] = static_cast<char>(u >> 8);
+    }
+    if (stream.write(bytes) != bytes.size())
+        throw IoError(QStringLiteral("ストリームに書き込めません。"));
+}
+
+void TLightStrings::LoadFromStream(QIODevice& stream)
+{
+    Clear();
+    const QByteArray bytes = stream.readAll();
+    if (bytes.isEmpty())
+        return;
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i])
+                                              | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8)));
+    SetText(text);
+}

@@ -1,1 +1,75 @@
+// TLightStrings: the program's flat string list, comma-text parser and reader/writer of every data file.
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+class TLightStrings {
+public:
+    static constexpr int MaxListSize = 0x7FFFFFF;
+    static constexpr int GrowStep = 32;
+
+    TLightStrings() = default;
+    TLightStrings(const TLightStrings&) = default;
+    TLightStrings& operator=(const TLightStrings&) = default;
+    TLightStrings(TLightStrings&&) noexcept = default;
+    TLightStrings& operator=(TLightStrings&&) noexcept = default;
+
+    int Count() const { return FCount; }
+    int Capacity() const { return FCapacity; }
+    void SetCapacity(int value);
+    void SetCount(int value);
+
+    const QString& Get(int index) const;
+    void Put(int index, QString item);
+    const QString& operator[](int index) const { return Get(index); }
+
+    int Add(QString item);
+    void Insert(int index, QString item);
+    void Delete(int index);
+    void Exchange(int index1, int index2);
+    void Clear();
+
+    int IndexOf(QStringView item) const;
+    // Case-insensitive substring search from item L, column C (1-based); leaves L, C on the match.
+    bool Find(QStringView findText, int& L, int& C) const;
+    void Sort(const std::function<int(const QString&, const QString&)>& comp);
+
+    QString GetText() const;
+    void SetText(QStringView text);
+    QString GetCommaText() const;
+    void SetCommaText(QStringView text);
+
+    void AddStrings(const QStringList& source);
+    void Assign(const QStringList& source);
+    void CopyTo(QStringList& dest) const;
+
+    // Code page 932, CR LF after every line; see the .cpp for the line-break rules.
+    void LoadFromFile(const QString& fileName);
+    // Writes the whole file or nothing (temporary file, then rename).
+    void SaveToFile(const QString& fileName) const;
+    // The bytes SaveToFile writes; throws IoError naming the line with an unencodable character.
+    QByteArray ToFileBytes(const QString& fileNameForMessages = QString()) const;
+    void SaveToStream(QIODevice& stream) const;
+    void LoadFromStream(QIODevice& stream);
+
+private:
+    [[noreturn]] static void IndexError();
+    void Grow();
+    void QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp);
+
+    std::vector<QString> FList; // size() is FCapacity
+    int FCount = 0;
+    int FCapacity = 0;
+};
+
+// Writes `bytes` to `path` whole or not at all; throws IoError.
+void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// Reads a whole file; throws IoError.
+QByteArray ReadWholeFile(const QString& path);

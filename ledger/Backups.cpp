@@ -1,1 +1,80 @@
 #include "Backups.h"
+
+#include "ConfFile.h"
+#include "LightStr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString BackupListPath(const QString& workFolder)
+{
+    return workFolder + QStringLiteral("/ini/backup.conf");
+}
+
+void backUpListSave(const QString& workFolder, const BackupList& list, const QString& currentFile)
+{
+    TLightStrings lines;
+    for (int i = 1; i <= BackupList::SlotCount; ++i) {
+        lines.Add(QStringLiteral("[BACK_NAME_%1]=").arg(i) + list.slot[i].caption);
+        lines.Add(QStringLiteral("[BACK_FILE_%1]=").arg(i) + list.slot[i].path);
+    }
+    lines.Add(QStringLiteral("[Last_Filename]=") + currentFile);
+    QDir().mkpath(workFolder + QStringLiteral("/ini"));
+    lines.SaveToFile(BackupListPath(workFolder));
+}
+
+BackupList backUpListLoad(const QString& workFolder)
+{
+    BackupList list;
+    const QString path = BackupListPath(workFolder);
+    if (!QFileInfo::exists(path))
+        return list;
+    TLightStrings lines;
+    lines.LoadFromFile(path);
+    for (int n = 0; n < lines.Count(); ++n) {
+        QStringView key, value;
+        if (!SplitConfLine(lines[n], key, value))
+            continue;
+        if (key == u"[Last_Filename]") {
+            list.lastFilename = value.toString();
+            continue;
+        }
+        for (int i = 1; i <= BackupList::SlotCount; ++i) {
+            if (key == QStringLiteral("[BACK_NAME_%1]").arg(i))
+                list.slot[i].caption = value.toString();
+            else if (key == QStringLiteral("[BACK_FILE_%1]").arg(i))
+                list.slot[i].path = value.toString();
+        }
+    }
+    return list;
+}
+
+QString BackupCopyPath(const QString& workFolder, const QDateTime& when)
+{
+    return workFolder + u'/' + when.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".dat");
+}
+
+QString BackupCaption(const QString& yearFilePath, const QDateTime& when)
+{
+    return QFileInfo(yearFilePath).fileName() + u'(' + when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + u')';
+}
+
+// The list file is outside input: only a backup copy of our own, in the work folder, is ever deleted.
+static bool isOwnBackupCopy(const QString& path, const QString& workFolder)
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9]{14}\\.dat$"));
+    const QFileInfo info(path);
+    return name.match(info.fileName()).hasMatch()
+        && QDir(info.absolutePath()).canonicalPath() == QDir(workFolder).canonicalPath();
+}
+
+void RotateBackupSlots(BackupList& list, const QString& workFolder)
+{
+    const QString oldest = list.slot[BackupList::SlotCount].path;
+    if (!oldest.isEmpty() && isOwnBackupCopy(oldest, workFolder))
+        QFile::remove(oldest);
+    for (int n = BackupList::SlotCount - 1; n >= 1; --n)
+        list.slot[n + 1] = list.slot[n];
+}

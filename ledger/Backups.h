@@ -1,1 +1,30 @@
+// The ten rotating backup slots and their list file "ini/backup.conf".
 #pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+struct BackupSlot {
+    QString caption = QStringLiteral("---");
+    QString path;
+};
+
+struct BackupList {
+    static constexpr int SlotCount = 10;
+    std::array<BackupSlot, SlotCount + 1> slot{}; // index 1 (newest) .. 10 (oldest)
+    QString lastFilename;
+};
+
+QString BackupListPath(const QString& workFolder);
+// Writes the ten slots and `currentFile` as "[Last_Filename]".
+void backUpListSave(const QString& workFolder, const BackupList& list, const QString& currentFile);
+// Reads the slots and "[Last_Filename]"; a missing file gives the defaults.
+BackupList backUpListLoad(const QString& workFolder);
+
+// "<workFolder>/20240305142233.dat"
+QString BackupCopyPath(const QString& workFolder, const QDateTime& when);
+// "year.exv(2024/03/05 14:22:33)"
+QString BackupCaption(const QString& yearFilePath, const QDateTime& when);
+// Moves every slot one place older and deletes the copy that falls out of slot 10.
+void RotateBackupSlots(BackupList& list, const QString& workFolder);

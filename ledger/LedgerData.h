@@ -1,1 +1,58 @@
+// LedgerData: the one in-memory fiscal year (entry lines, book lines, periods, header values).
 #pragma once
+
+#include "Currency.h"
+#include "Dates.h"
+#include "LightStr.h"
+
+#include <QString>
+#include <array>
+
+namespace BookKind {
+inline const QString Main = QStringLiteral("現金");
+inline const QString Petty = QStringLiteral("小口");
+inline const QString Bank = QStringLiteral("預金");
+inline const QString All = QStringLiteral("全帳簿");
+}
+
+inline const QString CashBookTitle = QStringLiteral("現金出納帳");
+inline const QString AllowanceBookTitle = QStringLiteral("おこづかい帳");
+
+// "現金出納帳" for mode 1, otherwise "おこづかい帳".
+QString BookTitleForMode(int bookMode);
+
+using MonthInts = std::array<int, 13>;        // index 1..12
+using MonthAmounts = std::array<Currency, 14>; // index 1..13 (13 = all months)
+
+struct LedgerData {
+    TLightStrings dataLines;
+    TLightStrings pettyNotes;
+    TLightStrings bankNotes;
+    MonthDates periodStart{};
+    MonthDates periodEnd{};
+    MonthInts monthLock{};
+    MonthInts monthOrder{};
+    MonthAmounts monthCarry{};
+    MonthAmounts monthIncome{};
+    MonthAmounts monthExpense{};
+    Currency openingBalance;
+    int startMonth = 1;
+    int bookMode = 1;
+    int fiscalYear = 0;
+    QString bookTitle = CashBookTitle;
+    int currentMonth = 1;
+    Currency noteOpening;
+    Currency noteBalance;
+    Currency currentCarry;
+    QString currentFile;
+    int modified = 0;
+    QString workFolder;
+
+    // Whole calendar months of `year`, all open, fiscal order 1..12.
+    void ResetPeriods(int year);
+    // The last calendar month of the fiscal year.
+    int endMonth() const { return startMonth == 1 ? 12 : startMonth - 1; }
+    // monthOrder[k] = calendar month of fiscal month k.
+    void RebuildMonthOrder();
+    void ClearMonthFigures();
+};

@@ -1,1 +1,32 @@
+// Zero-copy split of one ledger line into its fields, and the field names used in messages.
 #pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+
+// Field numbers of an entry line.
+enum EntryField {
+    F_MonthTag = 0, F_Date, F_Serial, F_Kamoku, F_Tekiyou, F_Income, F_Expense, F_Balance,
+    F_NoteKind, F_NoteName, F_PartnerKind, F_PartnerName, EntryFieldCount
+};
+
+// The first twelve fields of a line as views into it, and how many fields it has in all.
+struct LineFields {
+    std::array<QStringView, EntryFieldCount> f{};
+    int count = 0;
+
+    QStringView operator[](int i) const { return i < EntryFieldCount ? f[static_cast<size_t>(i)] : QStringView(); }
+    bool ownBook(QStringView kind, QStringView name) const { return f[F_NoteKind] == kind && f[F_NoteName] == name; }
+    bool partnerBook(QStringView kind, QStringView name) const
+    {
+        return f[F_PartnerKind] == kind && f[F_PartnerName] == name;
+    }
+};
+
+// Splits `line` as TLightStrings::SetCommaText would; the views live as long as `line`.
+void SplitLine(QStringView line, LineFields& out);
+// Fields 0..11 of `fields`, each followed by ",", with field `replaceIndex` replaced by `replacement`.
+QString JoinEntryFields(const LineFields& fields, int replaceIndex = -1, QStringView replacement = {});
+// The Japanese name of an entry field, for messages.
+QString EntryFieldName(int field);

@@ -1,1 +1,230 @@
 #include "YearFile.h"
+
+#include "BookBalances.h"
+#include "ConfFile.h"
+#include "Errors.h"
+#include "Fields.h"
+#include "LineFields.h"
+#include "Recalc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+[[noreturn]] void badField(const QString& path, int lineNo, const QString& what, QStringView text)
+{
+    throw ConvertError(QStringLiteral("%1\r\n%2 行目の%3「%4」を読み取れません。")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(lineNo)
+                           .arg(what, text.toString()));
+}
+
+QDate dateField(const QString& path, int lineNo, const QString& what, QStringView text)
+{
+    QDate d;
+    if (!TryParseShortDate(text, d))
+        badField(path, lineNo, what, text);
+    return d;
+}
+
+Currency amountField(const QString& path, int lineNo, const QString& what, QStringView text)
+{
+    Currency c;
+    if (!TryTextToAmount(text, c))
+        badField(path, lineNo, what, text);
+    return c;
+}
+
+int numberOrZero(QStringView text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString withExtension(const QString& path, const QString& ext)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return path + u'.' + ext;
+    return path.left(path.size() - suffix.size()) + ext;
+}
+
+// Reads the twelve period lines and the header line at the end of the list and removes them.
+// Returns false when the period block is missing or broken.
+bool readPeriodsAndHeader(LedgerData& ld, const QString& path, const QDate& today)
+{
+    TLightStrings& lines = ld.dataLines;
+    const int p = lines.Count() - 13;
+    if (p < 0)
+        return false;
+    LineFields s;
+    for (int m = 1; m <= 12; ++m) {
+        const int lineNo = p + m; // 1-based line number in the file
+        SplitLine(lines[p], s);
+        if (s[0] != u"f")
+            return false;
+        ld.periodStart[m] = dateField(path, lineNo, QStringLiteral("%1月の開始日").arg(m), s[1]);
+        ld.periodEnd[m] = dateField(path, lineNo, QStringLiteral("%1月の終了日").arg(m), s[2]);
+        ld.monthLock[m] = numberOrZero(s[3]) == 1 ? 1 : 0;
+        lines.Delete(p);
+    }
+    const QString header = lines[p];
+    SplitLine(header, s);
+    if (s[0] != u"g")
+        return true;
+    const int lineNo = p + 13;
+    ld.openingBalance = amountField(path, lineNo, QStringLiteral("前年度繰越"), s[1]);
+    ld.startMonth = numberOrZero(s[2]);
+    ld.bookMode = numberOrZero(s[3]);
+    bool ok = false;
+    const int year = GetField(header, u',', 5).toInt(&ok);
+    ld.fiscalYear = ok ? year : today.year();
+    if (ld.startMonth < 1 || ld.startMonth > 12)
+        return false; // the caller keeps the notice; the month is made usable below
+    if (ld.fiscalYear < 1900)
+        ld.fiscalYear = ld.periodStart[ld.startMonth].year();
+    lines.Delete(p);
+    return true;
+}
+
+} // namespace
+
+LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& ctx)
+{
+    LoadResult result;
+    if (!QFileInfo::exists(path)) {
+        result.notices.push_back({QStringLiteral("確認"),
+                                  QStringLiteral("現在のインストールフォルダー\r\n") + ctx.programFolder});
+        return result;
+    }
+
+    LedgerData fresh;
+    fresh.workFolder = ld.workFolder;
+    fresh.openingBalance = ld.openingBalance;
+    fresh.startMonth = ld.startMonth;
+    fresh.bookMode = ld.bookMode;
+    fresh.fiscalYear = ld.fiscalYear;
+    fresh.ResetPeriods(ctx.today.year());
+    fresh.currentFile = path;
+    fresh.dataLines.LoadFromFile(path);
+    result.saveTarget = withExtension(path, QStringLiteral("exv"));
+
+    if (!readPeriodsAndHeader(fresh, path, ctx.today))
+        result.notices.push_back({QStringLiteral("確認"), PeriodSettingsNotice});
+    if (fresh.startMonth < 1 || fresh.startMonth > 12) {
+        // Everything after the load counts months from the start month; a broken one starts in January.
+        fresh.startMonth = 1;
+        if (fresh.fiscalYear < 1900)
+            fresh.fiscalYear = fresh.periodStart[1].year();
+    }
+    fresh.bookTitle = BookTitleForMode(fresh.bookMode);
+
+    // Entry lines are converted and checked, book lines moved to their lists, all else dropped,
+    // in one pass so that a large file is not shifted line by line.
+    const QString& title = fresh.bookTitle;
+    // Only the two known modes rename the main book of older lines.
+    const QString otherTitle = fresh.bookMode == 1 ? AllowanceBookTitle
+                             : fresh.bookMode == 2 ? CashBookTitle
+                                                   : QString();
+    TLightStrings entries;
+    entries.SetCapacity(fresh.dataLines.Count());
+    LineFields s;
+    for (int i = 0; i < fresh.dataLines.Count(); ++i) {
+        const QString& line = fresh.dataLines[i];
+        SplitLine(line, s);
+        const int lineNo = i + 1;
+        if (s[0].startsWith(u'd')) {
+            dateField(path, lineNo, EntryFieldName(F_Date), s[F_Date]);
+            for (int f : {F_Income, F_Expense, F_Balance})
+                amountField(path, lineNo, EntryFieldName(f), s[f]);
+            std::array<QStringView, EntryFieldCount> fields = s.f;
+            bool changed = false;
+            if (s.count <= 8) {
+                fields[F_NoteKind] = BookKind::Main;
+                fields[F_NoteName] = CashBookTitle;
+                fields[F_PartnerKind] = BookKind::Main;
+                fields[F_PartnerName] = CashBookTitle;
+                changed = true;
+            }
+            for (int f : {F_NoteName, F_PartnerName}) {
+                if (!otherTitle.isEmpty() && fields[f] == otherTitle) {
+                    fields[f] = title;
+                    changed = true;
+                }
+            }
+            if (changed) {
+                LineFields rebuilt;
+                rebuilt.f = fields;
+                entries.Add(JoinEntryFields(rebuilt));
+            } else {
+                entries.Add(line);
+            }
+        } else if (s[0].startsWith(u'z')) {
+            if (s[1] == BookKind::Petty)
+                fresh.pettyNotes.Add(line);
+            else if (s[1] == BookKind::Bank)
+                fresh.bankNotes.Add(line);
+        }
+    }
+    entries.SetCapacity(entries.Count());
+    fresh.dataLines = std::move(entries);
+
+    fresh.currentMonth = ctx.today.month();
+    fresh.ClearMonthFigures();
+    fresh.RebuildMonthOrder();
+    RecalculateForDisplay(fresh, BookKind::Main, fresh.bookTitle);
+    fresh.modified = 0;
+
+    if (ctx.rememberFileDir && !ctx.settingsFile.isEmpty())
+        UpdateConfValue(QStringLiteral("[FILE_DIR]"), path, ctx.settingsFile);
+    ld = std::move(fresh);
+    result.loaded = true;
+    return result;
+}
+
+QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages)
+{
+    TLightStrings& lines = ld.dataLines;
+    const int entryCount = lines.Count();
+    struct Restore {
+        TLightStrings& lines;
+        int count;
+        ~Restore() { lines.SetCount(count); }
+    } restore{lines, entryCount};
+
+    for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes})
+        for (int i = 0; i < list->Count(); ++i)
+            lines.Add((*list)[i]);
+    for (int m = 1; m <= 12; ++m)
+        lines.Add(QStringLiteral("f,%1,%2,%3").arg(DateToShort(ld.periodStart[m]), DateToShort(ld.periodEnd[m]))
+                      .arg(ld.monthLock[m]));
+    lines.Add(QStringLiteral("g,%1,%2,%3,%4,")
+                  .arg(AmountToText(ld.openingBalance))
+                  .arg(ld.startMonth)
+                  .arg(ld.bookMode)
+                  .arg(ld.fiscalYear));
+    return lines.ToFileBytes(pathForMessages);
+}
+
+void WriteYearFile(LedgerData& ld, const QString& path)
+{
+    WriteFileAtomically(path, YearFileBytes(ld, path));
+}
+
+QString SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx)
+{
+    // Encoded once, written twice: the year file and its backup copy hold the same bytes.
+    const QByteArray bytes = YearFileBytes(ld, path);
+    WriteFileAtomically(path, bytes);
+    RotateBackupSlots(backups, ld.workFolder);
+    ld.currentFile = path;
+    const QString copy = BackupCopyPath(ld.workFolder, ctx.now);
+    WriteFileAtomically(copy, bytes);
+    backups.slot[1] = {BackupCaption(path, ctx.now), copy};
+    ld.modified = 0;
+    backUpListSave(ld.workFolder, backups, ld.currentFile);
+    return path + QStringLiteral("を保存しました。");
+}

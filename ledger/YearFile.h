@@ -1,1 +1,47 @@
+// Loading and saving year files (".exv", older ".clv") with their conversions and backups.
 #pragma once
+
+#include "Backups.h"
+#include "LedgerData.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+inline const QString PeriodSettingsNotice =
+    QStringLiteral("月設定が無効となっています。お手数ですが環境設定にて再度設定して下さい");
+
+struct LoadContext {
+    QDate today = QDate::currentDate();
+    QString programFolder;    // named in the message for a missing file
+    QString settingsFile;     // the settings file whose "[FILE_DIR]" follows the opened file
+    bool rememberFileDir = false; // "[Start_Opt_1]=1": open the last file at start
+};
+
+struct LoadResult {
+    bool loaded = false;
+    // Information messages for the user, each a heading and a text.
+    struct Notice { QString heading, text; };
+    std::vector<Notice> notices;
+    // Where a later plain save goes: the path with the extension ".exv".
+    QString saveTarget;
+};
+
+// Loads `path` into `ld`. The file is read and checked into a fresh ledger first: on a missing file
+// (result not loaded, with its notice), an unreadable file, or a date or amount that cannot be read
+// (AppError naming file, line and field) `ld` keeps what it held.
+// The main book is recalculated last, as the main window leaves it after a load.
+LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& ctx = {});
+
+// The year file's text lines are appended to dataLines, written to `path`, and removed again.
+QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages);
+// Writes the year file alone (no backup copy, no list); dataLines stays entry lines only.
+void WriteYearFile(LedgerData& ld, const QString& path);
+
+struct SaveContext {
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+// The full save: the year file, the rotated slots, the timestamped backup copy and backup.conf.
+// Returns the confirmation text ("…を保存しました。").
+QString SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx = {});
