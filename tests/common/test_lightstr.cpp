@@ -1,0 +1,229 @@
+#include "Errors.h"
+#include "LightStr.h"
+#include "TempDir.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+static QStringList items(const TLightStrings& l)
+{
+    QStringList out;
+    l.CopyTo(out);
+    return out;
+}
+
+TEST(LightStrings, CommaTextParsing)
+{
+    struct Case { const char16_t* text; QStringList want; };
+    const Case cases[] = {
+        {u"a,b,", {"a", "b"}},
+        {u"a,,b", {"a", "", "b"}},
+        {u"\"x,y\",z", {"x,y", "z"}},
+        {u"ab\"c,d", {"ab", "c", "d"}},
+        {u"", {}},
+        {u" a , b", {" a ", " b"}},
+        {u"a\rb,c", {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        TLightStrings l;
+        l.SetCommaText(QString::fromUtf16(c.text));
+        EXPECT_EQ(items(l), c.want) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(LightStrings, CommaTextWriting)
+{
+    TLightStrings l;
+    l.Assign({"a b", "c", ""});
+    EXPECT_EQ(l.GetCommaText(), u"\"a b\",c,");
+    l.Assign({"x,y", "q\"r"});
+    EXPECT_EQ(l.GetCommaText(), u"\"x,y\",q\"r");
+    l.Clear();
+    EXPECT_EQ(l.GetCommaText(), u"");
+}
+
+TEST(LightStrings, IndexErrorsLeaveListUnchanged)
+{
+    TLightStrings l;
+    l.Assign({"a", "b"});
+    l.Insert(2, "c"); // at Count appends
+    EXPECT_EQ(items(l), QStringList({"a", "b", "c"}));
+    const QString message = QStringLiteral("インデックスがリストの範囲を超えています");
+    try {
+        l.Insert(4, "x");
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_THROW(l.Get(3), EListError);
+    EXPECT_THROW(l.Get(-1), EListError);
+    EXPECT_THROW(l.Put(3, "x"), EListError);
+    EXPECT_THROW(l.Delete(3), EListError);
+    EXPECT_THROW(l.Exchange(0, 3), EListError);
+    EXPECT_THROW(l.SetCapacity(2), EListError);
+    EXPECT_THROW(l.SetCount(-1), EListError);
+    EXPECT_EQ(items(l), QStringList({"a", "b", "c"}));
+}
+
+TEST(LightStrings, GrowsByThirtyTwoAndShrinks)
+{
+    TLightStrings l;
+    l.Clear(); // never filled: nothing happens
+    EXPECT_EQ(l.Capacity(), 0);
+    l.Add("x");
+    EXPECT_EQ(l.Capacity(), 32);
+    for (int i = 0; i < 32; ++i)
+        l.Insert(0, QString::number(i));
+    EXPECT_EQ(l.Count(), 33);
+    EXPECT_EQ(l.Capacity(), 64);
+    l.Delete(0);
+    EXPECT_EQ(l[0], u"30");
+    EXPECT_EQ(l[31], u"x");
+    l.SetCount(2);
+    EXPECT_EQ(items(l), QStringList({"30", "29"}));
+    l.SetCount(3);
+    EXPECT_EQ(l[2], u""); // released slots come back empty
+    l.Exchange(0, 1);
+    EXPECT_EQ(items(l), QStringList({"29", "30", ""}));
+    EXPECT_EQ(l.IndexOf(u"30"), 1);
+    EXPECT_EQ(l.IndexOf(u"31"), -1);
+}
+
+TEST(LightStrings, FindIsCaseInsensitiveAndStaysOnTheMatch)
+{
+    TLightStrings l;
+    l.Assign({"d03=,2013/03/01", "xx", "d04=,2013/04/02,ABC", "d04=,2013/04/03"});
+    int L = 0, C = 1;
+    ASSERT_TRUE(l.Find(u"d04=", L, C));
+    EXPECT_EQ(L, 2);
+    EXPECT_EQ(C, 1);
+    ASSERT_TRUE(l.Find(u"d04=", L, C)); // without advancing C the same match is found again
+    EXPECT_EQ(L, 2);
+    ++C;
+    ASSERT_TRUE(l.Find(u"d04=", L, C));
+    EXPECT_EQ(L, 3);
+    L = 0, C = 1;
+    ASSERT_TRUE(l.Find(u"abc", L, C));
+    EXPECT_EQ(L, 2);
+    EXPECT_EQ(C, 17);
+    L = 0, C = 1;
+    EXPECT_FALSE(l.Find(u"", L, C));
+    L = 0, C = 1;
+    EXPECT_FALSE(l.Find(u"zz", L, C));
+    EXPECT_EQ(L, 4);
+}
+
+TEST(LightStrings, SortOrdersByComparison)
+{
+    TLightStrings l;
+    l.Assign({"d", "b", "a", "c", "b", "e", "a"});
+    l.Sort([](const QString& x, const QString& y) { return QString::compare(x, y); });
+    EXPECT_EQ(items(l), QStringList({"a", "a", "b", "b", "c", "d", "e"}));
+}
+
+TEST(LightStrings, TextSplitsAtEveryBreak)
+{
+    TLightStrings l;
+    l.SetText(u"a\r\nb\nc\rd\n\re\r\n");
+    EXPECT_EQ(items(l), QStringList({"a", "b", "c", "d", "", "e"}));
+    EXPECT_EQ(l.GetText(), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
+    l.SetText(u"");
+    EXPECT_EQ(l.Count(), 0);
+}
+
+TEST(LightStrings, StreamRoundTripsAsUtf16)
+{
+    TLightStrings l;
+    l.Assign({"現金", "a"});
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    l.SaveToStream(buf);
+    EXPECT_EQ(buf.data().size(), (2 + 2 + 1 + 2) * 2);
+    buf.seek(0);
+    TLightStrings back;
+    back.LoadFromStream(buf);
+    EXPECT_EQ(items(back), QStringList({"現金", "a"}));
+}
+
+TEST(LightStringsFile, LineBreakRules)
+{
+    TempDir t;
+    struct Case { QByteArray bytes; QStringList want; };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\rb\r\nc", {"ab", "c"}},
+        {"a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+    };
+    for (const Case& c : cases) {
+        TLightStrings l;
+        l.Add("old");
+        l.LoadFromFile(t.write("f.txt", c.bytes));
+        EXPECT_EQ(items(l), c.want) << c.bytes.toStdString();
+        EXPECT_EQ(l.Capacity(), l.Count());
+    }
+}
+
+TEST(LightStringsFile, ByteOrderMarkIsNotRecognised)
+{
+    TempDir t;
+    TLightStrings l;
+    l.LoadFromFile(t.write("bom.txt", "\xef\xbb\xbf" "a\r\n"));
+    ASSERT_EQ(l.Count(), 1);
+    EXPECT_NE(l[0], u"a");
+    EXPECT_TRUE(l[0].endsWith(u'a'));
+}
+
+TEST(LightStringsFile, Cp932BytesOfWindowsCharacters)
+{
+    TempDir t;
+    // ～ 81 60, － 81 7C, ① 87 40, 髙 FB FC, half-width katakana single bytes, ¥ stays a backslash byte.
+    const QByteArray bytes("\x81\x60\x81\x7c\x87\x40\xfb\xfc\xb6\xde\x5c\r\n\x8c\xbb\x8b\xe0\r\n", 19);
+    TLightStrings l;
+    l.LoadFromFile(t.write("cp.txt", bytes));
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l[0], QString::fromUtf16(u"\uff5e\uff0d\u2460\u9ad9\uff76\uff9e\\"));
+    EXPECT_EQ(l[1], u"現金");
+    l.SaveToFile(t.path("back.txt"));
+    EXPECT_EQ(t.read("back.txt"), bytes);
+}
+
+TEST(LightStringsFile, BrokenDoubleByteCharacterDoesNotSwallowTheLineBreak)
+{
+    TempDir t;
+    TLightStrings l;
+    l.LoadFromFile(t.write("broken.txt", QByteArray("a\x82\r\nb\r\n")));
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_TRUE(l[0].startsWith(u'a'));
+    EXPECT_EQ(l[1], u"b");
+}
+
+TEST(LightStringsFile, SaveRefusesCharactersOutsideCp932AndKeepsTheOldFile)
+{
+    TempDir t;
+    const QString path = t.write("keep.txt", "old\r\n");
+    TLightStrings l;
+    l.Assign({"ok", QString::fromUtf16(u"波\u301c線")}); // WAVE DASH has no code page 932 form
+    try {
+        l.SaveToFile(path);
+        FAIL();
+    } catch (const IoError& e) {
+        EXPECT_TRUE(e.message().contains(u"2 行目")) << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf16(u"\u301c"))) << e.what();
+    }
+    EXPECT_EQ(t.read("keep.txt"), QByteArray("old\r\n"));
+}
+
+TEST(LightStringsFile, EmptyListWritesEmptyFileAndMissingFileIsAnError)
+{
+    TempDir t;
+    TLightStrings l;
+    l.SaveToFile(t.path("empty.txt"));
+    EXPECT_EQ(t.read("empty.txt"), QByteArray());
+    EXPECT_THROW(l.LoadFromFile(t.path("nope.txt")), IoError);
+    EXPECT_THROW(l.SaveToFile(t.path("no/such/folder/x.txt")), IoError);
+}
