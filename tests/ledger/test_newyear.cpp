@@ -1,0 +1,94 @@
+#include "../common/TempDir.h"
+#include "LedgerFixture.h"
+#include "NewYear.h"
+#include "YearFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NewYear, EmptyYearOfEitherMode)
+{
+    LedgerData ld;
+    ld.dataLines.Add("d01=,x");
+    ld.pettyNotes.Add("z,小口,A,0,");
+    ld.openingBalance = Currency::fromYen(9);
+    ld.startMonth = 4;
+    ld.modified = 1;
+    NewYear(ld, 2, QDate(2024, 2, 10));
+    EXPECT_EQ(ld.bookTitle, AllowanceBookTitle);
+    EXPECT_EQ(ld.bookMode, 2);
+    EXPECT_EQ(ld.dataLines.Count(), 0);
+    EXPECT_EQ(ld.pettyNotes.Count(), 0);
+    EXPECT_EQ(ld.openingBalance, Currency());
+    EXPECT_EQ(ld.startMonth, 1);
+    EXPECT_EQ(ld.fiscalYear, 2024);
+    EXPECT_EQ(ld.currentMonth, 2);
+    EXPECT_EQ(ld.modified, 0);
+    EXPECT_EQ(ld.periodEnd[2], QDate(2024, 2, 29));
+    EXPECT_EQ(ld.monthOrder[12], 12);
+    NewYear(ld, 1, QDate(2024, 2, 10));
+    EXPECT_EQ(ld.bookTitle, CashBookTitle);
+}
+
+TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2015, 4);
+    ld.periodEnd[2] = QDate(2016, 2, 29);
+    ld.monthLock[5] = 1;
+    ld.openingBalance = Currency::fromYen(10000);
+    ld.pettyNotes.Add("z,小口,予備,1000,");
+    ld.pettyNotes.Add("z,小口,端数,0,");
+    ld.bankNotes.Add("z,預金,普通,0,");
+    ld.dataLines.Add(Entry("2015/04/10", "5000", "0"));
+    ld.dataLines.Add(Entry("2015/05/10", "0", "2000", BookKind::Main, CashBookTitle, BookKind::Petty, "予備"));
+    ld.dataLines.Add(Entry("2015/06/10", "0", "1000.5", BookKind::Main, CashBookTitle, BookKind::Petty, "端数"));
+    ld.dataLines.Add(Entry("2016/03/31", "0", "1", BookKind::Main, CashBookTitle, BookKind::Bank, "普通"));
+    makeNextData(ld);
+    EXPECT_EQ(ld.dataLines.Count(), 0);
+    EXPECT_EQ(ld.fiscalYear, 2016);
+    EXPECT_EQ(ld.openingBalance, Currency::fromRaw(119985000));
+    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,予備,3000,", "z,小口,端数,1000.5,"}));
+    EXPECT_EQ(Lines(ld.bankNotes), QStringList({"z,預金,普通,1,"}));
+    EXPECT_EQ(ld.periodStart[4], QDate(2016, 4, 1));
+    EXPECT_EQ(ld.periodEnd[2], QDate(2017, 2, 28));   // 29th clamped
+    EXPECT_EQ(ld.periodEnd[3], QDate(2017, 3, 31));
+    EXPECT_EQ(ld.monthLock[5], 0);
+    EXPECT_EQ(ld.modified, 0);
+    EXPECT_EQ(ld.noteBalance, Currency::fromRaw(119985000));
+
+    // A balance with decimals is written as it is and then reads as 0.
+    TempDir t;
+    WriteYearFile(ld, t.path("next.exv"));
+    LedgerData back;
+    LoadContext ctx;
+    LoadYearFile(back, t.path("next.exv"), ctx);
+    TOTALCHECK(back, 0, BookKind::Petty, "端数");
+    EXPECT_EQ(back.noteBalance, Currency());
+    EXPECT_EQ(back.fiscalYear, 2016);
+    EXPECT_TRUE(t.read("next.exv").endsWith("g,11998.5,4,1,2016,\r\n"));
+}
+
+TEST(NextYear, FebruaryOfACommonYearStaysOnThe28th)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2023, 1);
+    makeNextData(ld);
+    EXPECT_EQ(ld.periodEnd[2], QDate(2024, 2, 28));
+    EXPECT_EQ(ld.periodStart[3], QDate(2024, 3, 1));
+}
+
+TEST(NextYear, AllowanceBookStaysAnAllowanceBook)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2023, 1);
+    ld.bookMode = 2;
+    ld.bookTitle = AllowanceBookTitle;
+    ld.dataLines.Add(Entry("2023/01/10", "700", "0", BookKind::Main, AllowanceBookTitle));
+    makeNextData(ld);
+    EXPECT_EQ(ld.bookMode, 2);
+    EXPECT_EQ(ld.openingBalance, Currency::fromYen(700));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "BookBalances.h"
+#include "Errors.h"
+#include "LedgerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecalcTest : ::testing::Test {
+    LedgerData ld;
+    void SetUp() override { SetFiscalYear(ld, 2013, 4); }
+    Currency yen(int64_t y) { return Currency::fromYen(y); }
+};
+
+TEST_F(RecalcTest, MainBookBalancesAndMonthCarries)
+{
+    ld.openingBalance = yen(10000);
+    ld.currentMonth = 5;
+    ld.dataLines.Add(Entry("2013/04/10", "5000", "0"));
+    ld.dataLines.Add(Entry("2013/05/02", "0", "3000"));
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"15000");
+    EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"12000");
+    EXPECT_EQ(ld.monthCarry[4], yen(15000));
+    for (int m : {5, 6, 9, 12, 1, 3})
+        EXPECT_EQ(ld.monthCarry[m], yen(12000)) << m;
+    EXPECT_EQ(ld.monthCarry[13], Currency());
+    EXPECT_EQ(ld.noteOpening, yen(10000));
+    EXPECT_EQ(ld.noteBalance, yen(12000));
+    EXPECT_EQ(ld.currentCarry, yen(12000));
+    ld.currentMonth = 13;
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.currentCarry, Currency());
+}
+
+TEST_F(RecalcTest, TransferIsMirroredInThePartnerBook)
+{
+    ld.openingBalance = yen(10000);
+    ld.pettyNotes.Add("z,小口,P,500,");
+    ld.dataLines.Add(Entry("2013/04/10", "0", "2000", BookKind::Main, CashBookTitle, BookKind::Petty, "P"));
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.noteBalance, yen(8000));
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"8000");
+    TOTALCHECK(ld, 0, BookKind::Petty, "P");
+    EXPECT_EQ(ld.noteOpening, yen(500));
+    EXPECT_EQ(ld.noteBalance, yen(2500));
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"2500");
+}
+
+TEST_F(RecalcTest, OpeningBalanceOfBookLines)
+{
+    ld.pettyNotes.Add("z,小口,A,1200.5,");
+    ld.pettyNotes.Add("z,小口,B,-300,");
+    ld.bankNotes.Add("z,預金,A,7000,");
+    struct Case { QString kind, name; int64_t want; };
+    const Case cases[] = {
+        {BookKind::Petty, "A", 0}, // not a whole number
+        {BookKind::Petty, "B", -300},
+        {BookKind::Bank, "A", 7000},
+        {BookKind::Bank, "Z", 0},
+        {"全帳簿", "全帳簿", 0},
+    };
+    for (const Case& c : cases) {
+        TOTALCHECK(ld, 0, c.kind, c.name);
+        EXPECT_EQ(ld.noteBalance, yen(c.want)) << c.kind.toStdString() << c.name.toStdString();
+        EXPECT_EQ(ld.monthCarry[7], yen(c.want));
+    }
+}
+
+TEST_F(RecalcTest, DatesOutsideTheYearCountForItsFirstAndLastMonth)
+{
+    ld.openingBalance = yen(100);
+    ld.dataLines.Add(Entry("2013/03/15", "1", "0"));
+    ld.dataLines.Add(Entry("2013/06/01", "10", "0"));
+    ld.dataLines.Add(Entry("2014/04/02", "1000", "0"));
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.monthCarry[4], yen(101));
+    EXPECT_EQ(ld.monthCarry[5], yen(101));
+    EXPECT_EQ(ld.monthCarry[6], yen(111));
+    EXPECT_EQ(ld.monthCarry[2], yen(111));
+    EXPECT_EQ(ld.monthCarry[3], yen(1111));
+}
+
+TEST_F(RecalcTest, EmptyLedgerHoldsTheOpeningBalance)
+{
+    LedgerData empty;
+    SetFiscalYear(empty, 2013, 4);
+    empty.openingBalance = yen(42);
+    TOTALCHECK(empty, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(empty.noteBalance, yen(42));
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(empty.monthCarry[m], yen(42));
+}
+
+TEST_F(RecalcTest, PartialRecalculationStartsFromThePreviousLineOfTheBook)
+{
+    ld.openingBalance = yen(1000);
+    ld.dataLines.Add(Entry("2013/04/01", "100", "0"));
+    ld.dataLines.Add(Entry("2013/04/02", "0", "0", BookKind::Bank, "X"));
+    ld.dataLines.Add(Entry("2013/04/03", "0", "50"));
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    // Pretend the stored balance of line 0 were different: the restart reads it as the base.
+    QString first = ld.dataLines[0];
+    first.replace(",1100,", ",5000,");
+    ld.dataLines.Put(0, first);
+    ld.noteOpening = yen(7);
+    TOTALCHECK(ld, 2, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"4950");
+    EXPECT_EQ(ld.noteOpening, yen(7)); // not reset by a partial run
+    // No earlier line of the book: the book's opening balance.
+    TOTALCHECK(ld, 1, BookKind::Bank, "X");
+    EXPECT_EQ(ld.noteBalance, Currency());
+}
+
+TEST_F(RecalcTest, ShortLinesAreCompletedWithTheMainBook)
+{
+    ld.openingBalance = yen(0);
+    // Nine fields with a trailing comma: the appended fields start with an empty one.
+    ld.dataLines.Add("d04=,2013/04/10,0,c,t,300,0,,X,");
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,-300,X,,現金,現金出納帳,");
+    // Its partner pair is now (現金, 現金出納帳): seen from the main book the amounts are mirrored.
+    EXPECT_EQ(ld.noteBalance, yen(-300));
+}
+
+TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
+{
+    ld.dataLines.Add("d04=,2013/04/10,0,\"c\",t,300,0,,現金,現金出納帳,現金,現金出納帳,extra,");
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,300,現金,現金出納帳,現金,現金出納帳,");
+}
+
+TEST_F(RecalcTest, UnreadableAmountStopsWithLineAndField)
+{
+    ld.dataLines.Add(Entry("2013/04/10", "5", "0"));
+    ld.dataLines.Add(Entry("2013/04/11", "5x", "0"));
+    try {
+        TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+        FAIL();
+    } catch (const ConvertError& e) {
+        EXPECT_TRUE(e.message().contains(u"2 行目")) << e.what();
+        EXPECT_TRUE(e.message().contains(u"収入")) << e.what();
+    }
+}
+
+TEST_F(RecalcTest, RetagFollowsChangedClosingDays)
+{
+    ld.dataLines.Add(Entry("2013/04/25", "1", "0"));
+    ld.dataLines.Add("d04=,2013/05/01,0,c,t,1,0,,現金,現金出納帳,現金,現金出納帳,x,y,");
+    RetagLines(ld);
+    EXPECT_EQ(Field(ld.dataLines[0], F_MonthTag), u"d04=");
+    EXPECT_EQ(ld.dataLines[1], u"d05=,2013/05/01,0,c,t,1,0,,現金,現金出納帳,現金,現金出納帳,");
+    // Close April on the 20th: the 25th now belongs to May.
+    ld.periodEnd[4] = QDate(2013, 4, 20);
+    ld.periodStart[5] = QDate(2013, 4, 21);
+    RetagLines(ld);
+    EXPECT_EQ(Field(ld.dataLines[0], F_MonthTag), u"d05=");
+    // Before and after the year.
+    ld.dataLines.Put(0, Entry("2013/01/05", "1", "0"));
+    ld.dataLines.Put(1, Entry("2014/06/05", "1", "0"));
+    RetagLines(ld);
+    EXPECT_EQ(Field(ld.dataLines[0], F_MonthTag), u"d04=");
+    EXPECT_EQ(Field(ld.dataLines[1], F_MonthTag), u"d03=");
+}
+
+TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
+{
+    ld.openingBalance = yen(1000);
+    ld.currentMonth = 4;
+    ld.pettyNotes.Add("z,小口,A,100,");
+    ld.bankNotes.Add("z,預金,B,5000,");
+    ld.pettyNotes.Add("z,小口,C,0,");
+    ld.dataLines.Add(Entry("2013/04/02", "0", "300", BookKind::Petty, "A", BookKind::Bank, "B"));
+    ld.dataLines.Add(Entry("2013/05/02", "0", "1234567", BookKind::Main, CashBookTitle, BookKind::Petty, "C"));
+    const auto rows = RecalculateForDisplay(ld, BookKind::Petty, "A");
+    QStringList cells;
+    for (const auto& r : rows)
+        cells << r.cell();
+    EXPECT_EQ(cells, QStringList({"現金;現金出納帳;1,000;", "小口;A;-200;", "小口;C;0;", "預金;B;5,300;"}));
+    // The transfer between A and B shows the book recalculated last: the current book A.
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
+    EXPECT_EQ(ld.noteBalance, yen(-200));
+    ld.currentMonth = 5;
+    EXPECT_EQ(noteListup(ld)[0].balance, u"-1,233,567");
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // bank book came last
+}
+
+} // namespace
