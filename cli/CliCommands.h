@@ -10,4 +10,4 @@ struct CliStreams {
 };
 
 // Exit codes: 0 success, 1 a file that cannot be read, written or is refused, 2 a usage error.
-int RunCli(const QStringList& args, CliStreams io);
+int RunCli(QStringList args, CliStreams io);
