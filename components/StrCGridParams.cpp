@@ -1,0 +1,427 @@
+// Cell parameters, named fonts and per-cell properties of the column grid.
+#include "StrCGrid.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kCellOutOfRange = QStringLiteral("ｾﾙ位置がｸﾞﾘｯﾄﾞの範囲を超えました。");
+const QString kIndexOutOfRange = QStringLiteral("ｲﾝﾃﾞｯｸｽが範囲を超えました。");
+
+} // namespace
+
+// ---- TSCGCellFont, TSCGCellParam
+
+QString TSCGCellFont::DisplayName() const
+{
+    return QString::asprintf("%s( %s, %d )", Name.toUtf8().constData(), Font.family().toUtf8().constData(),
+                             Font.pointSize());
+}
+
+TSCGCellParam::TSCGCellParam(TStrColGrid* grid) : FGrid(grid)
+{
+    const QPalette pal = QApplication::palette();
+    CellColor = pal.color(QPalette::Base);
+    FontColor = pal.color(QPalette::Text);
+    Options = grid->Options();
+}
+
+QString TSCGCellParam::DisplayName() const
+{
+    return QString::asprintf("%s (%3d,%3d)-(%3d,%3d)", FName.toUtf8().constData(), FCol, FRow, FColMax, FRowMax);
+}
+
+bool TSCGCellParam::Covers(int col, int row) const
+{
+    if (FRangeEnabled)
+        return col >= FCol && col <= FColMax && row >= FRow && row <= FRowMax;
+    return col == FCol && row == FRow;
+}
+
+void TSCGCellParam::Changed() { FGrid->Repaint(); }
+
+void TSCGCellParam::CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const
+{
+    if (enabled && (colMax < col || rowMax < row))
+        throw EStrColGridError(QStringLiteral("範囲が不正です"));
+}
+
+void TSCGCellParam::SetCol(int v)
+{
+    if (v < 0)
+        throw EStrColGridError(DisplayName() + QStringLiteral(".Col の値が 0 を下まわりました"));
+    CheckRange(v, FRow, FColMax, FRowMax, FRangeEnabled);
+    FCol = v;
+    Changed();
+}
+
+void TSCGCellParam::SetRow(int v)
+{
+    if (v < 0)
+        throw EStrColGridError(DisplayName() + QStringLiteral(".Row の値が 0 を下まわりました"));
+    CheckRange(FCol, v, FColMax, FRowMax, FRangeEnabled);
+    FRow = v;
+    Changed();
+}
+
+void TSCGCellParam::SetColMax(int v)
+{
+    CheckRange(FCol, FRow, v, FRowMax, FRangeEnabled);
+    FColMax = v;
+    Changed();
+}
+
+void TSCGCellParam::SetRowMax(int v)
+{
+    CheckRange(FCol, FRow, FColMax, v, FRangeEnabled);
+    FRowMax = v;
+    Changed();
+}
+
+void TSCGCellParam::SetRangeEnabled(bool on)
+{
+    CheckRange(FCol, FRow, FColMax, FRowMax, on);
+    FRangeEnabled = on;
+    Changed();
+}
+
+void TSCGCellParam::SetFontName(const QString& name)
+{
+    if (!name.isEmpty() && FGrid->FontIndexOf(name) < 0)
+        throw EStrColGridError(QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません"));
+    FFontName = name;
+    Changed();
+}
+
+void TSCGCellParam::SetFontWidth(int v)
+{
+    if (v < 0)
+        throw EStrColGridError(DisplayName() + QStringLiteral(".FontWidth の値が範囲を超えました"));
+    FFontWidth = v;
+    Changed();
+}
+
+// ---- parameter collection
+
+TSCGCellParam* TStrColGrid::AddCellParam()
+{
+    auto param = std::make_unique<TSCGCellParam>(this);
+    param->FName = QStringLiteral("パラメータ") + QString::number(FCellParams.size() + 1);
+    FCellParams.push_back(std::move(param));
+    Repaint();
+    return FCellParams.back().get();
+}
+
+void TStrColGrid::DeleteCellParam(int index)
+{
+    if (index < 0 || index >= CellParamCount())
+        throw EStrColGridError(kIndexOutOfRange);
+    FCellParams.erase(FCellParams.begin() + index);
+    Repaint();
+}
+
+TSCGCellParam* TStrColGrid::ParamFor(int col, int row) const
+{
+    for (auto it = FCellParams.rbegin(); it != FCellParams.rend(); ++it)
+        if ((*it)->Covers(col, row))
+            return it->get();
+    return nullptr;
+}
+
+TSCGCellParam* TStrColGrid::FindCellParam(int col, int row, bool create)
+{
+    if (TSCGCellParam* p = ParamFor(col, row))
+        return p;
+    if (!create)
+        return nullptr;
+    TSCGCellParam* p = AddCellParam();
+    const bool fixed = col < FFixedCols || row < FFixedRows;
+    p->FontColor = FFontColor;
+    p->CellColor = fixed ? FFixedColor : FColor;
+    p->FontColorEnabled = true;
+    p->CellColorEnabled = true;
+    p->FCol = col;
+    p->FRow = row;
+    return p;
+}
+
+TSCGCellParam* TStrColGrid::CellParamByName(const QString& name) const
+{
+    for (const auto& p : FCellParams)
+        if (p->Name() == name)
+            return p.get();
+    throw EStrColGridError(name + QStringLiteral(" はセルパラメータの中にありません"));
+}
+
+TSCGCellParam* TStrColGrid::CellParamAt(int col, int row) const
+{
+    if (TSCGCellParam* p = ParamFor(col, row))
+        return p;
+    throw EStrColGridError(QString::asprintf("列 %d, 行%d にはセルパラメータがありません", col, row));
+}
+
+void TStrColGrid::ClearAllCellParams()
+{
+    FCellParams.clear();
+    FOptions = FOwnOptions;
+    Repaint();
+}
+
+// ---- fonts
+
+int TStrColGrid::FontIndexOf(const QString& name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (size_t i = 0; i < FFonts.size(); ++i)
+        if (FFonts[i].Name == name)
+            return int(i);
+    return -1;
+}
+
+const TSCGCellFont& TStrColGrid::Fonts(int index) const
+{
+    if (index < 0 || index >= FontCount())
+        throw EStrColGridError(kIndexOutOfRange);
+    return FFonts[size_t(index)];
+}
+
+int TStrColGrid::AddFont(const QString& name)
+{
+    QString n = name;
+    if (n.isEmpty()) {
+        for (int k = FontCount() + 1; n.isEmpty() || FontIndexOf(n) >= 0; ++k)
+            n = QStringLiteral("フォント") + QString::number(k);
+    } else if (FontIndexOf(n) >= 0) {
+        throw EStrColGridError(QStringLiteral("このフォント名はすでに使用されています"));
+    }
+    FFonts.push_back({n, font()});
+    return FontCount() - 1;
+}
+
+void TStrColGrid::DeleteFont(int index)
+{
+    const QString name = Fonts(index).Name;
+    for (const auto& p : FCellParams)
+        if (p->FontName() == name)
+            throw EStrColGridError(QStringLiteral("使用中のﾌｫﾝﾄを削除しようとしました。"));
+    FFonts.erase(FFonts.begin() + index);
+    Repaint();
+}
+
+void TStrColGrid::RenameFont(int index, const QString& name)
+{
+    const QString old = Fonts(index).Name;
+    if (name.isEmpty())
+        throw EStrColGridError(QStringLiteral("フォント名は空にできません"));
+    const int other = FontIndexOf(name);
+    if (other >= 0 && other != index)
+        throw EStrColGridError(QStringLiteral("このフォント名はすでに使用されています"));
+    FFonts[size_t(index)].Name = name;
+    for (const auto& p : FCellParams)
+        if (p->FFontName == old)
+            p->FFontName = name;
+    Repaint();
+}
+
+void TStrColGrid::SetFontFont(int index, const QFont& font)
+{
+    Fonts(index);
+    FFonts[size_t(index)].Font = font;
+    Repaint();
+}
+
+void TStrColGrid::ClearFonts()
+{
+    FFonts.clear();
+    for (const auto& p : FCellParams)
+        p->FFontName.clear();
+    Repaint();
+}
+
+// ---- per-cell properties
+
+void TStrColGrid::CheckCell(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        throw EStrColGridError(kCellOutOfRange);
+}
+
+TAlignment TStrColGrid::CellAlignments(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->Alignment : FAlignment;
+}
+
+void TStrColGrid::SetCellAlignments(int col, int row, TAlignment a)
+{
+    CheckCell(col, row);
+    FindCellParam(col, row, true)->Alignment = a;
+    InvalidateCell(col, row);
+}
+
+QColor TStrColGrid::CellFontColors(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->FontColor : FFontColor;
+}
+
+void TStrColGrid::SetCellFontColors(int col, int row, const QColor& c)
+{
+    CheckCell(col, row);
+    TSCGCellParam* p = FindCellParam(col, row, true);
+    p->FontColor = c;
+    p->FontColorEnabled = true;
+    InvalidateCell(col, row);
+}
+
+int TStrColGrid::CellFontWidths(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->FontWidth() : 1;
+}
+
+void TStrColGrid::SetCellFontWidths(int col, int row, int w)
+{
+    CheckCell(col, row);
+    FindCellParam(col, row, true)->SetFontWidth(w);
+}
+
+QColor TStrColGrid::CellColors(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->CellColor : FColor;
+}
+
+void TStrColGrid::SetCellColors(int col, int row, const QColor& c)
+{
+    CheckCell(col, row);
+    TSCGCellParam* p = FindCellParam(col, row, true);
+    p->CellColor = c;
+    p->CellColorEnabled = true;
+    InvalidateCell(col, row);
+}
+
+bool TStrColGrid::CellBrushEnabled(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p && p->BrushEnabled;
+}
+
+void TStrColGrid::SetCellBrushEnabled(int col, int row, bool on)
+{
+    CheckCell(col, row);
+    FindCellParam(col, row, true)->BrushEnabled = on;
+    InvalidateCell(col, row);
+}
+
+Qt::BrushStyle TStrColGrid::CellBrushStyles(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->Brush.style() : Qt::SolidPattern;
+}
+
+void TStrColGrid::SetCellBrushStyles(int col, int row, Qt::BrushStyle s)
+{
+    CheckCell(col, row);
+    FindCellParam(col, row, true)->Brush.setStyle(s);
+    InvalidateCell(col, row);
+}
+
+QColor TStrColGrid::CellBrushColors(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? p->Brush.color() : QColor(Qt::white);
+}
+
+void TStrColGrid::SetCellBrushColors(int col, int row, const QColor& c)
+{
+    CheckCell(col, row);
+    FindCellParam(col, row, true)->Brush.setColor(c);
+    InvalidateCell(col, row);
+}
+
+int TStrColGrid::CellFonts(int col, int row) const
+{
+    CheckCell(col, row);
+    const TSCGCellParam* p = ParamFor(col, row);
+    return p ? FontIndexOf(p->FontName()) : -1;
+}
+
+void TStrColGrid::SetCellFonts(int col, int row, int fontIndex)
+{
+    CheckCell(col, row);
+    if (fontIndex < -1 || fontIndex >= FontCount())
+        throw EStrColGridError(kIndexOutOfRange);
+    FindCellParam(col, row, true)->SetFontName(fontIndex < 0 ? QString() : FFonts[size_t(fontIndex)].Name);
+}
+
+QString TStrColGrid::CellLines(int col, int row, int line) const
+{
+    CheckCell(col, row);
+    const QStringList lines = Cells(col, row).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    return line >= 0 && line < lines.size() ? lines[line] : QString();
+}
+
+void TStrColGrid::SetCellLines(int col, int row, int line, const QString& text)
+{
+    CheckCell(col, row);
+    if (line < 0)
+        throw EStrColGridError(kIndexOutOfRange);
+    const QString cell = Cells(col, row);
+    QStringList lines = cell.isEmpty() ? QStringList() : cell.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    while (lines.size() <= line)
+        lines << QString();
+    lines[line] = text;
+    SetCells(col, row, lines.join(QStringLiteral("\r\n")));
+}
+
+void TStrColGrid::GetCellParams(TCellDrawParams& params) const
+{
+    const int c = params.Col, r = params.Row;
+    params.Alignment = CellAlignments(c, r);
+    params.FontColor = CellFontColors(c, r);
+    params.FontWidth = CellFontWidths(c, r);
+    params.BackColor = CellColors(c, r);
+    params.BrushEnabled = CellBrushEnabled(c, r);
+    params.BrushStyle = CellBrushStyles(c, r);
+    params.BrushColor = CellBrushColors(c, r);
+    params.FontIndex = CellFonts(c, r);
+}
+
+void TStrColGrid::SetCellParams(const TCellDrawParams& params)
+{
+    const int c = params.Col, r = params.Row;
+    CheckCell(c, r);
+    if (params.FontIndex < -1 || params.FontIndex >= FontCount())
+        throw EStrColGridError(kIndexOutOfRange);
+    if (params.FontWidth < 0) {
+        const TSCGCellParam* p = ParamFor(c, r);
+        throw EStrColGridError((p ? p->DisplayName() : QString()) + QStringLiteral(".FontWidth の値が範囲を超えました"));
+    }
+    SetCellAlignments(c, r, params.Alignment);
+    SetCellFontColors(c, r, params.FontColor);
+    SetCellFontWidths(c, r, params.FontWidth);
+    SetCellColors(c, r, params.BackColor);
+    SetCellBrushEnabled(c, r, params.BrushEnabled);
+    SetCellBrushStyles(c, r, params.BrushStyle);
+    SetCellBrushColors(c, r, params.BrushColor);
+    SetCellFonts(c, r, params.FontIndex);
+}
+
+void TStrColGrid::FillCell(int col, int row, const QColor& color) { SetCellColors(col, row, color); }
+
+void TStrColGrid::InvalidateCell(int col, int row)
+{
+    const QRect r = CellRect(col, row);
+    if (!r.isNull())
+        viewport()->update(r.adjusted(0, 0, 1, 1));
+}
