@@ -1,0 +1,69 @@
+#include "GradBox.h"
+
+#include <QPainter>
+#include <cmath>
+
+TGradBox::TGradBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(128, 128);
+}
+
+void TGradBox::Changed()
+{
+    update();
+    emit OnChange();
+}
+
+void TGradBox::SetStartColor(const QColor& c)
+{
+    FStartColor = c;
+    Changed();
+}
+
+void TGradBox::SetEndColor(const QColor& c)
+{
+    FEndColor = c;
+    Changed();
+}
+
+void TGradBox::SetGradStep(int steps)
+{
+    if (steps < 0) {
+        qWarning("TGradBox: GradStep %d refused; it must not be negative", steps);
+        return;
+    }
+    FGradStep = steps;
+    Changed();
+}
+
+void TGradBox::SetDirection(TGradDirection d)
+{
+    FDirection = d;
+    Changed();
+}
+
+void TGradBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool vertical = FDirection == gdVertical;
+    const int extent = vertical ? height() : width();
+    const int n = FGradStep + 1;
+    const int band = std::max(1, int(std::lround(double(extent) / n)));
+    const QColor s = FStartColor.toRgb(), e = FEndColor.toRgb();
+    auto component = [n](int a, int b, int i) { return int(std::lround(double(b - a) / n * i)) + a; };
+    QColor last = s;
+    int reached = 0;
+    for (int i = 0; i <= n; ++i) {
+        last = QColor(component(s.red(), e.red(), i), component(s.green(), e.green(), i),
+                      component(s.blue(), e.blue(), i));
+        const int from = i * band;
+        if (from >= extent)
+            break; // the remaining bands would fall outside the box
+        p.fillRect(vertical ? QRect(0, from, width(), band) : QRect(from, 0, band, height()), last);
+        reached = from + band;
+    }
+    if (reached < extent)
+        p.fillRect(vertical ? QRect(0, reached, width(), extent - reached) : QRect(reached, 0, extent - reached, height()),
+                   last);
+}

@@ -1,0 +1,173 @@
+#include "IconBtn.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+TIconButton::TIconButton(QWidget* parent) : QWidget(parent)
+{
+    const QPalette pal = QApplication::palette();
+    FInColor = pal.color(QPalette::Highlight);
+    FOutColor = pal.color(QPalette::Button);
+    FColor = FOutColor;
+    setFocusPolicy(Qt::StrongFocus);
+    ApplyStyleBevels();
+    resize(36, 36);
+}
+
+void TIconButton::SetButtonStyle(TIconButtonStyle s)
+{
+    FButtonStyle = s;
+    ApplyStyleBevels();
+}
+
+void TIconButton::SetOutColor(const QColor& c)
+{
+    FOutColor = c;
+    if (!underMouse() || !FColorChange)
+        FColor = c;
+    update();
+}
+
+void TIconButton::ApplyStyleBevels()
+{
+    TBevelCut outer = bvNone, inner = bvNone;
+    switch (FButtonStyle) {
+    case bsNone:
+    case bsIELike: break;
+    case bsLowered: outer = bvLowered; break;
+    case bsRaised: inner = bvRaised; break;
+    case bsFrame: inner = bvLowered; outer = bvRaised; break;
+    case bsGroove: inner = bvRaised; outer = bvLowered; break;
+    }
+    FBevels.Outer = outer;
+    FBevels.Inner = inner;
+    update();
+}
+
+void TIconButton::Press()
+{
+    FPressed = true;
+    switch (FButtonStyle) {
+    case bsNone:
+    case bsRaised:
+    case bsIELike: FBevels.Outer = bvLowered; break;
+    case bsFrame: FBevels.Outer = bvNone; break;
+    case bsLowered: FBevels.Inner = bvLowered; break;
+    case bsGroove: FBevels.Inner = bvNone; break;
+    }
+    update();
+}
+
+void TIconButton::Release()
+{
+    FPressed = false;
+    switch (FButtonStyle) {
+    case bsNone: FBevels.Outer = bvNone; break;
+    case bsRaised:
+    case bsFrame: FBevels.Outer = bvRaised; break;
+    case bsLowered: FBevels.Inner = bvNone; break;
+    case bsGroove: FBevels.Inner = bvRaised; break;
+    case bsIELike: FBevels.Outer = underMouse() ? bvRaised : bvNone; break;
+    }
+    update();
+}
+
+void TIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), FColor);
+    PaintPanelBevels(p, rect(), FBevels, FColor, false);
+    if (FIcon.isNull())
+        return;
+    if (FStretch) {
+        const int left = (FBevels.Outer != bvNone) + (FBevels.Inner != bvNone);
+        FIcon.paint(&p, rect().adjusted(left, left, -left, -left), Qt::AlignCenter, QIcon::Normal);
+    } else {
+        p.drawPixmap(width() / 2 - 16, height() / 2 - 16, FIcon.pixmap(32, 32));
+    }
+}
+
+void TIconButton::enterEvent(QEnterEvent* e)
+{
+    QWidget::enterEvent(e);
+    const QPoint pos = e->position().toPoint();
+    emit OnMouseEnter(this, QApplication::keyboardModifiers(), pos.x(), pos.y());
+    if (FButtonStyle == bsIELike)
+        FBevels.Outer = (QApplication::mouseButtons() & Qt::LeftButton) ? bvLowered : bvRaised;
+    if (FColorChange)
+        FColor = FInColor;
+    update();
+}
+
+void TIconButton::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    const QPoint pos = mapFromGlobal(QCursor::pos());
+    emit OnMouseLeave(this, QApplication::keyboardModifiers(), pos.x(), pos.y());
+    if (FButtonStyle == bsIELike)
+        FBevels.Outer = bvNone;
+    if (FColorChange)
+        FColor = FOutColor;
+    update();
+}
+
+void TIconButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    Press();
+}
+
+void TIconButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !FPressed) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    const bool inside = rect().contains(e->position().toPoint());
+    FPressed = false;
+    switch (FButtonStyle) {
+    case bsIELike: FBevels.Outer = inside ? bvRaised : bvNone; update(); break;
+    default: Release(); break;
+    }
+    if (inside)
+        emit OnClick();
+}
+
+void TIconButton::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space) {
+        if (!e->isAutoRepeat() && !FSpaceDown) {
+            FSpaceDown = true;
+            Press();
+        }
+        return;
+    }
+    if (FSpaceDown) { // any other key cancels a press by Space
+        FSpaceDown = false;
+        Release();
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Press();
+        emit OnClick();
+        Release();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TIconButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && FSpaceDown) {
+        FSpaceDown = false;
+        emit OnClick();
+        Release();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}

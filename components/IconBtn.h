@@ -1,0 +1,60 @@
+// Panel-like button showing a 32 x 32 icon, with bevel styles, hover colour and keyboard pressing.
+#pragma once
+
+#include "PanelBevel.h"
+
+#include <QIcon>
+#include <QWidget>
+
+enum TIconButtonStyle { bsNone, bsLowered, bsRaised, bsFrame, bsGroove, bsIELike };
+
+class TIconButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TIconButton(QWidget* parent = nullptr);
+
+    QIcon Icon() const { return FIcon; }
+    void SetIcon(const QIcon& icon) { FIcon = icon; update(); }
+    TIconButtonStyle ButtonStyle() const { return FButtonStyle; }
+    void SetButtonStyle(TIconButtonStyle s);
+    bool ColorChange() const { return FColorChange; }
+    void SetColorChange(bool on) { FColorChange = on; }
+    QColor InColor() const { return FInColor; }
+    void SetInColor(const QColor& c) { FInColor = c; }
+    QColor OutColor() const { return FOutColor; }
+    void SetOutColor(const QColor& c);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool on) { FStretch = on; update(); }
+    // The background colour now shown (OutColor, or InColor while the mouse is over it).
+    QColor Color() const { return FColor; }
+    TPanelBevels Bevels() const { return FBevels; }
+    bool Pressed() const { return FPressed; }
+
+signals:
+    void OnClick();
+    void OnMouseEnter(TIconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void OnMouseLeave(TIconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void ApplyStyleBevels();
+    void Press();
+    void Release();
+
+    QIcon FIcon;
+    TIconButtonStyle FButtonStyle = bsFrame;
+    bool FColorChange = true;
+    QColor FInColor, FOutColor, FColor;
+    bool FStretch = false;
+    TPanelBevels FBevels;
+    bool FPressed = false;
+    bool FSpaceDown = false;
+};

@@ -1,0 +1,20 @@
+// Panel frames shared by the painted controls: 3D lines and the outer/inner bevels of a panel.
+#pragma once
+
+#include "ControlTypes.h"
+
+#include <QPainter>
+#include <QRect>
+
+// Draws `width` frame lines (top and left in `top`, bottom and right in `bottom`) and shrinks `r` inside them.
+void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width);
+
+struct TPanelBevels {
+    TBevelCut Outer = bvRaised;
+    TBevelCut Inner = bvNone;
+    int BevelWidth = 1;
+    int BorderWidth = 0;
+};
+
+// The outer bevel, the border in the panel colour (only with `fillBorder`) and the inner bevel.
+void PaintPanelBevels(QPainter& p, const QRect& client, const TPanelBevels& bevels, const QColor& color, bool fillBorder);
