@@ -275,6 +275,9 @@ void TStrColGrid::UpdateScrollBars()
         fixedH += FRowHeights[size_t(i)] + RowLine(i);
     const int maxLeft = lastStart(FColWidths, FFixedCols, viewport()->width() - fixedW, [this](int c) { return ColLine(c); });
     const int maxTop = lastStart(FRowHeights, FFixedRows, viewport()->height() - fixedH, [this](int r) { return RowLine(r); });
+    // Rows or columns scrolled away while the grid was smaller come back once everything fits.
+    FLeftCol = std::min(FLeftCol, maxLeft);
+    FTopRow = std::min(FTopRow, maxTop);
     horizontalScrollBar()->setRange(0, maxLeft - FFixedCols);
     horizontalScrollBar()->setValue(FLeftCol - FFixedCols);
     verticalScrollBar()->setRange(0, maxTop - FFixedRows);

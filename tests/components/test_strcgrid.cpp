@@ -207,6 +207,17 @@ TEST_F(StrColGridTest, MouseAndKeysMoveTheCurrentCellAndHandlersCanRefuse)
     EXPECT_EQ(grid->Selection(), (TGridRect{3, 4, 3, 4}));
 }
 
+TEST_F(StrColGridTest, RowsScrolledAwayInASmallGridComeBackWhenItGrows)
+{
+    MakePicker();
+    grid->setGeometry(0, 0, 440, 60);
+    grid->SetRow(8);
+    EXPECT_GT(grid->TopRow(), 0);
+    EXPECT_FALSE(grid->CellRect(grid->Col(), 8).isNull());
+    grid->setGeometry(0, 0, 440, 260);
+    EXPECT_EQ(grid->TopRow(), 0);
+}
+
 TEST_F(StrColGridTest, CellLinesReadAndWriteSingleLines)
 {
     grid->SetCells(1, 1, "a\rb\nc");
