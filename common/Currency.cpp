@@ -73,22 +73,40 @@ static uint64_t magnitude(int64_t v)
     return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
 }
 
+int AmountToChars(Currency amount, char16_t* buf)
+{
+    uint64_t m = magnitude(amount.raw());
+    char16_t tmp[24];
+    int n = 0;
+    uint64_t frac = m % Currency::Scale;
+    int fracDigits = 4;
+    while (frac != 0 && frac % 10 == 0) {
+        frac /= 10;
+        --fracDigits;
+    }
+    if (frac != 0) {
+        for (int k = 0; k < fracDigits; ++k, frac /= 10)
+            tmp[n++] = static_cast<char16_t>(u'0' + frac % 10);
+        tmp[n++] = u'.';
+    }
+    m /= Currency::Scale;
+    do {
+        tmp[n++] = static_cast<char16_t>(u'0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    int len = 0;
+    if (amount.raw() < 0)
+        buf[len++] = u'-';
+    while (n > 0)
+        buf[len++] = tmp[--n];
+    return len;
+}
+
 QString AmountToText(Currency amount)
 {
-    const uint64_t m = magnitude(amount.raw());
-    QString s = QString::number(m / Currency::Scale);
-    uint64_t frac = m % Currency::Scale;
-    if (frac != 0) {
-        int width = 4;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --width;
-        }
-        s += u'.' + QString::number(frac).rightJustified(width, u'0');
-    }
-    if (amount.raw() < 0)
-        s.prepend(u'-');
-    return s;
+    char16_t buf[24];
+    const int len = AmountToChars(amount, buf);
+    return QString(reinterpret_cast<const QChar*>(buf), len);
 }
 
 QString FormatYen(Currency amount)

@@ -32,6 +32,8 @@ Currency TextToAmount(QStringView text);
 bool TryTextToAmount(QStringView text, Currency& out);
 // Shortest plain form: "0", "1500", "-300", "12.5".
 QString AmountToText(Currency amount);
+// The same characters written into `buf` (at least 24 long); returns their count.
+int AmountToChars(Currency amount, char16_t* buf);
 // Whole units with thousands separators ("#,##0"), halves rounded away from zero.
 QString FormatYen(Currency amount);
 // The program's currency form: "\15,000", "\-300".

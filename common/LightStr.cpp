@@ -6,6 +6,14 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <atomic>
+
+// Unique across all lists: equal versions mean equal items, also after a list is copied.
+static quint64 NextVersion()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
 
 void TLightStrings::IndexError()
 {
@@ -22,6 +30,7 @@ void TLightStrings::SetCapacity(int value)
 
 void TLightStrings::SetCount(int value)
 {
+    FVersion = NextVersion();
     if (value < 0 || value > MaxListSize)
         IndexError();
     if (value > FCapacity)
@@ -45,6 +54,7 @@ const QString& TLightStrings::Get(int index) const
 
 void TLightStrings::Put(int index, QString item)
 {
+    FVersion = NextVersion();
     if (index < 0 || index >= FCount)
         IndexError();
     FList[static_cast<size_t>(index)] = std::move(item);
@@ -52,6 +62,7 @@ void TLightStrings::Put(int index, QString item)
 
 int TLightStrings::Add(QString item)
 {
+    FVersion = NextVersion();
     if (FCount == FCapacity) {
         if (FCount == MaxListSize)
             IndexError();
@@ -63,6 +74,7 @@ int TLightStrings::Add(QString item)
 
 void TLightStrings::Insert(int index, QString item)
 {
+    FVersion = NextVersion();
     if (index < 0 || index > FCount)
         IndexError();
     if (FCount == FCapacity) {
@@ -78,6 +90,7 @@ void TLightStrings::Insert(int index, QString item)
 
 void TLightStrings::Delete(int index)
 {
+    FVersion = NextVersion();
     if (index < 0 || index >= FCount)
         IndexError();
     std::move(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
@@ -87,6 +100,7 @@ void TLightStrings::Delete(int index)
 
 void TLightStrings::Exchange(int index1, int index2)
 {
+    FVersion = NextVersion();
     if (index1 < 0 || index1 >= FCount || index2 < 0 || index2 >= FCount)
         IndexError();
     if (index1 != index2)
@@ -95,6 +109,7 @@ void TLightStrings::Exchange(int index1, int index2)
 
 void TLightStrings::Clear()
 {
+    FVersion = NextVersion();
     if (FCapacity > 0) {
         FList.clear();
         FList.shrink_to_fit();
@@ -258,7 +273,6 @@ QByteArray ReadWholeFile(const QString& path)
 }
 
 // A line ends at LF or CR LF; a lone CR is dropped; Ctrl-Z ends the file; no BOM is recognised.
-// Lines are cut on bytes before decoding: LF, CR and 1A never occur inside a code page 932 character.
 void TLightStrings::LoadFromFile(const QString& fileName)
 {
     Clear();
@@ -267,29 +281,24 @@ void TLightStrings::LoadFromFile(const QString& fileName)
     if (eof >= 0)
         bytes.truncate(eof);
     SetCapacity(static_cast<int>(std::min<qsizetype>(bytes.size() / 28, MaxListSize)));
-    if (bytes.contains('\r'))
-        bytes.replace("\r", "");
-    // One decode for the whole file is far cheaper than one per line; a line that would lose its
-    // break to a broken double-byte character is decoded on its own instead.
-    const QString text = DecodeCp932(bytes);
-    if (text.count(u'\n') == bytes.count('\n')) {
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf(u'\n', start);
-            if (end < 0)
-                end = text.size();
-            Add(text.sliced(start, end - start));
-            start = end + 1;
+    // LF, CR and 1A never occur inside a code page 932 character, so lines are cut on the bytes.
+    const QByteArrayView all(bytes);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.contains('\r')) {
+            QByteArray kept = line.toByteArray();
+            kept.replace("\r", "");
+            Add(DecodeCp932(kept));
+        } else {
+            Add(DecodeCp932(line));
         }
-    } else {
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', start);
-            if (end < 0)
-                end = bytes.size();
-            Add(DecodeCp932(QByteArrayView(bytes).sliced(start, end - start)));
-            start = end + 1;
-        }
+        start = end + 1;
     }
     SetCapacity(FCount);
 }

@@ -22,6 +22,8 @@ public:
     TLightStrings& operator=(TLightStrings&&) noexcept = default;
 
     int Count() const { return FCount; }
+    // Changes with every change of the items; two lists with the same version hold the same items.
+    quint64 Version() const { return FVersion; }
     int Capacity() const { return FCapacity; }
     void SetCapacity(int value);
     void SetCount(int value);
@@ -67,6 +69,7 @@ private:
     std::vector<QString> FList; // size() is FCapacity
     int FCount = 0;
     int FCapacity = 0;
+    quint64 FVersion = 0;
 };
 
 // Writes `bytes` to `path` whole or not at all; throws IoError.

@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "Dates.h"
 #include "LightStr.h"
+#include "ParsedLines.h"
 
 #include <QString>
 #include <array>
@@ -47,6 +48,8 @@ struct LedgerData {
     QString currentFile;
     int modified = 0;
     QString workFolder;
+    // Parse of the entry lines for the recalculation; follows dataLines by itself.
+    ParsedLines parsed;
 
     // Whole calendar months of `year`, all open, fiscal order 1..12.
     void ResetPeriods(int year);

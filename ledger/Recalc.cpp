@@ -103,63 +103,85 @@ bool isPlainTwelveFields(QStringView line, const LineFields& s)
 void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items)
 {
     TLightStrings& lines = ld.dataLines;
-    LineFields s;
-    Currency q;
-    bool found = false;
-    if (stl > 0) {
-        for (int i = std::min(stl, lines.Count()) - 1; i >= 0 && !found; --i) {
-            SplitLine(lines[i], s);
-            if (s.ownBook(notes, items) || s.partnerBook(notes, items)) {
-                q = amountAt(s, i, F_Balance);
-                found = true;
-            }
+    ParsedLines& parsed = ld.parsed;
+    const int count = lines.Count();
+    stl = std::max(stl, 0);
+    parsed.sync(lines);
+
+    // Lines of nine fields or fewer from stl on get the main book appended, whatever their book.
+    const QString suffix = u',' + BookKind::Main + u',' + ld.bookTitle + u',' + BookKind::Main + u','
+                         + ld.bookTitle + u',';
+    bool appended = false;
+    for (int i : parsed.shortLines()) {
+        if (i >= stl) {
+            lines.Put(i, lines[i] + suffix);
+            appended = true;
         }
     }
-    if (!found)
+    if (appended)
+        parsed.sync(lines);
+
+    const int book = parsed.bookId(notes, items);
+    const std::vector<int>& members = parsed.members(book);
+    auto first = std::lower_bound(members.begin(), members.end(), stl);
+    LineFields s;
+    Currency q;
+    if (stl > 0 && first != members.begin()) {
+        const int i = *(first - 1);
+        SplitLine(lines[i], s);
+        q = amountAt(s, i, F_Balance);
+    } else {
         q = BookOpening(ld, notes, items);
-    if (stl <= 0) {
-        stl = 0;
+    }
+    if (stl == 0) {
         ld.noteOpening = q;
         for (int m = 1; m <= 12; ++m)
             ld.monthCarry[m] = q;
     }
 
-    const QString suffix = u',' + BookKind::Main + u',' + ld.bookTitle + u',' + BookKind::Main + u','
-                         + ld.bookTitle + u',';
-    const int count = lines.Count();
-    for (int i = stl; i < count; ++i) {
-        SplitLine(lines[i], s);
-        if (s.count <= 9) {
-            lines.Put(i, lines[i] + suffix);
+    char16_t balance[24];
+    bool untracked = false;
+    for (auto it = first; it != members.end(); ++it) {
+        const int i = *it;
+        const ParsedLine& p = parsed[i];
+        if (!p.incomeOk || !p.expenseOk || !p.dateOk) {
             SplitLine(lines[i], s);
+            amountAt(s, i, F_Income);
+            amountAt(s, i, F_Expense);
+            dateAt(s, i);
         }
-        const bool own = s.ownBook(notes, items);
-        if (!own && !s.partnerBook(notes, items))
-            continue;
-        const Currency income = amountAt(s, i, F_Income);
-        const Currency expense = amountAt(s, i, F_Expense);
-        q += own ? income - expense : expense - income;
-        const QDate d = dateAt(s, i);
+        const bool own = p.own == book;
+        q += own ? p.income - p.expense : p.expense - p.income;
 
-        const QString balance = AmountToText(q);
-        const QString& line = lines[i];
-        if (isPlainTwelveFields(line, s)) {
-            if (s[F_Balance] != balance) {
-                const qsizetype at = s[F_Balance].data() - line.data();
-                QString rebuilt = line;
-                rebuilt.replace(at, s[F_Balance].size(), balance);
+        if (p.plain) {
+            // Compared as numbers first: the line's text is only touched when it has to change.
+            if (!(p.balanceCanonical && p.balance == q)) {
+                const int len = AmountToChars(q, balance);
+                QString rebuilt = p.pin;
+                rebuilt.replace(p.balancePos, p.balanceLen, reinterpret_cast<const QChar*>(balance), len);
                 lines.Put(i, std::move(rebuilt));
+                parsed.balanceRewritten(i, lines[i], q, len);
             }
         } else {
-            lines.Put(i, JoinEntryFields(s, F_Balance, balance));
+            const int len = AmountToChars(q, balance);
+            SplitLine(lines[i], s);
+            lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, len)));
+            untracked = true;
         }
-        carryFrom(ld, RecalcPeriodMonth(ld, d), q);
+        carryFrom(ld, RecalcPeriodMonth(ld, QDate::fromJulianDay(p.day)), q);
     }
+
+    if (!untracked)
+        parsed.changesReported(lines);
 
     ld.noteBalance = q;
     if (stl < count) {
-        SplitLine(lines[count - 1], s);
-        carryFrom(ld, RecalcPeriodMonth(ld, dateAt(s, count - 1)), q);
+        const ParsedLine& last = parsed[count - 1];
+        if (!last.dateOk) {
+            SplitLine(lines[count - 1], s);
+            dateAt(s, count - 1);
+        }
+        carryFrom(ld, RecalcPeriodMonth(ld, QDate::fromJulianDay(last.day)), q);
     }
     ld.currentCarry = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.monthCarry[ld.currentMonth] : Currency();
 }

@@ -131,15 +131,13 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
                                                    : QString();
     TLightStrings entries;
     entries.SetCapacity(fresh.dataLines.Count());
+    std::vector<int> fileLine; // 1-based line number in the file of each entry line
+    fileLine.reserve(static_cast<size_t>(fresh.dataLines.Count()));
     LineFields s;
     for (int i = 0; i < fresh.dataLines.Count(); ++i) {
         const QString& line = fresh.dataLines[i];
         SplitLine(line, s);
-        const int lineNo = i + 1;
         if (s[0].startsWith(u'd')) {
-            dateField(path, lineNo, EntryFieldName(F_Date), s[F_Date]);
-            for (int f : {F_Income, F_Expense, F_Balance})
-                amountField(path, lineNo, EntryFieldName(f), s[f]);
             std::array<QStringView, EntryFieldCount> fields = s.f;
             bool changed = false;
             if (s.count <= 8) {
@@ -162,6 +160,7 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
             } else {
                 entries.Add(line);
             }
+            fileLine.push_back(i + 1);
         } else if (s[0].startsWith(u'z')) {
             if (s[1] == BookKind::Petty)
                 fresh.pettyNotes.Add(line);
@@ -171,6 +170,20 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     }
     entries.SetCapacity(entries.Count());
     fresh.dataLines = std::move(entries);
+
+    // Every date and amount the recalculation may read is checked before anything is replaced; the
+    // parse is the one the recalculation then uses.
+    fresh.parsed.sync(fresh.dataLines);
+    for (int i = 0; i < fresh.dataLines.Count(); ++i) {
+        const ParsedLine& p = fresh.parsed[i];
+        if (p.dateOk && p.incomeOk && p.expenseOk && p.balanceOk)
+            continue;
+        SplitLine(fresh.dataLines[i], s);
+        const int lineNo = fileLine[static_cast<size_t>(i)];
+        dateField(path, lineNo, EntryFieldName(F_Date), s[F_Date]);
+        for (int f : {F_Income, F_Expense, F_Balance})
+            amountField(path, lineNo, EntryFieldName(f), s[f]);
+    }
 
     fresh.currentMonth = ctx.today.month();
     fresh.ClearMonthFigures();

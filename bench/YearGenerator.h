@@ -1,0 +1,16 @@
+// Synthetic year files for benchmarks: many entries over a fiscal year, many books, some transfers.
+#pragma once
+
+#include "LightStr.h"
+
+struct YearShape {
+    int entries = 10000;
+    int pettyBooks = 10;
+    int bankBooks = 10;
+    int startMonth = 4;
+    int fiscalYear = 2024;
+    unsigned seed = 1;
+};
+
+// The lines of a year file in file order (entries, book lines, periods, header); balances left empty.
+TLightStrings GenerateYearLines(const YearShape& shape);

@@ -1,0 +1,96 @@
+// Load, save, one recalculation and the book balance figures of large synthetic year files.
+#include "BookBalances.h"
+#include "Recalc.h"
+#include "YearFile.h"
+#include "YearGenerator.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Books = 20;
+
+// One generated file per size, written once for all benchmarks, and saved once by the program so that
+// it holds balances as every real year file does.
+const QString& yearFile(int entries)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    auto it = files.find(entries);
+    if (it == files.end()) {
+        YearShape shape;
+        shape.entries = entries;
+        shape.pettyBooks = Books / 2;
+        shape.bankBooks = Books - Books / 2;
+        const QString path = dir.filePath(QStringLiteral("year%1.exv").arg(entries));
+        GenerateYearLines(shape).SaveToFile(path);
+        LedgerData ld;
+        LoadYearFile(ld, path);
+        WriteYearFile(ld, path);
+        it = files.emplace(entries, path).first;
+    }
+    return it->second;
+}
+
+LedgerData loaded(int entries)
+{
+    LedgerData ld;
+    LoadYearFile(ld, yearFile(entries));
+    return ld;
+}
+
+// The whole open: read, convert, book balance figures of every book, main book recalculated.
+void BM_Load(benchmark::State& state)
+{
+    const QString& path = yearFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LedgerData ld;
+        LoadYearFile(ld, path);
+        benchmark::DoNotOptimize(ld.noteBalance);
+    }
+}
+
+void BM_Save(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.exv");
+    for (auto _ : state)
+        WriteYearFile(ld, out);
+}
+
+void BM_TotalCheckMain(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
+        benchmark::DoNotOptimize(ld.noteBalance);
+    }
+}
+
+void BM_BookBalances(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto rows = RecalculateForDisplay(ld, BookKind::Main, ld.bookTitle);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "ParsedLines.h"
+
+#include "Dates.h"
+#include "LineFields.h"
+
+int ParsedLines::bookId(QStringView kind, QStringView name)
+{
+    m_key.resize(0);
+    m_key += kind;
+    m_key += QChar(0x1F);
+    m_key += name;
+    auto it = m_books.constFind(m_key);
+    if (it != m_books.constEnd())
+        return *it;
+    const int id = static_cast<int>(m_books.size());
+    m_books.insert(m_key, id);
+    return id;
+}
+
+void ParsedLines::parse(int i, const QString& text)
+{
+    ParsedLine& p = m_lines[static_cast<size_t>(i)];
+    const int oldOwn = p.own, oldPartner = p.partner;
+    const bool wasShort = p.fieldCount <= 9;
+    LineFields s;
+    SplitLine(text, s);
+    p.pin = text;
+    p.fieldCount = s.count;
+    p.plain = s.count == EntryFieldCount && text.endsWith(u',') && !text.contains(u'"') && !text.contains(u'\r');
+    p.own = bookId(s[F_NoteKind], s[F_NoteName]);
+    const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
+    p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
+    QDate d;
+    p.dateOk = TryParseShortDate(s[F_Date], d);
+    p.day = p.dateOk ? d.toJulianDay() : 0;
+    p.incomeOk = TryTextToAmount(s[F_Income], p.income);
+    p.expenseOk = TryTextToAmount(s[F_Expense], p.expense);
+    p.balanceOk = TryTextToAmount(s[F_Balance], p.balance);
+    char16_t canonical[24];
+    p.balanceCanonical = p.balanceOk && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
+    p.balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
+    p.balanceLen = s[F_Balance].size();
+    m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
+    if (p.own != oldOwn || p.partner != oldPartner || wasShort != (p.fieldCount <= 9))
+        m_membersDirty = true;
+}
+
+void ParsedLines::sync(const TLightStrings& lines)
+{
+    if (lines.Version() == m_version && m_version != 0)
+        return;
+    m_version = lines.Version();
+    const int count = lines.Count();
+    if (m_lines.size() != static_cast<size_t>(count)) {
+        m_lines.resize(static_cast<size_t>(count));
+        m_ids.resize(static_cast<size_t>(count));
+        m_membersDirty = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString& text = lines[i];
+        const Identity& id = m_ids[static_cast<size_t>(i)];
+        if (id.data != text.constData() || id.size != text.size())
+            parse(i, text);
+    }
+    if (!m_membersDirty)
+        return;
+    for (auto& list : m_members)
+        list.clear();
+    m_members.resize(static_cast<size_t>(m_books.size()));
+    m_short.clear();
+    for (int i = 0; i < count; ++i) {
+        const ParsedLine& p = m_lines[static_cast<size_t>(i)];
+        m_members[static_cast<size_t>(p.own)].push_back(i);
+        if (p.partner != p.own)
+            m_members[static_cast<size_t>(p.partner)].push_back(i);
+        if (p.fieldCount <= 9)
+            m_short.push_back(i);
+    }
+    m_membersDirty = false;
+}
+
+const std::vector<int>& ParsedLines::members(int book)
+{
+    if (static_cast<size_t>(book) >= m_members.size())
+        m_members.resize(static_cast<size_t>(book) + 1);
+    return m_members[static_cast<size_t>(book)];
+}
+
+void ParsedLines::balanceRewritten(int i, const QString& text, Currency balance, qsizetype balanceLen)
+{
+    ParsedLine& p = m_lines[static_cast<size_t>(i)];
+    p.pin = text;
+    p.balance = balance;
+    p.balanceCanonical = true;
+    p.balanceLen = balanceLen;
+    p.balanceOk = true;
+    m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
+}

@@ -1,0 +1,63 @@
+// What the recalculation reads of each entry line, parsed once and kept until the line's text changes,
+// with the lines of every book listed so that a book's recalculation visits only its own lines.
+#pragma once
+
+#include "Currency.h"
+#include "LightStr.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+struct ParsedLine {
+    QString pin;         // shares the line's text, so its buffer stays alive and unchanged
+    int own = -1;        // book ids of fields 8/9 and 10/11
+    int partner = -1;
+    int fieldCount = 0;
+    bool plain = false;  // exactly twelve fields that a rebuild would give back unchanged
+    bool dateOk = false;
+    bool incomeOk = false;
+    bool expenseOk = false;
+    bool balanceOk = false;
+    qint64 day = 0;      // Julian day of field 1
+    Currency income;
+    Currency expense;
+    Currency balance;
+    bool balanceCanonical = false; // field 7 reads exactly AmountToText(balance)
+    qsizetype balancePos = 0; // where field 7 stands in the text
+    qsizetype balanceLen = 0;
+};
+
+class ParsedLines {
+public:
+    // Brings every entry up to date with `lines`; a line whose text changed is parsed again.
+    void sync(const TLightStrings& lines);
+    // Valid after sync() until the lines change.
+    const ParsedLine& operator[](int i) const { return m_lines[static_cast<size_t>(i)]; }
+    // Indices of the lines that belong to the book, own or partner, in ledger order (after sync()).
+    const std::vector<int>& members(int book);
+    // Indices of the lines with nine fields or fewer (after sync()).
+    const std::vector<int>& shortLines() const { return m_short; }
+    // A small number for the book (kind, name), the same for every line of that book.
+    int bookId(QStringView kind, QStringView name);
+    // Line i was rewritten by changing only field 7 to `balanceLen` characters.
+    void balanceRewritten(int i, const QString& text, Currency balance, qsizetype balanceLen);
+    // Every change since the last sync() was reported through balanceRewritten().
+    void changesReported(const TLightStrings& lines) { m_version = lines.Version(); }
+
+private:
+    void parse(int i, const QString& text);
+
+    struct Identity {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+    };
+    std::vector<ParsedLine> m_lines;
+    std::vector<Identity> m_ids; // compact copy of each pin's identity for the quick check in sync()
+    std::vector<std::vector<int>> m_members;
+    std::vector<int> m_short;
+    bool m_membersDirty = true;
+    quint64 m_version = 0; // of the lines at the last sync
+    QHash<QString, int> m_books;
+    QString m_key;
+};
