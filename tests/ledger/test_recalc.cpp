@@ -3,6 +3,7 @@
 #include "LedgerFixture.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -183,6 +184,54 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     ld.currentMonth = 5;
     EXPECT_EQ(noteListup(ld)[0].balance, u"-1,233,567");
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // bank book came last
+}
+
+} // namespace
+
+namespace {
+
+// The recalculation keeps a parse of every line between calls; whatever edits happen in between,
+// its results must equal those of a ledger parsed from scratch.
+TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2013, 4);
+    ld.openingBalance = Currency::fromYen(1000);
+    ld.pettyNotes.Add("z,小口,A,100,");
+    ld.bankNotes.Add("z,預金,B,200,");
+    const QString books[][2] = {{BookKind::Main, CashBookTitle}, {BookKind::Petty, "A"}, {BookKind::Bank, "B"}};
+    std::mt19937 rng(7);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto randomLine = [&](int day) {
+        const auto& own = books[pick(3)];
+        const auto& partner = pick(4) == 0 ? books[pick(3)] : own;
+        const QDate d = QDate(2013, 4, 1).addDays(day);
+        return Entry(d.toString("yyyy/MM/dd"), QString::number(pick(500)), QString::number(pick(500)), own[0], own[1],
+                     partner[0], partner[1]);
+    };
+    for (int i = 0; i < 40; ++i)
+        ld.dataLines.Add(randomLine(i * 9));
+
+    for (int step = 0; step < 300; ++step) {
+        const int n = ld.dataLines.Count();
+        switch (pick(6)) {
+        case 0: ld.dataLines.Put(pick(n), randomLine(pick(365))); break;
+        case 1: ld.dataLines.Insert(pick(n + 1), randomLine(pick(365))); break;
+        case 2: if (n > 1) ld.dataLines.Delete(pick(n)); break;
+        case 3: { const int a = pick(n), b = pick(n); ld.dataLines.Exchange(a, b); break; }
+        case 4: ld.dataLines.Put(pick(n), "d05=,2013/05/05,0,c,t,7,0,,X,"); break; // a short line
+        default: break; // recalculate without an edit
+        }
+        const auto& book = books[pick(3)];
+        const int stl = pick(3) == 0 ? pick(ld.dataLines.Count()) : 0;
+        LedgerData fresh = ld;
+        fresh.parsed = ParsedLines();
+        TOTALCHECK(ld, stl, book[0], book[1]);
+        TOTALCHECK(fresh, stl, book[0], book[1]);
+        ASSERT_EQ(Lines(ld.dataLines), Lines(fresh.dataLines)) << "step " << step;
+        ASSERT_EQ(ld.monthCarry, fresh.monthCarry) << "step " << step;
+        ASSERT_EQ(ld.noteBalance, fresh.noteBalance) << "step " << step;
+    }
 }
 
 } // namespace
