@@ -15,6 +15,20 @@ bool SplitConfLine(QStringView line, QStringView& key, QStringView& value)
     return true;
 }
 
+bool ReadConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    TLightStrings lines;
+    lines.LoadFromFile(path);
+    for (int i = 0; i < lines.Count(); ++i) {
+        QStringView key, value;
+        if (SplitConfLine(lines[i], key, value))
+            visit(key, value);
+    }
+    return true;
+}
+
 void UpdateConfValue(const QString& key, const QString& value, const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -48,15 +62,7 @@ void SaveWindowPos(const QString& workFolder, const QString& name, int top, int 
 WindowPos LoadWindowPos(const QString& workFolder, const QString& name)
 {
     WindowPos pos;
-    const QString path = WindowPosPath(workFolder, name);
-    if (!QFileInfo::exists(path))
-        return pos;
-    TLightStrings lines;
-    lines.LoadFromFile(path);
-    for (int i = 0; i < lines.Count(); ++i) {
-        QStringView k, v;
-        if (!SplitConfLine(lines[i], k, v))
-            continue;
+    ReadConfFile(WindowPosPath(workFolder, name), [&pos](QStringView k, QStringView v) {
         const int n = v.toInt();
         if (k == u"[Screen_Top]")
             pos.top = n;
@@ -66,6 +72,6 @@ WindowPos LoadWindowPos(const QString& workFolder, const QString& name)
             pos.width = n;
         else if (k == u"[Screen_Height]")
             pos.height = n;
-    }
+    });
     return pos;
 }

@@ -3,9 +3,13 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 // Splits a line at its first "="; false for a line without one.
 bool SplitConfLine(QStringView line, QStringView& key, QStringView& value);
+
+// Calls `visit` with the key and value of every "key=value" line of the file; false when it is missing.
+bool ReadConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit);
 
 // Replaces every line whose key is `key` in an existing file; adds nothing, creates nothing.
 void UpdateConfValue(const QString& key, const QString& value, const QString& path);

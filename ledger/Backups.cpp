@@ -28,18 +28,10 @@ void backUpListSave(const QString& workFolder, const BackupList& list, const QSt
 BackupList backUpListLoad(const QString& workFolder)
 {
     BackupList list;
-    const QString path = BackupListPath(workFolder);
-    if (!QFileInfo::exists(path))
-        return list;
-    TLightStrings lines;
-    lines.LoadFromFile(path);
-    for (int n = 0; n < lines.Count(); ++n) {
-        QStringView key, value;
-        if (!SplitConfLine(lines[n], key, value))
-            continue;
+    ReadConfFile(BackupListPath(workFolder), [&list](QStringView key, QStringView value) {
         if (key == u"[Last_Filename]") {
             list.lastFilename = value.toString();
-            continue;
+            return;
         }
         for (int i = 1; i <= BackupList::SlotCount; ++i) {
             if (key == QStringLiteral("[BACK_NAME_%1]").arg(i))
@@ -47,7 +39,7 @@ BackupList backUpListLoad(const QString& workFolder)
             else if (key == QStringLiteral("[BACK_FILE_%1]").arg(i))
                 list.slot[i].path = value.toString();
         }
-    }
+    });
     return list;
 }
 
