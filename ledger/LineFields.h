@@ -17,11 +17,6 @@ struct LineFields {
     int count = 0;
 
     QStringView operator[](int i) const { return i < EntryFieldCount ? f[static_cast<size_t>(i)] : QStringView(); }
-    bool ownBook(QStringView kind, QStringView name) const { return f[F_NoteKind] == kind && f[F_NoteName] == name; }
-    bool partnerBook(QStringView kind, QStringView name) const
-    {
-        return f[F_PartnerKind] == kind && f[F_PartnerName] == name;
-    }
 };
 
 // Splits `line` as TLightStrings::SetCommaText would; the views live as long as `line`.

@@ -1,4 +1,5 @@
 #include "ConfFile.h"
+#include "Formats.h"
 #include "LightStr.h"
 #include "TempDir.h"
 
@@ -51,4 +52,14 @@ TEST(ConfFile, WindowPositionRoundTripAndDefaults)
     EXPECT_EQ(q.top, 0);
     EXPECT_EQ(q.width, 0);
     EXPECT_EQ(q.height, 700);
+}
+
+TEST(CommonDataPath, FollowsTheDataFolderAndTurnsBackslashes)
+{
+    TempDir t;
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", t.dir.path().toUtf8());
+    EXPECT_EQ(CommonDataPath("\\harbora\\zenicho_xe5"), t.dir.path() + "/harbora/zenicho_xe5");
+    EXPECT_EQ(DefaultWorkFolder(), t.dir.path() + "/harbora/zenicho_xe5");
+    qputenv("XDG_DATA_HOME", old);
 }
