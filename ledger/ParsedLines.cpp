@@ -5,15 +5,30 @@
 
 int ParsedLines::bookId(QStringView kind, QStringView name)
 {
-    m_key.resize(0);
-    m_key += kind;
-    m_key += QChar(0x1F);
-    m_key += name;
-    auto it = m_books.constFind(m_key);
-    if (it != m_books.constEnd())
-        return *it;
+    if (m_books.size() <= ListLimit) {
+        for (size_t id = 0; id < m_books.size(); ++id) {
+            const Book& b = m_books[id];
+            if (b.name.size() == name.size() && b.name == name && b.kind == kind)
+                return static_cast<int>(id);
+        }
+    } else {
+        m_key.resize(0);
+        m_key += kind;
+        m_key += QChar(0x1F);
+        m_key += name;
+        if (auto it = m_byKey.constFind(m_key); it != m_byKey.constEnd())
+            return *it;
+    }
     const int id = static_cast<int>(m_books.size());
-    m_books.insert(m_key, id);
+    m_books.push_back({kind.toString(), name.toString()});
+    if (m_books.size() > ListLimit) {
+        if (m_byKey.isEmpty()) {
+            for (size_t i = 0; i < m_books.size(); ++i)
+                m_byKey.insert(m_books[i].kind + QChar(0x1F) + m_books[i].name, static_cast<int>(i));
+        } else {
+            m_byKey.insert(m_key, id); // the key of the look-up that just missed
+        }
+    }
     return id;
 }
 

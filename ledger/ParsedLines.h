@@ -58,6 +58,12 @@ private:
     std::vector<int> m_short;
     bool m_membersDirty = true;
     quint64 m_version = 0; // of the lines at the last sync
-    QHash<QString, int> m_books;
+    // A year has few books: a short list compared by view beats hashing a key for every line.
+    struct Book {
+        QString kind, name;
+    };
+    std::vector<Book> m_books;
+    static constexpr size_t ListLimit = 64; // past this many books, look them up by hash
+    QHash<QString, int> m_byKey;
     QString m_key;
 };

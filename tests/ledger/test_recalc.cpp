@@ -235,3 +235,21 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecalcManyBooks, EveryBookKeepsItsOwnLines)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2013, 4);
+    for (int b = 0; b < 150; ++b) {
+        ld.pettyNotes.Add(QStringLiteral("z,小口,P%1,%2,").arg(b).arg(b));
+        ld.dataLines.Add(Entry("2013/04/10", QString::number(b * 10), "0", BookKind::Petty, QStringLiteral("P%1").arg(b)));
+    }
+    const auto rows = noteListup(ld);
+    ASSERT_EQ(rows.size(), 151u);
+    for (int b = 0; b < 150; ++b)
+        EXPECT_EQ(rows[static_cast<size_t>(b) + 1].balance, FormatYen(Currency::fromYen(b * 11))) << b;
+}
+
+} // namespace
