@@ -27,6 +27,11 @@ QString JoinEntryFields(const LineFields& fields, int replaceIndex, QStringView 
     return s;
 }
 
+bool RebuildsUnchanged(QStringView line, const LineFields& fields)
+{
+    return fields.count == EntryFieldCount && line.endsWith(u',') && !line.contains(u'"') && !line.contains(u'\r');
+}
+
 QString EntryFieldName(int field)
 {
     static const char16_t* const names[EntryFieldCount] = {

@@ -23,5 +23,7 @@ struct LineFields {
 void SplitLine(QStringView line, LineFields& out);
 // Fields 0..11 of `fields`, each followed by ",", with field `replaceIndex` replaced by `replacement`.
 QString JoinEntryFields(const LineFields& fields, int replaceIndex = -1, QStringView replacement = {});
+// True when JoinEntryFields(fields) would give `line` back unchanged: twelve plain fields.
+bool RebuildsUnchanged(QStringView line, const LineFields& fields);
 // The Japanese name of an entry field, for messages.
 QString EntryFieldName(int field);

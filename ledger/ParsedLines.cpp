@@ -41,7 +41,7 @@ void ParsedLines::parse(int i, const QString& text)
     SplitLine(text, s);
     p.pin = text;
     p.fieldCount = s.count;
-    p.plain = s.count == EntryFieldCount && text.endsWith(u',') && !text.contains(u'"') && !text.contains(u'\r');
+    p.plain = RebuildsUnchanged(text, s);
     p.own = bookId(s[F_NoteKind], s[F_NoteName]);
     const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
     p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);

@@ -92,10 +92,10 @@ void carryFrom(LedgerData& ld, int m, Currency q)
     }
 }
 
-// True when rebuilding the line from its fields gives the line back unchanged.
-bool isPlainTwelveFields(QStringView line, const LineFields& s)
+// What a line too short to name its books gets appended: the main book, own and partner.
+QString mainBookSuffix(const LedgerData& ld)
 {
-    return s.count == EntryFieldCount && line.endsWith(u',') && !line.contains(u'"') && !line.contains(u'\r');
+    return u',' + BookKind::Main + u',' + ld.bookTitle + u',' + BookKind::Main + u',' + ld.bookTitle + u',';
 }
 
 } // namespace
@@ -109,8 +109,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
     parsed.sync(lines);
 
     // Lines of nine fields or fewer from stl on get the main book appended, whatever their book.
-    const QString suffix = u',' + BookKind::Main + u',' + ld.bookTitle + u',' + BookKind::Main + u','
-                         + ld.bookTitle + u',';
+    const QString suffix = mainBookSuffix(ld);
     bool appended = false;
     for (int i : parsed.shortLines()) {
         if (i >= stl) {
@@ -189,8 +188,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
 void RetagLines(LedgerData& ld)
 {
     TLightStrings& lines = ld.dataLines;
-    const QString suffix = u',' + BookKind::Main + u',' + ld.bookTitle + u',' + BookKind::Main + u','
-                         + ld.bookTitle + u',';
+    const QString suffix = mainBookSuffix(ld);
     LineFields s;
     for (int i = 0; i < lines.Count(); ++i) {
         QString line = lines[i];
@@ -200,7 +198,7 @@ void RetagLines(LedgerData& ld)
             SplitLine(line, s);
         }
         const QString tag = MonthTag(TagPeriodMonth(ld, dateAt(s, i)));
-        if (isPlainTwelveFields(line, s)) {
+        if (RebuildsUnchanged(line, s)) {
             if (s[F_MonthTag] == tag) {
                 if (line.size() != lines[i].size())
                     lines.Put(i, std::move(line));
