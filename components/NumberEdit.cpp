@@ -284,8 +284,9 @@ std::optional<Extended> TNumberEdit::TextToValue(const QString& text) const
             auto v = ParseHex(negative ? text.mid(1) : text, 16);
             if (!v)
                 return std::nullopt;
+            // "-8000000000000000" is the one text whose negation leaves 64 bits: it is the minimum itself.
             const qint64 s = qint64(*v);
-            return Extended(negative ? -s : s);
+            return Extended(negative && s != std::numeric_limits<qint64>::min() ? -s : s);
         }
         auto v = ParseHex(text, 8);
         if (!v)
@@ -758,10 +759,14 @@ void TNumberEdit::SetNumberType(TNumberType type)
     const qint32 whole = IntValue();
     const Extended value = FValue;
     FNumberType = type;
-    if (type == ntDecimal)
+    if (type == ntDecimal) {
         setText(FloatToStr(value));
-    else
+    } else if (FValidMinus && whole < 0) {
+        // The 32-bit pattern would read back as a large positive number when a minus is allowed.
+        setText(u'-' + HexDigits(quint64(-qint64(whole)), FFigure));
+    } else {
         setText(HexDigits(quint32(whole), FFigure));
+    }
 }
 
 void TNumberEdit::SetValidMinus(bool on)

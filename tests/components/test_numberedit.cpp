@@ -311,6 +311,44 @@ TEST_F(NumberEditTest, HexadecimalModeShowsDigitsAndSigns)
     EXPECT_EQ(edit->Value(), 255);
 }
 
+TEST_F(NumberEditTest, SwitchingNumberTypeKeepsTheValue)
+{
+    struct Case {
+        bool validMinus;
+        int value;
+        const char* hex;
+    };
+    const Case cases[] = {{true, -10, "-A"}, {false, -10, "FFFFFFF6"}, {true, 255, "FF"}, {false, 0, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        edit->SetValidMinus(c.validMinus);
+        edit->SetValue(c.value);
+        edit->SetNumberType(ntHex);
+        EXPECT_EQ(edit->text(), c.hex);
+        EXPECT_EQ(edit->Value(), c.value);
+        edit->SetNumberType(ntDecimal);
+        EXPECT_EQ(edit->text(), QString::number(c.value));
+        EXPECT_EQ(edit->Value(), c.value);
+    }
+}
+
+TEST_F(NumberEditTest, HexadecimalExtremesReadWithoutOverflow)
+{
+    edit->SetNumberType(ntHex);
+    edit->SetValidMinus(true);
+    Start("", 0);
+    Type("8000000000000000-");
+    EXPECT_EQ(edit->text(), "-8000000000000000");
+    EXPECT_EQ(edit->Value(), -9223372036854775807.0L - 1);
+    Leave();
+    EXPECT_EQ(edit->text(), "-8000000000000000");
+    EXPECT_EQ(edit->AsText(), "-8000000000000000");
+    Enter();
+    Start("", 0);
+    Type("7fffffffffffffff");
+    EXPECT_EQ(edit->AsInt64(), std::numeric_limits<qint64>::max());
+}
+
 TEST_F(NumberEditTest, InputMethodStaysOffThroughReadOnlyChanges)
 {
     EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
