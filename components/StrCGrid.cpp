@@ -7,10 +7,9 @@
 #include <QSet>
 #include <algorithm>
 
-namespace {
-
-QStringList SplitLines(const QString& text)
+QStringList TStrColGrid::TextLines(const QString& text)
 {
+    // A line break ends a line; only text after it starts another, so "a\r" is one line and "a\r\r" two.
     QStringList lines;
     QString current;
     for (int i = 0; i < text.size(); ++i) {
@@ -24,11 +23,10 @@ QStringList SplitLines(const QString& text)
             current += c;
         }
     }
-    lines << current;
+    if (!current.isEmpty())
+        lines << current;
     return lines;
 }
-
-} // namespace
 
 TStrColGrid::TStrColGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -632,7 +630,9 @@ void TStrColGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGr
     };
 
     if (FCellDivide) {
-        const QStringList lines = SplitLines(text);
+        QStringList lines = TextLines(text);
+        if (lines.isEmpty())
+            lines << QString();
         const int n = int(lines.size());
         const int sliceHeight = rect.height() / n;
         for (int i = 0; i < n; ++i) {

@@ -8,6 +8,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QImage>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -119,7 +120,7 @@ public:
     bool CellColorEnabled = false;
     QColor FontColor;
     bool FontColorEnabled = false;
-    QBrush Brush;
+    QBrush Brush{Qt::white, Qt::SolidPattern};
     bool BrushEnabled = false;
     TGridOptions Options;
     bool OptionsEnabled = false;
@@ -298,6 +299,7 @@ protected:
 private:
     friend class TSCGCellParam;
     void CheckCell(int col, int row) const;
+    static QStringList TextLines(const QString& text);
     TSCGCellParam* ParamFor(int col, int row) const;
     void Render(QImage& image);
     struct TFocusFrame {

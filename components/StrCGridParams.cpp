@@ -2,7 +2,6 @@
 #include "StrCGrid.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 
 namespace {
 
@@ -367,7 +366,7 @@ void TStrColGrid::SetCellFonts(int col, int row, int fontIndex)
 QString TStrColGrid::CellLines(int col, int row, int line) const
 {
     CheckCell(col, row);
-    const QStringList lines = Cells(col, row).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = TextLines(Cells(col, row));
     return line >= 0 && line < lines.size() ? lines[line] : QString();
 }
 
@@ -376,8 +375,7 @@ void TStrColGrid::SetCellLines(int col, int row, int line, const QString& text)
     CheckCell(col, row);
     if (line < 0)
         throw EStrColGridError(kIndexOutOfRange);
-    const QString cell = Cells(col, row);
-    QStringList lines = cell.isEmpty() ? QStringList() : cell.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QStringList lines = TextLines(Cells(col, row));
     while (lines.size() <= line)
         lines << QString();
     lines[line] = text;

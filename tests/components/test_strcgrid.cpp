@@ -184,6 +184,63 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
     EXPECT_EQ(lines, 3);
 }
 
+TEST_F(StrColGridTest, CaptionOnTopAlwaysTakesTheUpperOfTwoLines)
+{
+    TSCGCellParam* p = grid->FindCellParam(1, 1, true);
+    p->Caption = "cap";
+    p->CaptionType = ctTop;
+    QStringList drawn;
+    grid->OnDrawTextOneLine = [&](TStrColGrid*, TStrColGrid*, const QRect&, int col, int row, int, TGridDrawState,
+                                  QString& text, TAlignment&, TTextLayout&, bool&, TCellCanvas&) {
+        if (col == 1 && row == 1)
+            drawn << text;
+    };
+    // The extra line break for an empty cell keeps the caption in the upper half, not a third.
+    for (const QString& cell : {QString("x"), QString()}) {
+        grid->SetCells(1, 1, cell);
+        drawn.clear();
+        Shot();
+        EXPECT_EQ(drawn, QStringList({"cap", cell}));
+    }
+}
+
+TEST_F(StrColGridTest, FontWidthAndBrushOfACell)
+{
+    grid->setGeometry(0, 0, 400, 200);
+    grid->SetFocusDraw(false);
+    QFont f = grid->font();
+    f.setPixelSize(18);
+    grid->setFont(f);
+    grid->SetCells(2, 2, "I");
+    auto inkWidth = [&] {
+        const QImage img = Shot();
+        const QRect r = grid->CellRect(2, 2).adjusted(1, 1, -1, -1);
+        int left = r.right(), right = r.left();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    const int single = inkWidth();
+    grid->SetCellFontWidths(2, 2, 3);
+    EXPECT_EQ(inkWidth(), single + 2);
+
+    // A parameter made for another property starts with a solid white brush, as a cell without one reads.
+    TCellDrawParams params;
+    params.Col = 2;
+    params.Row = 2;
+    grid->GetCellParams(params);
+    EXPECT_EQ(params.BrushStyle, Qt::SolidPattern);
+    EXPECT_EQ(params.BrushColor, QColor(Qt::white));
+    grid->SetCellBrushEnabled(2, 2, true);
+    grid->SetCellBrushColors(2, 2, QColor(255, 0, 0));
+    const QRect r = grid->CellRect(2, 2);
+    EXPECT_EQ(Shot().pixelColor(r.right() - 2, r.bottom() - 2), QColor(255, 0, 0));
+}
+
 TEST_F(StrColGridTest, MouseAndKeysMoveTheCurrentCellAndHandlersCanRefuse)
 {
     MakePicker();
@@ -227,6 +284,10 @@ TEST_F(StrColGridTest, CellLinesReadAndWriteSingleLines)
     EXPECT_EQ(grid->Cells(1, 1), "a\r\nb\r\nc\r\n\r\ne");
     grid->SetCellLines(2, 2, 0, "only");
     EXPECT_EQ(grid->Cells(2, 2), "only");
+    // A closing line break ends the last line rather than starting another.
+    grid->SetCells(3, 3, "a\r\n");
+    grid->SetCellLines(3, 3, 0, "z");
+    EXPECT_EQ(grid->Cells(3, 3), "z");
 }
 
 TEST_F(StrColGridTest, FontsAreNamedUniqueAndFollowedByTheirParameters)
