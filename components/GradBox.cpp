@@ -48,10 +48,10 @@ void TGradBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     const bool vertical = FDirection == gdVertical;
     const int extent = vertical ? height() : width();
-    const int n = FGradStep + 1;
-    const int band = std::max(1, int(std::lround(double(extent) / n)));
+    const qint64 n = qint64(FGradStep) + 1; // GradStep may be INT_MAX
+    const int band = std::max(1, int(std::lround(double(extent) / double(n))));
     const QColor s = FStartColor.toRgb(), e = FEndColor.toRgb();
-    auto component = [n](int a, int b, int i) { return int(std::lround(double(b - a) / n * i)) + a; };
+    auto component = [n](int a, int b, int i) { return int(std::lround(double(b - a) / double(n) * i)) + a; };
     QColor last = s;
     int reached = 0;
     for (int i = 0; i <= n; ++i) {

@@ -81,12 +81,14 @@ void TIconButton::paintEvent(QPaintEvent*)
     PaintPanelBevels(p, rect(), FBevels, FColor, false);
     if (FIcon.isNull())
         return;
+    // drawPixmap into a rectangle scales; QIcon::paint would never enlarge a small icon.
+    QRect target(width() / 2 - 16, height() / 2 - 16, 32, 32);
     if (FStretch) {
-        const int left = (FBevels.Outer != bvNone) + (FBevels.Inner != bvNone);
-        FIcon.paint(&p, rect().adjusted(left, left, -left, -left), Qt::AlignCenter, QIcon::Normal);
-    } else {
-        p.drawPixmap(width() / 2 - 16, height() / 2 - 16, FIcon.pixmap(32, 32));
+        const int inset = (FBevels.Outer != bvNone) + (FBevels.Inner != bvNone);
+        target = rect().adjusted(inset, inset, -inset, -inset);
     }
+    if (!target.isEmpty())
+        p.drawPixmap(target, FIcon.pixmap(target.size()));
 }
 
 void TIconButton::enterEvent(QEnterEvent* e)

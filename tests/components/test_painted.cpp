@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -169,6 +170,9 @@ TEST_F(PaintedTest, GradBoxPaintsBandsAndFillsTheRestWithTheLastColour)
     img = Grab(box);
     EXPECT_EQ(img.pixelColor(33, 5), QColor(230, 230, 230));
     EXPECT_EQ(changes.count(), 2);
+    // The largest step count: bands of one pixel, each too close to the start to differ from it.
+    box->SetGradStep(std::numeric_limits<int>::max());
+    EXPECT_EQ(Grab(box).pixelColor(99, 5), QColor(Qt::white));
 }
 
 TEST_F(PaintedTest, GradButtonFaceSwapsColoursOnlyWhileThePressLasts)
@@ -284,6 +288,24 @@ TEST_F(IconButtonTest, IELikeShowsAFrameOnlyUnderTheMouseAndTakesTheHoverColour)
     img = Grab(btn);
     EXPECT_EQ(img.pixelColor(0, 0), btn->OutColor());
     EXPECT_EQ(img.pixelColor(1, 18), btn->OutColor());
+}
+
+TEST_F(IconButtonTest, IconIsDrawnAt32PixelsOrStretchedInsideTheBevels)
+{
+    QPixmap small(16, 16);
+    small.fill(Qt::magenta);
+    btn->SetIcon(QIcon(small));
+    btn->SetButtonStyle(bsFrame);
+    btn->resize(60, 50);
+    QImage img = Grab(btn);
+    EXPECT_EQ(img.pixelColor(14, 9), QColor(Qt::magenta)); // 32 x 32 from (30 - 16, 25 - 16)
+    EXPECT_EQ(img.pixelColor(45, 40), QColor(Qt::magenta));
+    EXPECT_NE(img.pixelColor(13, 9), QColor(Qt::magenta));
+    btn->SetStretch(true);
+    img = Grab(btn);
+    EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::magenta)); // one pixel in for each of the two bevels
+    EXPECT_EQ(img.pixelColor(57, 47), QColor(Qt::magenta));
+    EXPECT_NE(img.pixelColor(1, 1), QColor(Qt::magenta));
 }
 
 TEST_F(IconButtonTest, PressingChangesTheBevelsByStyleAndClicksOnRelease)
