@@ -16,6 +16,20 @@ namespace {
 
 QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+// The bounding box of the pixels that match.
+QRect InkBox(const QImage& img, const std::function<bool(QColor)>& match)
+{
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (match(img.pixelColor(x, y)))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+bool Red(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+bool Blue(QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }
+bool Dark(QColor c) { return c.lightness() < 80; }
+
 class PaintedTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,16 +102,9 @@ TEST_F(PaintedTest, PanelCaptionEffectsAndRotation)
     f.setPixelSize(30);
     pan->setFont(f);
     pan->SetCaption("HHHH");
-    auto box = [](const QImage& img, const std::function<bool(QColor)>& match) {
-        QRect r;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (match(img.pixelColor(x, y)))
-                    r |= QRect(x, y, 1, 1);
-        return r;
-    };
-    auto red = [](QColor c) { return c.red() > 200 && c.green() < 80; };
-    auto dark = [](QColor c) { return c.lightness() < 80; };
+    auto box = InkBox;
+    auto red = Red;
+    auto dark = Dark;
     pan->SetTextEffect(tenone);
     EXPECT_TRUE(box(Grab(pan), red).isNull());
     pan->SetTextEffect(teShadow);
@@ -107,6 +114,21 @@ TEST_F(PaintedTest, PanelCaptionEffectsAndRotation)
     EXPECT_EQ(shadow.bottomRight(), text.bottomRight() + QPoint(1, 1));
     EXPECT_NEAR(text.center().x(), 100, 3); // centred both ways
     EXPECT_NEAR(text.center().y(), 100, 12);
+
+    // The shadow colour peeks out where its copies are not covered by the black ones and the text.
+    struct Effect {
+        TTextEffect effect;
+        QMargins redBeyondDark; // how far the red box reaches past the dark one: left, top, right, bottom
+    };
+    const Effect effects[] = {{teRaised, {1, 1, -1, -1}}, {teLowered, {-1, -1, 1, 1}}, {teEmbossed, {1, 1, 1, 1}}};
+    for (const Effect& e : effects) {
+        pan->SetTextEffect(e.effect);
+        img = Grab(pan);
+        const QRect r = box(img, red), d = box(img, dark);
+        EXPECT_EQ(QMargins(d.left() - r.left(), d.top() - r.top(), r.right() - d.right(), r.bottom() - d.bottom()),
+                  e.redBeyondDark)
+            << int(e.effect);
+    }
 
     pan->SetTextEffect(tenone);
     pan->SetTextRotation(TrUp);
@@ -243,6 +265,51 @@ TEST_F(PaintedTest, GradButtonStylesAndFrameLimits)
     btn->ApplyPreset(TGradPreset::GoldCoast);
     EXPECT_EQ(btn->BeginColor(), QColor(255, 255, 0));
     EXPECT_EQ(btn->GradientStyle(), gsVertical);
+}
+
+TEST_F(PaintedTest, GradButtonCaptionStylesAndThePressedShift)
+{
+    auto* btn = new TGradBtn(&window);
+    btn->show();
+    btn->resize(150, 60);
+    btn->SetBeginColor(QColor(200, 200, 200));
+    btn->SetEndColor(QColor(200, 200, 200));
+    btn->SetTxtHiliteClr(QColor(255, 0, 0));
+    btn->SetTxtShadowClr(QColor(0, 0, 255));
+    QFont f = btn->font();
+    f.setPixelSize(28);
+    btn->setFont(f);
+    btn->setText("&HH");
+    struct Case {
+        TTextStyle style;
+        TTextShadeType shade;
+        QPoint red, blue; // offset of the coloured copy's box from the caption's; (9, 9) = not drawn
+    };
+    const QPoint none(9, 9);
+    const Case cases[] = {
+        {tsNormal, stHeavy, none, none},           {tsRaised, stLight, {-1, -1}, none},
+        {tsRaised, stHeavy, {-1, -1}, {1, 1}},     {tsInset, stLight, {1, 1}, none},
+        {tsInset, stHeavy, {1, 1}, {-1, -1}},
+    };
+    auto offset = [](const QRect& copy, const QRect& text, const QPoint& shift) {
+        if (copy.isNull())
+            return QPoint(9, 9);
+        // Only the side the copy sticks out on is seen; the other is hidden under the caption.
+        return QPoint(shift.x() < 0 ? copy.left() - text.left() : copy.right() - text.right(),
+                      shift.y() < 0 ? copy.top() - text.top() : copy.bottom() - text.bottom());
+    };
+    for (const Case& c : cases) {
+        btn->SetTextStyle(c.style);
+        btn->SetTextShadeType(c.shade);
+        const QImage img = Grab(btn);
+        const QRect text = InkBox(img, Dark);
+        EXPECT_EQ(offset(InkBox(img, Red), text, c.red), c.red) << int(c.style) << int(c.shade);
+        EXPECT_EQ(offset(InkBox(img, Blue), text, c.blue), c.blue) << int(c.style) << int(c.shade);
+        EXPECT_NEAR(text.center().x(), 75, 2);
+    }
+    const QRect up = InkBox(Grab(btn), Dark);
+    btn->setDown(true);
+    EXPECT_EQ(InkBox(Grab(btn), Dark).topLeft(), up.topLeft() + QPoint(1, 1));
 }
 
 class IconButtonTest : public PaintedTest {
