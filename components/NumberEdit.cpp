@@ -610,7 +610,10 @@ void TNumberEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+    // Coming back from a menu or another window continues the entry; the first focus of a new window starts one.
+    const bool returning = FFocusHeld;
+    FFocusHeld = false;
+    if (returning && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason))
         return;
     if (FAutoSelect)
         selectAll();
@@ -623,6 +626,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent* e)
 {
     // A menu or another window taking the focus is no exit from the field.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
+        FFocusHeld = true;
         QLineEdit::focusOutEvent(e);
         return;
     }

@@ -138,6 +138,7 @@ private:
     bool FZeroVisible = true;
     bool FChangeSave = false;
     bool FKeyin = false;
+    bool FFocusHeld = false; // the focus left for a menu or another window, not by an exit
 };
 
 // Text conversions of the number edit, usable without a control.

@@ -390,6 +390,30 @@ TEST_F(NumberEditTest, EnterSelectsAllAndExitReportsWhetherSomethingWasTyped)
     EXPECT_EQ(edit->Value(), 43);
 }
 
+TEST_F(NumberEditTest, FirstFieldOfANewWindowIsEnteredButAReturnToTheWindowIsNot)
+{
+    QWidget dialog;
+    auto* first = new TNumberEdit(&dialog);
+    first->SetValue(42);
+    QSignalSpy exits(first, &TNumberEdit::OnExit);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), "42");
+    QTest::keyClicks(first, "7");
+    // Another window in between is neither an exit nor a new entry: the typing goes on where it was.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(first->selectedText(), "");
+    QTest::keyClicks(first, "3");
+    EXPECT_EQ(first->text(), "73");
+}
+
 TEST_F(NumberEditTest, MaxLengthLimitsTypingButNeverCutsFormattedText)
 {
     edit->SetComma(true);
