@@ -299,6 +299,7 @@ protected:
 private:
     friend class TSCGCellParam;
     void CheckCell(int col, int row) const;
+    void CheckFontWidth(int col, int row, int w) const;
     static QStringList TextLines(const QString& text);
     TSCGCellParam* ParamFor(int col, int row) const;
     void Render(QImage& image);

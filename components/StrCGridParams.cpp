@@ -287,7 +287,16 @@ int TStrColGrid::CellFontWidths(int col, int row) const
 void TStrColGrid::SetCellFontWidths(int col, int row, int w)
 {
     CheckCell(col, row);
+    CheckFontWidth(col, row, w); // before a parameter is made for the cell
     FindCellParam(col, row, true)->SetFontWidth(w);
+}
+
+void TStrColGrid::CheckFontWidth(int col, int row, int w) const
+{
+    if (w < 0) {
+        const TSCGCellParam* p = ParamFor(col, row);
+        throw EStrColGridError((p ? p->DisplayName() : QString()) + QStringLiteral(".FontWidth の値が範囲を超えました"));
+    }
 }
 
 QColor TStrColGrid::CellColors(int col, int row) const
@@ -401,10 +410,7 @@ void TStrColGrid::SetCellParams(const TCellDrawParams& params)
     CheckCell(c, r);
     if (params.FontIndex < -1 || params.FontIndex >= FontCount())
         throw EStrColGridError(kIndexOutOfRange);
-    if (params.FontWidth < 0) {
-        const TSCGCellParam* p = ParamFor(c, r);
-        throw EStrColGridError((p ? p->DisplayName() : QString()) + QStringLiteral(".FontWidth の値が範囲を超えました"));
-    }
+    CheckFontWidth(c, r, params.FontWidth);
     SetCellAlignments(c, r, params.Alignment);
     SetCellFontColors(c, r, params.FontColor);
     SetCellFontWidths(c, r, params.FontWidth);

@@ -333,6 +333,9 @@ TEST_F(StrColGridTest, MisuseIsReportedWithItsTextAndChangesNothing)
         {[&] { p->SetFontName("ない"); }, "CellParams で指定されたフォント名が Fonts に登録されていません"},
         {[&] { grid->CellParamByName("q"); }, "q はセルパラメータの中にありません"},
         {[&] { grid->CellParamAt(4, 4); }, "列 4, 行4 にはセルパラメータがありません"},
+        {[&] { grid->SetCellFontWidths(4, 4, -1); }, ".FontWidth の値が範囲を超えました"},
+        {[&] { grid->SetCellParams({4, 4, taCenter, Qt::red, 1, Qt::red, false, Qt::SolidPattern, Qt::red, 5}); },
+         "ｲﾝﾃﾞｯｸｽが範囲を超えました。"},
     };
     for (const auto& [action, text] : cases)
         EXPECT_EQ(message(action), text);
