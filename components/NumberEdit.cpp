@@ -662,9 +662,13 @@ QVariant TNumberEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void TNumberEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
+    // Qt may connect its paste by name, which a disconnect by member pointer misses; its caption is certain.
+    const QString pasteCaption = QLineEdit::tr("&Paste");
     for (QAction* action : menu->actions())
-        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+        if (action->text().startsWith(pasteCaption)) {
+            disconnect(action, nullptr, this, nullptr);
             connect(action, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+        }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
 }

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodQueryEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -232,6 +234,27 @@ TEST_F(NumberEditTest, PasteTakesOnlyNumberCharactersAndNeverGoesBeforeTheSign)
     EXPECT_EQ(edit->text(), "1,234,567");
     EXPECT_EQ(edit->Value(), 1234567);
     EXPECT_EQ(edit->cursorPosition(), 9);
+}
+
+TEST_F(NumberEditTest, PasteFromTheContextMenuIsFilteredToo)
+{
+    Start("1", 1);
+    QApplication::clipboard()->setText("x2y");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste")))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    menu->close();
+    paste->trigger();
+    EXPECT_EQ(edit->text(), "12");
 }
 
 TEST_F(NumberEditTest, LimitClampsTheValueWhileTypingAndTheTextOnExit)
