@@ -35,12 +35,18 @@ void UpdateConfValue(const QString& key, const QString& value, const QString& pa
         return;
     TLightStrings lines;
     lines.LoadFromFile(path);
+    bool changed = false;
+    const QString replacement = key + u'=' + value;
     for (int i = 0; i < lines.Count(); ++i) {
         QStringView k, v;
-        if (SplitConfLine(lines[i], k, v) && k == key)
-            lines.Put(i, key + u'=' + value);
+        if (SplitConfLine(lines[i], k, v) && k == key && lines[i] != replacement) {
+            lines.Put(i, replacement);
+            changed = true;
+        }
     }
-    lines.SaveToFile(path);
+    // A file without the key, or with the value already in place, is left byte for byte as it is.
+    if (changed)
+        lines.SaveToFile(path);
 }
 
 QString WindowPosPath(const QString& workFolder, const QString& name)

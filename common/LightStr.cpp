@@ -15,6 +15,30 @@ static quint64 NextVersion()
     return ++counter;
 }
 
+TLightStrings::TLightStrings(TLightStrings&& other) noexcept
+    : FList(std::move(other.FList)), FCount(other.FCount), FCapacity(other.FCapacity), FVersion(other.FVersion)
+{
+    other.FList.clear();
+    other.FCount = 0;
+    other.FCapacity = 0;
+    other.FVersion = NextVersion();
+}
+
+TLightStrings& TLightStrings::operator=(TLightStrings&& other) noexcept
+{
+    if (this != &other) {
+        FList = std::move(other.FList);
+        FCount = other.FCount;
+        FCapacity = other.FCapacity;
+        FVersion = other.FVersion;
+        other.FList.clear();
+        other.FCount = 0;
+        other.FCapacity = 0;
+        other.FVersion = NextVersion();
+    }
+    return *this;
+}
+
 void TLightStrings::IndexError()
 {
     throw EListError(QStringLiteral("インデックスがリストの範囲を超えています"));
@@ -132,6 +156,8 @@ bool TLightStrings::Find(QStringView findText, int& L, int& C) const
         L = std::max(L, FCount);
         return false;
     }
+    if (L < 0)
+        L = 0;
     if (C < 1)
         C = 1;
     const QChar lower = findText[0].toLower();

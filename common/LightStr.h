@@ -18,8 +18,9 @@ public:
     TLightStrings() = default;
     TLightStrings(const TLightStrings&) = default;
     TLightStrings& operator=(const TLightStrings&) = default;
-    TLightStrings(TLightStrings&&) noexcept = default;
-    TLightStrings& operator=(TLightStrings&&) noexcept = default;
+    // A list moved from is left empty and usable.
+    TLightStrings(TLightStrings&& other) noexcept;
+    TLightStrings& operator=(TLightStrings&& other) noexcept;
 
     int Count() const { return FCount; }
     // Changes with every change of the items; two lists with the same version hold the same items.

@@ -62,10 +62,10 @@ static bool isOwnBackupCopy(const QString& path, const QString& workFolder)
         && QDir(info.absolutePath()).canonicalPath() == QDir(workFolder).canonicalPath();
 }
 
-void RotateBackupSlots(BackupList& list, const QString& workFolder)
+void RotateBackupSlots(BackupList& list, const QString& workFolder, const QString& keep)
 {
     const QString oldest = list.slot[BackupList::SlotCount].path;
-    if (!oldest.isEmpty() && isOwnBackupCopy(oldest, workFolder))
+    if (!oldest.isEmpty() && oldest != keep && isOwnBackupCopy(oldest, workFolder))
         QFile::remove(oldest);
     for (int n = BackupList::SlotCount - 1; n >= 1; --n)
         list.slot[n + 1] = list.slot[n];

@@ -26,5 +26,6 @@ BackupList backUpListLoad(const QString& workFolder);
 QString BackupCopyPath(const QString& workFolder, const QDateTime& when);
 // "year.exv(2024/03/05 14:22:33)"
 QString BackupCaption(const QString& yearFilePath, const QDateTime& when);
-// Moves every slot one place older and deletes the copy that falls out of slot 10.
-void RotateBackupSlots(BackupList& list, const QString& workFolder);
+// Moves every slot one place older and deletes the copy that falls out of slot 10, unless it is
+// `keep` (the copy just written: two saves in one second share a name).
+void RotateBackupSlots(BackupList& list, const QString& workFolder, const QString& keep);

@@ -53,3 +53,12 @@ void makeNextData(LedgerData& ld)
     }
     TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
 }
+
+SaveResult MakeNextYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx)
+{
+    LedgerData next = ld;
+    makeNextData(next);
+    SaveResult result = SaveYearFile(next, path, backups, ctx); // the slots change only once the file is written
+    ld = std::move(next);
+    return result;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LedgerData.h"
+#include "YearFile.h"
 
 #include <QDate>
 
@@ -13,6 +14,10 @@ void NewYear(LedgerData& ld, int bookMode, const QDate& today = QDate::currentDa
 // Turns the open year into the next one in memory: balances carried, entries cleared, periods moved
 // twelve months on. The caller saves it (it is the new open file).
 void makeNextData(LedgerData& ld);
+
+// The next-year command: the next year is made and saved to `path` as the new open file. Until the
+// save has succeeded `ld` keeps the open year.
+SaveResult MakeNextYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx = {});
 
 // `date` twelve months later, the day clamped to the end of the target month.
 QDate NextYearDate(const QDate& date);

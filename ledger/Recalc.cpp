@@ -4,6 +4,8 @@
 #include "Fields.h"
 #include "LineFields.h"
 
+#include <limits>
+
 Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items)
 {
     if (notes == BookKind::Main)
@@ -20,7 +22,8 @@ Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& 
             // Book-line balances are whole numbers; anything else counts as 0.
             bool ok = false;
             const qlonglong yen = s[3].toLongLong(&ok);
-            return ok ? Currency::fromYen(yen) : Currency();
+            constexpr qlonglong limit = std::numeric_limits<qint64>::max() / Currency::Scale;
+            return ok && yen >= -limit && yen <= limit ? Currency::fromYen(yen) : Currency();
         }
     }
     return Currency();
@@ -34,6 +37,16 @@ int RecalcPeriodMonth(const LedgerData& ld, const QDate& d)
             m = c;
             break;
         }
+    if (m == 0) {
+        // A day between two periods counts for the period that ended before it, so that the
+        // year-end carry always equals the book's final balance.
+        QDate latest;
+        for (int c = 1; c <= 12; ++c)
+            if (ld.periodEnd[c] < d && (!latest.isValid() || ld.periodEnd[c] > latest)) {
+                latest = ld.periodEnd[c];
+                m = c;
+            }
+    }
     if (d <= ld.periodStart[ld.startMonth])
         m = ld.startMonth;
     if (d >= ld.periodEnd[ld.endMonth()])
@@ -85,7 +98,7 @@ void carryFrom(LedgerData& ld, int m, Currency q)
     if (m < 1)
         return;
     const int end = ld.endMonth();
-    for (int c = m;; c = c % 12 + 1) {
+    for (int c = m, k = 0; k < 12; c = c % 12 + 1, ++k) {
         ld.monthCarry[c] = q;
         if (c == end)
             break;
@@ -150,7 +163,11 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             dateAt(s, i);
         }
         const bool own = p.own == book;
-        q += own ? p.income - p.expense : p.expense - p.income;
+        int64_t delta = 0, next = 0;
+        if (__builtin_sub_overflow(own ? p.income.raw() : p.expense.raw(), own ? p.expense.raw() : p.income.raw(), &delta)
+            || __builtin_add_overflow(q.raw(), delta, &next))
+            throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(i + 1));
+        q = Currency::fromRaw(next);
 
         if (p.plain) {
             // Compared as numbers first: the line's text is only touched when it has to change.

@@ -6,8 +6,8 @@
 // Opening balance of a book: the header value for the main book, the book line's whole number otherwise.
 Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items);
 
-// Period month of a date as the recalculation counts it (first matching period; dates before the
-// year count for its first month, after it for its last); 0 for a date that falls in no period.
+// Period month of a date as the recalculation counts it: the first matching period; dates before the
+// year count for its first month, after it for its last, between two periods for the earlier one.
 int RecalcPeriodMonth(const LedgerData& ld, const QDate& date);
 // Period month of a date as the month tags count it (last matching period).
 int TagPeriodMonth(const LedgerData& ld, const QDate& date);

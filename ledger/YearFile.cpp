@@ -57,7 +57,11 @@ QString withExtension(const QString& path, const QString& ext)
 bool readPeriodsAndHeader(LedgerData& ld, const QString& path, const QDate& today)
 {
     TLightStrings& lines = ld.dataLines;
-    const int p = lines.Count() - 13;
+    // Blank lines after the header (an editor's extra line break) would shift every month by one.
+    int end = lines.Count();
+    while (end > 0 && lines[end - 1].isEmpty())
+        --end;
+    const int p = end - 13;
     if (p < 0)
         return false;
     LineFields s;
@@ -191,10 +195,16 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     RecalculateForDisplay(fresh, BookKind::Main, fresh.bookTitle);
     fresh.modified = 0;
 
-    if (ctx.rememberFileDir && !ctx.settingsFile.isEmpty())
-        UpdateConfValue(QStringLiteral("[FILE_DIR]"), path, ctx.settingsFile);
     ld = std::move(fresh);
     result.loaded = true;
+    // Remembering the file is a convenience: the open itself has succeeded whatever happens here.
+    if (ctx.rememberFileDir && !ctx.settingsFile.isEmpty()) {
+        try {
+            UpdateConfValue(QStringLiteral("[FILE_DIR]"), path, ctx.settingsFile);
+        } catch (const AppError& e) {
+            result.notices.push_back({QStringLiteral("確認"), e.message()});
+        }
+    }
     return result;
 }
 
@@ -227,17 +237,28 @@ void WriteYearFile(LedgerData& ld, const QString& path)
     WriteFileAtomically(path, YearFileBytes(ld, path));
 }
 
-QString SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx)
+SaveResult SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx)
 {
+    SaveResult result;
     // Encoded once, written twice: the year file and its backup copy hold the same bytes.
     const QByteArray bytes = YearFileBytes(ld, path);
     WriteFileAtomically(path, bytes);
-    RotateBackupSlots(backups, ld.workFolder);
     ld.currentFile = path;
-    const QString copy = BackupCopyPath(ld.workFolder, ctx.now);
-    WriteFileAtomically(copy, bytes);
-    backups.slot[1] = {BackupCaption(path, ctx.now), copy};
     ld.modified = 0;
-    backUpListSave(ld.workFolder, backups, ld.currentFile);
-    return path + QStringLiteral("を保存しました。");
+    const QString copy = BackupCopyPath(ld.workFolder, ctx.now);
+    try {
+        // The copy is written before the oldest one is deleted, so a failure loses no backup.
+        WriteFileAtomically(copy, bytes);
+        RotateBackupSlots(backups, ld.workFolder, copy);
+        backups.slot[1] = {BackupCaption(path, ctx.now), copy};
+    } catch (const AppError& e) {
+        result.notices.push_back({QStringLiteral("確認"), QStringLiteral("バックアップファイルを作成できません。\r\n") + e.message()});
+    }
+    try {
+        backUpListSave(ld.workFolder, backups, ld.currentFile);
+    } catch (const AppError& e) {
+        result.notices.push_back({QStringLiteral("確認"), QStringLiteral("バックアップの一覧を保存できません。\r\n") + e.message()});
+    }
+    result.message = path + QStringLiteral("を保存しました。");
+    return result;
 }

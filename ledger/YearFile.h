@@ -18,10 +18,13 @@ struct LoadContext {
     bool rememberFileDir = false; // "[Start_Opt_1]=1": open the last file at start
 };
 
+// An information message for the user: a heading and a text.
+struct Notice {
+    QString heading, text;
+};
+
 struct LoadResult {
     bool loaded = false;
-    // Information messages for the user, each a heading and a text.
-    struct Notice { QString heading, text; };
     std::vector<Notice> notices;
     // Where a later plain save goes: the path with the extension ".exv".
     QString saveTarget;
@@ -42,6 +45,12 @@ struct SaveContext {
     QDateTime now = QDateTime::currentDateTime();
 };
 
-// The full save: the year file, the rotated slots, the timestamped backup copy and backup.conf.
-// Returns the confirmation text ("…を保存しました。").
-QString SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx = {});
+struct SaveResult {
+    QString message; // "…を保存しました。"
+    std::vector<Notice> notices; // a backup copy or list that could not be written
+};
+
+// The full save: the year file, the timestamped backup copy, the rotated slots and backup.conf.
+// Only the year file itself decides success (IoError, with dataLines and `ld` as they were); the
+// backup copy and the list are extras whose failure is reported as a notice.
+SaveResult SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx = {});

@@ -13,9 +13,10 @@ TEST(ConfFile, UpdateConfValueChangesOnlyExistingKeys)
     EXPECT_EQ(t.read("zenicho.conf"),
               QByteArray("[OPTION2]=TRUE\r\n[FILE_DIR]=/home/u/y.exv\r\n[X]=1\r\n[FILE_DIR]=/home/u/y.exv\r\n"));
 
-    const QString other = t.write("other.conf", "[OPTION2]=TRUE\r\n");
+    // Without the key the file is left byte for byte, line ends included.
+    const QString other = t.write("other.conf", "[OPTION2]=TRUE\n[A]=1");
     UpdateConfValue("[FILE_DIR]", "x", other);
-    EXPECT_EQ(t.read("other.conf"), QByteArray("[OPTION2]=TRUE\r\n"));
+    EXPECT_EQ(t.read("other.conf"), QByteArray("[OPTION2]=TRUE\n[A]=1"));
 
     UpdateConfValue("[FILE_DIR]", "x", t.path("missing.conf"));
     EXPECT_FALSE(QFile::exists(t.path("missing.conf")));

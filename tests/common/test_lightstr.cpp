@@ -111,6 +111,27 @@ TEST(LightStrings, FindIsCaseInsensitiveAndStaysOnTheMatch)
     L = 0, C = 1;
     EXPECT_FALSE(l.Find(u"zz", L, C));
     EXPECT_EQ(L, 4);
+    L = -3, C = 0; // out of range starts at the beginning
+    ASSERT_TRUE(l.Find(u"xx", L, C));
+    EXPECT_EQ(L, 1);
+}
+
+TEST(LightStrings, MovedFromListIsEmptyAndUsable)
+{
+    TLightStrings a;
+    a.Assign({"x", "y"});
+    TLightStrings b = std::move(a);
+    EXPECT_EQ(b.Count(), 2);
+    EXPECT_EQ(a.Count(), 0);
+    a.Add("z");
+    EXPECT_EQ(items(a), QStringList({"z"}));
+    TLightStrings c;
+    c = std::move(b);
+    EXPECT_EQ(b.Count(), 0);
+    EXPECT_NE(b.Version(), c.Version());
+    b.Insert(0, "w");
+    EXPECT_EQ(items(b), QStringList({"w"}));
+    EXPECT_EQ(items(c), QStringList({"x", "y"}));
 }
 
 TEST(LightStrings, SortOrdersByComparison)

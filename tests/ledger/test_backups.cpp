@@ -28,7 +28,7 @@ struct SaveTest : ::testing::Test {
     {
         SaveContext ctx;
         ctx.now = when.addSecs(secondsLater);
-        return SaveYearFile(ld, t.path(name), backups, ctx);
+        return SaveYearFile(ld, t.path(name), backups, ctx).message;
     }
 };
 
@@ -105,6 +105,36 @@ TEST_F(SaveTest, FailedSaveLeavesEverythingAsItWas)
     EXPECT_EQ(t.read("year.exv"), file);
     EXPECT_EQ(backups.slot[1].path, before.slot[1].path);
     EXPECT_EQ(backups.slot[2].path, before.slot[2].path);
+}
+
+TEST_F(SaveTest, BackupCopyThatCannotBeWrittenIsANoticeAndLosesNoBackup)
+{
+    for (int i = 0; i < 10; ++i)
+        save("year.exv", i);
+    const BackupList before = backups;
+    QDir().mkpath(ld.workFolder + "/20240305142300.dat"); // a folder where the next copy should go
+    ld.modified = 1;
+    SaveContext ctx;
+    ctx.now = when.addSecs(27);
+    const SaveResult r = SaveYearFile(ld, t.path("year.exv"), backups, ctx);
+    EXPECT_EQ(r.message, t.path("year.exv") + "を保存しました。");
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_TRUE(r.notices[0].text.startsWith(u"バックアップファイルを作成できません。")) << r.notices[0].text.toStdString();
+    EXPECT_EQ(ld.modified, 0);
+    EXPECT_TRUE(QFileInfo::exists(before.slot[10].path));
+    for (int i = 1; i <= BackupList::SlotCount; ++i)
+        EXPECT_EQ(backups.slot[i].path, before.slot[i].path) << i;
+}
+
+TEST_F(SaveTest, YearFilePathOutsideCp932StillSaves)
+{
+    QDir().mkpath(t.path(QString::fromUtf16(u"münchen")));
+    const SaveResult r = SaveYearFile(ld, t.path(QString::fromUtf16(u"münchen/y.exv")), backups, {});
+    EXPECT_TRUE(QFileInfo::exists(t.path(QString::fromUtf16(u"münchen/y.exv"))));
+    EXPECT_EQ(ld.modified, 0);
+    ASSERT_EQ(r.notices.size(), 1u); // the list cannot hold the name
+    EXPECT_TRUE(r.notices[0].text.startsWith(u"バックアップの一覧を保存できません。")) << r.notices[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(backups.slot[1].path));
 }
 
 TEST(BackupList, MissingListGivesDefaults)

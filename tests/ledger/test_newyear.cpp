@@ -1,4 +1,5 @@
 #include "../common/TempDir.h"
+#include "Errors.h"
 #include "LedgerFixture.h"
 #include "NewYear.h"
 #include "YearFile.h"
@@ -68,6 +69,30 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     EXPECT_EQ(back.noteBalance, Currency());
     EXPECT_EQ(back.fiscalYear, 2016);
     EXPECT_TRUE(t.read("next.exv").endsWith("g,11998.5,4,1,2016,\r\n"));
+}
+
+TEST(NextYear, AFailedSaveKeepsTheOpenYear)
+{
+    TempDir t;
+    LedgerData ld;
+    ld.workFolder = t.path("work");
+    SetFiscalYear(ld, 2023, 1);
+    ld.modified = 1;
+    ld.pettyNotes.Add(QString::fromUtf16(u"z,小口,〜,0,")); // a name code page 932 cannot hold
+    ld.dataLines.Add(Entry("2023/01/10", "700", "0"));
+    BackupList backups;
+    EXPECT_THROW(MakeNextYearFile(ld, t.path("next.exv"), backups), IoError);
+    EXPECT_EQ(ld.dataLines.Count(), 1);
+    EXPECT_EQ(ld.fiscalYear, 2023);
+    EXPECT_EQ(ld.modified, 1);
+
+    ld.pettyNotes.Put(0, "z,小口,A,0,");
+    const SaveResult r = MakeNextYearFile(ld, t.path("next.exv"), backups);
+    EXPECT_EQ(r.message, t.path("next.exv") + "を保存しました。");
+    EXPECT_EQ(ld.dataLines.Count(), 0);
+    EXPECT_EQ(ld.fiscalYear, 2024);
+    EXPECT_EQ(ld.currentFile, t.path("next.exv"));
+    EXPECT_EQ(ld.openingBalance, Currency::fromYen(700));
 }
 
 TEST(NextYear, FebruaryOfACommonYearStaysOnThe28th)

@@ -131,6 +131,35 @@ TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,300,現金,現金出納帳,現金,現金出納帳,");
 }
 
+TEST_F(RecalcTest, ADayBetweenTwoPeriodsCountsForTheEarlierOne)
+{
+    SetFiscalYear(ld, 2016, 1);
+    ld.periodEnd[2] = QDate(2016, 2, 28); // February 29 lies in no period
+    ld.currentMonth = 12;
+    ld.dataLines.Add(Entry("2016/01/10", "100", "0"));
+    ld.dataLines.Add(Entry("2016/02/29", "50", "0"));
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.monthCarry[1], yen(100));
+    EXPECT_EQ(ld.monthCarry[2], yen(150));
+    EXPECT_EQ(ld.currentCarry, yen(150));
+    EXPECT_EQ(ld.noteBalance, yen(150));
+}
+
+TEST_F(RecalcTest, AmountsBeyondTheRangeAreRefusedNotWrapped)
+{
+    ld.pettyNotes.Add("z,小口,Big,1000000000000000,");
+    TOTALCHECK(ld, 0, BookKind::Petty, "Big");
+    EXPECT_EQ(ld.noteBalance, Currency()); // no whole number the program can hold: 0
+    ld.dataLines.Add(Entry("2013/04/10", "900000000000000", "0"));
+    ld.dataLines.Add(Entry("2013/04/11", "900000000000000", "0"));
+    try {
+        TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+        FAIL();
+    } catch (const ConvertError& e) {
+        EXPECT_TRUE(e.message().contains(u"2 行目")) << e.what();
+    }
+}
+
 TEST_F(RecalcTest, UnreadableAmountStopsWithLineAndField)
 {
     ld.dataLines.Add(Entry("2013/04/10", "5", "0"));

@@ -50,7 +50,7 @@ struct YearFileTest : ::testing::Test {
         saveTarget = r.saveTarget;
         return ld;
     }
-    std::vector<LoadResult::Notice> notices;
+    std::vector<Notice> notices;
     QString saveTarget;
 };
 
@@ -167,6 +167,16 @@ TEST_F(YearFileTest, BrokenPeriodBlockKeepsDefaultsAndPreviousHeader)
     }
 }
 
+TEST_F(YearFileTest, BlankLinesAfterTheHeaderDoNotShiftThePeriods)
+{
+    LedgerData ld = load(Tail(2013, 4, "g,0,4,1,2013,") + "\r\n\r\n");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(ld.periodStart[1], QDate(2014, 1, 1));
+    EXPECT_EQ(ld.periodStart[4], QDate(2013, 4, 1));
+    EXPECT_EQ(ld.startMonth, 4);
+    EXPECT_EQ(ld.dataLines.Count(), 0);
+}
+
 TEST_F(YearFileTest, StartMonthOutsideTheYearIsReportedAndStartsInJanuary)
 {
     LedgerData ld = load(Tail(2013, 1, "g,0,0,1,0,"));
@@ -233,6 +243,18 @@ TEST_F(YearFileTest, OpenedFileIsRememberedOnlyWhenStartingWithTheLastFile)
     ctx.rememberFileDir = true;
     load(Tail(2013, 4, "g,0,4,1,2013,"), "b.exv");
     EXPECT_EQ(t.read("zenicho.conf"), ("[Start_Opt_1]=1\r\n[FILE_DIR]=" + t.path("b.exv") + "\r\n").toUtf8());
+}
+
+TEST_F(YearFileTest, ASettingsFileThatCannotBeUpdatedDoesNotStopTheOpen)
+{
+    // An undecodable byte pair reads as a character that cannot be written back.
+    ctx.settingsFile = t.write("zenicho.conf", "[FILE_DIR]=old\r\n[COMPANY_NAME]=\x81\x7f\r\n");
+    ctx.rememberFileDir = true;
+    LedgerData ld = load(Tail(2013, 4, "g,0,4,1,2013,"), "c.exv");
+    EXPECT_EQ(ld.currentFile, t.path("c.exv"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.contains(u"zenicho.conf")) << notices[0].text.toStdString();
+    EXPECT_EQ(t.read("zenicho.conf"), QByteArray("[FILE_DIR]=old\r\n[COMPANY_NAME]=\x81\x7f\r\n"));
 }
 
 TEST_F(YearFileTest, FailedWriteKeepsOldFileAndEntryLinesOnly)
