@@ -1,7 +1,6 @@
 #include "Recalc.h"
 
 #include "Errors.h"
-#include "Fields.h"
 #include "LineFields.h"
 
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringList>
+#include <vector>
 
 inline const QString PeriodSettingsNotice =
     QStringLiteral("月設定が無効となっています。お手数ですが環境設定にて再度設定して下さい");
