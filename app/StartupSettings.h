@@ -1,0 +1,14 @@
+// What the main window reads of the settings file at start and after the settings dialog.
+#pragma once
+
+#include <QString>
+
+struct StartupSettings {
+    bool negativeRed = false;   // "[OPTION2]=TRUE" / "[OPTION2]=FALSE" (whole lines)
+    int startOption = 1;        // "[Start_Opt_1]=": 1 opens the last file, 2 the fixed file
+    QString fixedFile;          // "[FILE_DIR]="
+    QString companyName;        // "[COMPANY_NAME]=", shown in status-bar field 6
+};
+
+// Applies the lines of the settings file onto `settings`; a missing file changes nothing.
+void ReadStartupSettings(const QString& path, StartupSettings& settings);

@@ -1,0 +1,38 @@
+// Books: the petty-cash and bank book lists, adding, renaming and deleting books, and a book's lines.
+#pragma once
+
+#include "LedgerData.h"
+
+#include <QString>
+#include <vector>
+
+inline const QString BookNameMissing = QStringLiteral("帳簿名を入力してください。");
+inline const QString BookNameTaken = QStringLiteral("同じ名前の帳簿が存在します。");
+
+struct BookEntry {
+    QString name;
+    Currency opening; // as the book line holds it
+};
+
+// The books of kind "小口" (pettyNotes) or "預金" (bankNotes), in list order.
+std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind);
+
+// A book name that cannot break a year file: commas and double quotes removed, blanks at the ends
+// trimmed, cut to 16 characters and to 20 bytes of code page 932 (a double-byte character that would
+// straddle the limit is dropped whole).
+QString CleanBookName(const QString& name);
+// `text` cut to at most `maxBytes` bytes of code page 932, never inside a character.
+QString CutToCp932Bytes(const QString& text, int maxBytes);
+
+enum class BookEdit { Done, NameMissing, NameTaken };
+
+// Appends "z,kind,name,opening," to the book list of `kind`; sets modified.
+BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening);
+// Replaces book `index` (0-based in its list) and renames it in every entry line; sets modified.
+BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening);
+// Every entry line of (kind, oldName), as own book or as partner, gets the new name.
+void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldName, const QString& newName);
+// Removes every line whose own or partner book is (kind, name) (item_delete without the rebuild).
+void item_delete(LedgerData& ld, const QString& kind, const QString& name);
+// Removes book line `index` of `kind`; sets modified. The caller removes its lines first.
+void DeleteBookLine(LedgerData& ld, const QString& kind, int index);

@@ -1,0 +1,70 @@
+// The book list dialog (Tfnotes_select) and the book name/balance dialog (TfnotesData).
+#pragma once
+
+#include "LedgerData.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStatusBar;
+class QTableWidget;
+class TNumberEdit;
+
+// Name and opening balance of one book ("実　行" = Yes, "キャンセル" = No).
+class TfnotesData : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfnotesData(QWidget* parent = nullptr);
+    void setValues(const QString& name, Currency balance);
+    QString name() const;
+    Currency balance() const;
+    QLineEdit* nameEdit() const { return m_name; }
+    TNumberEdit* balanceEdit() const { return m_balance; }
+
+private:
+    QLineEdit* m_name;
+    TNumberEdit* m_balance;
+};
+
+// Lists the petty-cash or bank books; adds, renames and deletes them. Lives as long as the main window.
+class Tfnotes_select : public QDialog {
+    Q_OBJECT
+public:
+    Tfnotes_select(LedgerData& ld, QWidget* parent = nullptr);
+
+    // "小口" or "預金" with its title ("小口現金帳簿選択", "預金帳簿選択").
+    void setKind(const QString& kind, const QString& title);
+    QString kind() const;
+    // The chosen book (0-based in its list), -1 for none.
+    int choice() const { return m_choice; }
+    // Fills the grid from the book list (on show and after every change).
+    void relist();
+
+    // The book operations, also reachable from the grid's pop-up menu.
+    void addBook();
+    void changeBook();
+    void deleteBook();
+
+    // Called after every change of the book list (the main window refills its balance grid).
+    std::function<void()> onBooksChanged;
+    // Called with (kind, name) once the book's lines are removed and before its book line goes.
+    std::function<void(const QString&, const QString&)> onBookLinesDeleted;
+
+    QTableWidget* grid() const { return m_grid; }
+    TfnotesData* dataDialog() const { return m_data; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    LedgerData& m_ld;
+    int m_choice = -1;
+    QLabel* m_title;
+    QStatusBar* m_status;
+    QTableWidget* m_grid;
+    QListWidget* m_list;
+    TfnotesData* m_data;
+};
