@@ -1,1 +1,275 @@
 #include "Listing.h"
+
+#include "LineFields.h"
+#include "Recalc.h"
+
+#include <limits>
+
+namespace {
+
+const QString Weekdays = QStringLiteral("日月火水木金土");
+
+QChar weekdayChar(const QDate& date)
+{
+    return Weekdays[date.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
+}
+
+// The transfer mark after a description: an ideographic space and the other book's name in 《》.
+QString withBookMark(const QString& tekiyou, QStringView book)
+{
+    QString r = tekiyou;
+    r += QStringLiteral("\u3000《");
+    r += book;
+    r += u'》';
+    return r;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Field 0 of a line without splitting the rest; a quoted tag falls back to the full split.
+QStringView monthTagOf(QStringView line, LineFields& s)
+{
+    if (line.startsWith(u'"')) {
+        SplitLine(line, s);
+        return s[F_MonthTag];
+    }
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != u',' && line[end] != u'"' && line[end] != u'\r')
+        ++end;
+    return line.first(end);
+}
+
+// The listing shows what it can of a damaged line instead of failing: a non-number counts as zero.
+Currency amountOrZero(QStringView text)
+{
+    Currency c;
+    return TryTextToAmount(text, c) ? c : Currency();
+}
+
+// Totals of absurd amounts stop at the limit instead of wrapping into the wrong sign.
+void addClamped(Currency& sum, Currency value)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(sum.raw(), value.raw(), &r))
+        r = value.raw() < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    sum = Currency::fromRaw(r);
+}
+
+void subtractClamped(Currency& sum, Currency value)
+{
+    int64_t r = 0;
+    if (__builtin_sub_overflow(sum.raw(), value.raw(), &r))
+        r = value.raw() > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    sum = Currency::fromRaw(r);
+}
+
+QChar signMarker(Currency amount)
+{
+    return amount < Currency() ? u'-' : u'+';
+}
+
+// Income and expense cells leave zero empty so that the other column stands out.
+QString amountCell(Currency amount)
+{
+    const QString text = FormatYen(amount);
+    return text == u"0" ? QString() : text;
+}
+
+bool sameDay(QStringView text, const QDate& day, const QString& dayText)
+{
+    if (text == dayText)
+        return true;
+    // A stored date may be written with one-digit month or day.
+    QDate d;
+    return text.size() != dayText.size() && TryParseShortDate(text, d) && d == day;
+}
+
+ListingRow syntheticRow(const QString& label, const QString& balance, QChar marker)
+{
+    ListingRow row;
+    row.marker = marker;
+    row.cells[2] = label;
+    row.cells[5] = balance;
+    return row;
+}
+
+} // namespace
+
+QString ListingRow::rowRecord() const
+{
+    QString r;
+    for (const QString& cell : cells)
+        r += cell + u';';
+    if (lineIndex >= 0)
+        r += QString::number(lineIndex);
+    return r + u';';
+}
+
+QString ListingDate(const QDate& date)
+{
+    return twoDigits(date.month()) + u'月' + twoDigits(date.day()) + u'日' + u'(' + weekdayChar(date) + u')';
+}
+
+QString RangeDate(const QDate& date)
+{
+    return QString::number(date.year()).rightJustified(4, u'0') + u'年' + ListingDate(date);
+}
+
+Listing datadisp3(LedgerData& ld, ViewState& vs)
+{
+    Listing out;
+    out.books = RecalculateForDisplay(ld, vs.noteKind, vs.noteName);
+
+    const int month = ld.currentMonth;
+    const bool allMonths = month == 13;
+    const bool searching = vs.anySearchKey();
+    const bool filtered = searching || vs.dateFilter;
+    const bool kamokuSearch = !vs.kamokuKey.isEmpty();
+    ld.monthIncome[month] = Currency();
+    ld.monthExpense[month] = Currency();
+    Currency net;
+
+    const TLightStrings& lines = ld.dataLines;
+    const int count = lines.Count();
+    LineFields s;
+    QString key;
+    int start = 0;
+    if (!allMonths) {
+        key = MonthTag(month);
+        start = count;
+        for (int i = 0; i < count; ++i) {
+            if (monthTagOf(lines[i], s) == key) {
+                start = i;
+                break;
+            }
+        }
+        vs.lastMonth = month;
+        out.selectTab = PeriodOrdinal(vs.calendarDate, ld.periodStart, ld.periodEnd, ld.startMonth);
+    }
+
+    if (vs.noteKind == BookKind::Main)
+        out.title = allMonths ? ld.bookTitle + QStringLiteral(" : 全月検索") : ld.bookTitle + QStringLiteral("   ");
+    else
+        out.title = vs.noteKind + u' ' + vs.noteName + QStringLiteral("   ");
+    if (vs.allBooks)
+        out.title = QStringLiteral("全帳簿 : ");
+
+    if (!filtered && !vs.allBooks) {
+        if (month == ld.startMonth) {
+            out.rows.push_back(syntheticRow(QStringLiteral("■前年度繰越"), FormatYen(ld.noteOpening),
+                                            signMarker(ld.noteOpening)));
+        } else {
+            const Currency carry = ld.monthCarry[month == 1 ? 12 : month - 1];
+            out.rows.push_back(syntheticRow(QStringLiteral("■前月繰越"), FormatYen(carry), signMarker(carry)));
+        }
+    }
+
+    const QString dayText = DateToShort(vs.calendarDate);
+    const QString& curKind = vs.noteKind;
+    const QString& curName = vs.noteName;
+    QString previousDate;
+    bool first = true;
+    for (int i = start; i < count; ++i) {
+        const QString& line = lines[i];
+        SplitLine(line, s);
+        if (!allMonths && s[F_MonthTag] != key)
+            break; // a month's lines are contiguous
+        const QStringView date = s[F_Date];
+        if (vs.dateFilter && !sameDay(date, vs.calendarDate, dayText))
+            continue;
+        const QStringView noteKind = s[F_NoteKind], noteName = s[F_NoteName];
+        const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
+        const bool own = noteKind == curKind && noteName == curName;
+        const bool partner = partnerKind == curKind && partnerName == curName;
+        if (!own && !partner && !(vs.allBooks && noteKind == partnerKind))
+            continue;
+        if (kamokuSearch && s[F_Kamoku] != vs.kamokuKey)
+            continue;
+        if (!vs.tekiyouKey.isEmpty() && !s[F_Tekiyou].contains(vs.tekiyouKey, Qt::CaseSensitive))
+            continue;
+        if (!vs.incomeKey.isEmpty() && s[F_Income] != vs.incomeKey)
+            continue;
+        if (!vs.expenseKey.isEmpty() && s[F_Expense] != vs.expenseKey)
+            continue;
+
+        ListingRow row;
+        row.lineIndex = i;
+        if (first || date != previousDate) {
+            QDate d;
+            row.cells[0] = TryParseShortDate(date, d) ? ListingDate(d) : date.toString();
+        }
+        first = false;
+        previousDate = date.toString();
+
+        QString kamoku = s[F_Kamoku].toString();
+        QString tekiyou = s[F_Tekiyou].toString();
+        Currency income = amountOrZero(s[F_Income]);
+        Currency expense = amountOrZero(s[F_Expense]);
+        if (!vs.allBooks) {
+            if (noteKind != partnerKind) {
+                if (noteKind == curKind) {
+                    tekiyou = withBookMark(tekiyou, partnerName);
+                    kamoku = partnerKind.toString();
+                } else if (partnerKind == curKind) {
+                    tekiyou = withBookMark(tekiyou, noteName);
+                    kamoku = noteKind.toString();
+                }
+            } else {
+                const QString plain = tekiyou;
+                if (partnerName != curName)
+                    tekiyou = withBookMark(plain, partnerName);
+                if (noteName != curName)
+                    tekiyou = withBookMark(plain, noteName);
+            }
+            if (!own)
+                std::swap(income, expense); // seen from the partner book
+        }
+        addClamped(ld.monthIncome[month], income);
+        addClamped(ld.monthExpense[month], expense);
+        addClamped(net, income);
+        subtractClamped(net, expense);
+
+        row.cells[1] = kamoku;
+        row.cells[2] = tekiyou;
+        row.cells[3] = amountCell(income);
+        row.cells[4] = amountCell(expense);
+        const Currency balance = kamokuSearch ? net : amountOrZero(s[F_Balance]);
+        row.cells[5] = FormatYen(balance);
+        row.marker = signMarker(balance);
+        out.rows.push_back(std::move(row));
+    }
+
+    const Currency totalIncome = ld.monthIncome[month];
+    const Currency totalExpense = ld.monthExpense[month];
+    Currency difference = totalIncome;
+    subtractClamped(difference, totalExpense);
+    out.totalIncome = FormatYen(totalIncome);
+    out.totalExpense = FormatYen(totalExpense);
+    out.totalNet = FormatYen(difference);
+    if (!out.rows.empty()) {
+        ListingRow total;
+        total.marker = u'+';
+        total.cells[2] = filtered ? QStringLiteral("【合  計】") : QStringLiteral("【当月合計】");
+        total.cells[3] = out.totalIncome;
+        total.cells[4] = out.totalExpense;
+        out.rows.push_back(std::move(total));
+        out.hasTotal = true;
+    }
+    if (!filtered) {
+        const Currency carry = ld.monthCarry[month];
+        out.rows.push_back(syntheticRow(QStringLiteral("□次月繰越"), FormatYen(carry),
+                                        carry < Currency() ? u'*' : u'='));
+    }
+    out.endMarker = filtered;
+
+    if (allMonths)
+        out.range = QStringLiteral("全期間検索");
+    else if (vs.dateFilter)
+        out.range = RangeDate(vs.calendarDate);
+    else
+        out.range = RangeDate(ld.periodStart[month]) + u'～' + RangeDate(ld.periodEnd[month]);
+    return out;
+}
