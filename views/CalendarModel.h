@@ -9,6 +9,19 @@
 #include <QString>
 #include <array>
 
+// Colour values of the calendar as the toolkit stores them: 0x00BBGGRR.
+namespace CalendarColor {
+constexpr int White = 16777215;
+constexpr int Black = 0;
+constexpr int Sunday = 128;             // RGB 128,0,0
+constexpr int Saturday = 8421376;       // RGB 0,128,128
+constexpr int Holiday = 255;            // RGB 255,0,0
+constexpr int Neighbour = 12632256;     // RGB 192,192,192
+constexpr int Selected = 11228758;      // RGB 86,86,171
+constexpr int WeekNumber = 14935011;    // RGB 227,227,227
+constexpr int Calendar = 10652814;      // RGB 142,140,162
+}
+
 struct CalendarCell {
     int caption = 0; // the day number shown
     int tag = 0;     // the day of the shown month; 0 for a day of the neighbouring months
@@ -28,10 +41,16 @@ struct CalendarPage {
 // The holidays of the calendar: items "MM,DD," (older items may carry more fields).
 class HolidayList {
 public:
+    // "<workFolder>/config/SDAYLIST.DAT"
+    static QString FilePath(const QString& workFolder);
+
     // Loads the file; a missing file means no holidays.
     void Load(const QString& path);
+    // Creates the folder of `path` when missing.
     void Save(const QString& path) const;
     bool IsHoliday(int month, int day) const;
+    // Month and day of item `index`; false for an item whose first two fields are not numbers.
+    bool ItemDay(int index, int& month, int& day) const;
     const TLightStrings& items() const { return m_items; }
     TLightStrings& items() { return m_items; }
 
