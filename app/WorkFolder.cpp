@@ -1,1 +1,68 @@
 #include "WorkFolder.h"
+
+#include "LightStr.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+
+// Going through the list normalises every master to code page 932 with CR LF, whatever the
+// installed copy ends its lines with.
+void CopyThroughList(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from))
+        return;
+    try {
+        TLightStrings lines;
+        lines.LoadFromFile(from);
+        lines.SaveToFile(to);
+    } catch (const std::exception&) {
+        // A master that cannot be copied leaves the work folder without it, as if it had not shipped.
+    }
+}
+
+void CopyStyleFiles(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists())
+        return;
+    const QStringList names = source.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        try {
+            WriteFileAtomically(to + u'/' + name, ReadWholeFile(source.filePath(name)));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace
+
+bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder)
+{
+    if (QFileInfo::exists(workFolder))
+        return false;
+    QDir().mkpath(workFolder);
+    SeedWorkFolder(workFolder, programFolder);
+    return true;
+}
+
+void SeedWorkFolder(const QString& workFolder, const QString& programFolder)
+{
+    const QDir work(workFolder);
+    for (const char* sub : {"cldata", "style", "config", "ini"})
+        work.mkpath(QString::fromLatin1(sub));
+
+    const QString from = programFolder + QStringLiteral("/cldata/");
+    const QString to = workFolder + QStringLiteral("/cldata/");
+    QStringList names{QStringLiteral("kamoku1.dat"), QStringLiteral("kamoku2.dat")};
+    for (int i = 1; i <= 20; ++i) {
+        names << QStringLiteral("tekiya%1.dat").arg(i);
+        names << QStringLiteral("tekiyb%1.dat").arg(i);
+    }
+    for (const QString& name : names)
+        CopyThroughList(from + name, to + name);
+
+    CopyStyleFiles(programFolder + QStringLiteral("/style"), workFolder + QStringLiteral("/style"));
+}
