@@ -1,1 +1,183 @@
 #include "Books.h"
+
+#include "Cp932.h"
+#include "Errors.h"
+#include "Fields.h"
+#include "LineFields.h"
+
+#include <limits>
+
+namespace {
+
+TLightStrings& NotesOf(LedgerData& ld, const QString& kind)
+{
+    if (kind == BookKind::Petty)
+        return ld.pettyNotes;
+    if (kind == BookKind::Bank)
+        return ld.bankNotes;
+    throw AppError(QStringLiteral("帳簿の種別が正しくありません: ") + kind);
+}
+
+const TLightStrings& NotesOf(const LedgerData& ld, const QString& kind)
+{
+    return NotesOf(const_cast<LedgerData&>(ld), kind);
+}
+
+// The book line is read back as whole yen, so decimals would silently turn the balance into 0.
+Currency WholeYen(Currency amount)
+{
+    return Currency::fromRaw(amount.raw() / Currency::Scale * Currency::Scale);
+}
+
+QString BookLine(const QString& kind, const QString& name, Currency opening)
+{
+    return QStringLiteral("z,") + kind + u',' + name + u',' + AmountToText(WholeYen(opening)) + u',';
+}
+
+bool NameTakenIn(const LedgerData& ld, const QString& kind, const QString& name)
+{
+    for (const BookEntry& b : BooksOfKind(ld, kind))
+        if (b.name == name)
+            return true;
+    return false;
+}
+
+int Cp932Length(QStringView ch)
+{
+    QByteArray bytes;
+    // A character the code page cannot hold is counted as a double-byte one.
+    return TryEncodeCp932(ch, bytes) ? static_cast<int>(bytes.size()) : 2;
+}
+
+} // namespace
+
+std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind)
+{
+    const TLightStrings& list = NotesOf(ld, kind);
+    std::vector<BookEntry> books;
+    books.reserve(static_cast<size_t>(list.Count()));
+    LineFields s;
+    for (int i = 0; i < list.Count(); ++i) {
+        SplitLine(list[i], s);
+        bool ok = false;
+        const qlonglong yen = s[3].toLongLong(&ok);
+        constexpr qlonglong limit = std::numeric_limits<qint64>::max() / Currency::Scale;
+        books.push_back({s[2].toString(), ok && yen >= -limit && yen <= limit ? Currency::fromYen(yen) : Currency()});
+    }
+    return books;
+}
+
+QString CutToCp932Bytes(const QString& text, int maxBytes)
+{
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const int n = Cp932Length(QStringView(text).sliced(i, len));
+        if (bytes + n > maxBytes)
+            break;
+        bytes += n;
+        i += len;
+    }
+    return text.left(i);
+}
+
+QString CleanBookName(const QString& name)
+{
+    QString s;
+    s.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        // Commas and quotes would split the book line and every entry line of the book; line breaks
+        // would split the file; a character the code page cannot hold would make the year unsavable.
+        if (c == u',' || c == u'"' || c.unicode() < u' ')
+            continue;
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+                ++i;
+            continue;
+        }
+        if (FirstUnencodable(QStringView(&c, 1)) >= 0)
+            continue;
+        s += c;
+    }
+    s = TrimWide(s);
+    s = CutToCp932Bytes(s.left(16), 20);
+    return TrimWide(s);
+}
+
+BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening)
+{
+    TLightStrings& list = NotesOf(ld, kind);
+    const QString clean = CleanBookName(name);
+    if (clean.isEmpty())
+        return BookEdit::NameMissing;
+    if (NameTakenIn(ld, kind, clean))
+        return BookEdit::NameTaken;
+    list.Add(BookLine(kind, clean, opening));
+    ld.modified = 1;
+    return BookEdit::Done;
+}
+
+BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening)
+{
+    TLightStrings& list = NotesOf(ld, kind);
+    const std::vector<BookEntry> books = BooksOfKind(ld, kind);
+    if (index < 0 || index >= static_cast<int>(books.size()))
+        throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
+    const QString clean = CleanBookName(newName);
+    if (clean.isEmpty())
+        return BookEdit::NameMissing;
+    const QString oldName = books[static_cast<size_t>(index)].name;
+    if (clean != oldName && NameTakenIn(ld, kind, clean))
+        return BookEdit::NameTaken;
+    list.Put(index, BookLine(kind, clean, opening));
+    if (clean != oldName)
+        RenameBookInLines(ld, kind, oldName, clean);
+    ld.modified = 1;
+    return BookEdit::Done;
+}
+
+void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldName, const QString& newName)
+{
+    LineFields s;
+    for (int i = 0; i < ld.dataLines.Count(); ++i) {
+        const QString line = ld.dataLines[i];
+        SplitLine(line, s);
+        bool changed = false;
+        if (s[F_NoteKind] == kind && s[F_NoteName] == oldName) {
+            s.f[F_NoteName] = newName;
+            changed = true;
+        }
+        if (s[F_PartnerKind] == kind && s[F_PartnerName] == oldName) {
+            s.f[F_PartnerName] = newName;
+            changed = true;
+        }
+        if (changed)
+            ld.dataLines.Put(i, JoinEntryFields(s));
+    }
+}
+
+void item_delete(LedgerData& ld, const QString& kind, const QString& name)
+{
+    LineFields s;
+    int i = 0;
+    while (i < ld.dataLines.Count()) {
+        SplitLine(ld.dataLines[i], s);
+        const bool own = s[F_NoteKind] == kind && s[F_NoteName] == name;
+        const bool partner = s[F_PartnerKind] == kind && s[F_PartnerName] == name;
+        if (own || partner)
+            ld.dataLines.Delete(i); // the next line has moved into place i
+        else
+            ++i;
+    }
+}
+
+void DeleteBookLine(LedgerData& ld, const QString& kind, int index)
+{
+    TLightStrings& list = NotesOf(ld, kind);
+    if (index < 0 || index >= list.Count())
+        throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
+    list.Delete(index);
+    ld.modified = 1;
+}

@@ -17,18 +17,20 @@ struct BookEntry {
 // The books of kind "小口" (pettyNotes) or "預金" (bankNotes), in list order.
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind);
 
-// A book name that cannot break a year file: commas and double quotes removed, blanks at the ends
-// trimmed, cut to 16 characters and to 20 bytes of code page 932 (a double-byte character that would
-// straddle the limit is dropped whole).
+// A book name that cannot break a year file: commas, double quotes, control characters and characters
+// code page 932 cannot hold removed, blanks at the ends trimmed, cut to 16 characters and to 20 bytes
+// of code page 932 (a double-byte character that would straddle the limit is dropped whole).
 QString CleanBookName(const QString& name);
 // `text` cut to at most `maxBytes` bytes of code page 932, never inside a character.
 QString CutToCp932Bytes(const QString& text, int maxBytes);
 
 enum class BookEdit { Done, NameMissing, NameTaken };
 
-// Appends "z,kind,name,opening," to the book list of `kind`; sets modified.
+// Appends "z,kind,name,opening," to the book list of `kind`; sets modified. The name is cleaned
+// (CleanBookName) and the opening cut to whole yen, the only form a book line is read back in.
 BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening);
 // Replaces book `index` (0-based in its list) and renames it in every entry line; sets modified.
+// Throws EListError for an index outside the list.
 BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening);
 // Every entry line of (kind, oldName), as own book or as partner, gets the new name.
 void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldName, const QString& newName);
