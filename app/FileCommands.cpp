@@ -1,0 +1,229 @@
+// The file commands of the main window: open, save, save as, backups, new and next year, and the two
+// recalculation commands.
+#include "Uledvue.h"
+
+#include "BookGrids.h"
+#include "Errors.h"
+#include "ListingGrid.h"
+#include "Messages.h"
+#include "NewYear.h"
+#include "Recalc.h"
+#include "YearFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString ChangedQuestion = QStringLiteral("データが変更されています。現在の状態を保存しますか？");
+const QString DiscardDetail = QStringLiteral("編集中のデ－タは破棄されます。");
+
+FileDialogSpec SaveSpec(const QString& filter)
+{
+    FileDialogSpec spec;
+    spec.filter = filter;
+    spec.defaultSuffix = QStringLiteral("exv");
+    spec.confirmOverwrite = true;
+    return spec;
+}
+
+FileDialogSpec YearSaveSpec() { return SaveSpec(QStringLiteral("Morivel5-Zenicho-ファイル (*.exv)")); }
+
+} // namespace
+
+Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
+{
+    if (panel(3).isEmpty()) {
+        const QString path = ChooseSaveFile(YearSaveSpec());
+        if (path.isEmpty())
+            return SaveOutcome::Cancelled;
+        setPanel(3, path);
+    }
+    return SaveTo(panel(3)) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+bool Tfledvue::SaveTo(const QString& path)
+{
+    SaveResult result;
+    try {
+        SaveContext ctx;
+        ctx.now = m_env.now();
+        result = SaveYearFile(ld, path, backups, ctx);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return false;
+    }
+    setPanel(2, QString());
+    setPanel(3, path);
+    UpdateBackupMenu();
+    ShowNotices(result.notices);
+    InfoMessage(QStringLiteral("確認"), result.message);
+    return true;
+}
+
+bool Tfledvue::LoadFile(const QString& path)
+{
+    LoadResult result;
+    try {
+        LoadContext ctx;
+        ctx.today = m_env.today();
+        ctx.programFolder = m_env.programFolder;
+        ctx.settingsFile = settingsFile();
+        ctx.rememberFileDir = settings.startOption == 1;
+        result = LoadYearFile(ld, path, ctx);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return false;
+    }
+    ShowNotices(result.notices);
+    if (!result.loaded)
+        return false;
+
+    m_notesGrid->clearRows();
+    setPanel(3, result.saveTarget);
+    LoadCategoryLists();
+    vs.calendarDate = m_env.today();
+    ld.currentMonth = vs.calendarDate.month();
+    vs.kamokuKey.clear();
+    ld.ClearMonthFigures();
+    RebuildMonthTabs();
+    notes_change(1);
+    OnMonthTab(m_monthTabs->currentIndex());
+    ld.modified = 0;
+    ShowLedgerPages();
+    return true;
+}
+
+void Tfledvue::StartNewYear(int bookMode)
+{
+    const QDate today = m_env.today();
+    try {
+        NewYear(ld, bookMode, today);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return;
+    }
+    m_notesGrid->clearRows();
+    LoadCategoryLists();
+    vs.kamokuKey.clear();
+    RebuildMonthTabs();
+    setPanel(2, QString());
+    setPanel(3, QString());
+    clview(today);
+    notes_change(1);
+    InfoMessage(QStringLiteral("確認"), NewYearNotice);
+    ShowLedgerPages();
+}
+
+void Tfledvue::fileopenExecute()
+{
+    if (ld.modified == 1) {
+        const int answer = AskThreeWay(ChangedQuestion);
+        if (answer != mrYes && answer != mrNo)
+            return;
+        // A save dialog cancelled still goes on to the open dialog; a failed save does not.
+        if (answer == mrYes && SaveCurrent() == SaveOutcome::Failed)
+            return;
+    }
+    FileDialogSpec spec;
+    spec.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)");
+    spec.defaultSuffix = QStringLiteral("exv");
+    const QString path = ChooseOpenFile(spec);
+    if (!path.isEmpty())
+        LoadFile(path);
+}
+
+void Tfledvue::filesaveExecute() { SaveCurrent(); }
+
+void Tfledvue::fileAsSaveExecute()
+{
+    const QString path = ChooseSaveFile(YearSaveSpec());
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+void Tfledvue::backExecute(int slot)
+{
+    if (ld.modified == 1
+        && TaskMessage(ApplicationTitle(), QStringLiteral("バックアップファイルを読み込みますか？"), IconQuestion,
+                       BtnYes | BtnNo, DiscardDetail) == mrNo)
+        return;
+    const QString remembered = ld.currentFile;
+    // A copy that is gone leaves the open year as it was, with its file name and state.
+    if (!LoadFile(backups.slot[static_cast<size_t>(slot)].path))
+        return;
+    setPanel(3, QString());
+    ld.modified = 1;
+    ld.currentFile = remembered;
+}
+
+bool Tfledvue::AskDiscard(const QString& main)
+{
+    if (ld.modified != 1)
+        return true;
+    return TaskMessage(ApplicationTitle(), main, IconQuestion, BtnYes | BtnNo, DiscardDetail) != mrNo;
+}
+
+void Tfledvue::new1dataExecute()
+{
+    if (AskDiscard(ApplicationTitle()))
+        StartNewYear(1);
+}
+
+void Tfledvue::new2DataExecute()
+{
+    if (AskDiscard(ApplicationTitle()))
+        StartNewYear(2);
+}
+
+void Tfledvue::makeNextDataExecute()
+{
+    const QString path = ChooseSaveFile(SaveSpec(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
+    if (path.isEmpty())
+        return;
+    SaveResult result;
+    try {
+        SaveContext ctx;
+        ctx.now = m_env.now();
+        result = MakeNextYearFile(ld, path, backups, ctx);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return;
+    }
+    RebuildMonthTabs();
+    notes_change(1);
+    setPanel(2, QString());
+    setPanel(3, path);
+    UpdateBackupMenu();
+    ShowNotices(result.notices);
+    InfoMessage(QStringLiteral("確認"), result.message);
+}
+
+void Tfledvue::kingakuAgainExecute()
+{
+    try {
+        TOTALCHECK(ld, 0, vs.noteKind, vs.noteName);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return;
+    }
+    datadisp3();
+}
+
+void Tfledvue::dateAgainExecute()
+{
+    const TLightStrings before = ld.dataLines; // shares the texts; cheap
+    bool retagged = false;
+    try {
+        RetagLines(ld);
+        for (int i = 0; i < before.Count() && !retagged; ++i)
+            retagged = before[i] != ld.dataLines[i];
+        TOTALCHECK(ld, 0, vs.noteKind, vs.noteName);
+    } catch (const AppError& e) {
+        ShowError(e);
+        return;
+    }
+    // New month tags are stored in the file: they must reach it with the next save.
+    if (retagged)
+        ld.modified = 1;
+    datadisp3();
+}

@@ -1,0 +1,341 @@
+// The main window's commands: the actions with their captions and shortcuts, the main menu and the
+// four command pages of buttons.
+#include "Uledvue.h"
+
+#include "GradBox.h"
+#include "GradBtn.h"
+#include "Messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace {
+
+struct CommandDef {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+};
+
+// Every command of the window. Those whose work is not in the program yet stay disabled.
+const CommandDef Commands[] = {
+    {"fileopen", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O)},
+    {"filesave", "保　存", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {"fileAsSave", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {"new1data", "新規作成(現金出納帳)", QKeySequence(Qt::CTRL | Qt::Key_M)},
+    {"new2Data", "新規作成(おこづかい帳)", QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {"makeNextData", "表示中のデータから残高を引き継いで次年度分を作成", {}},
+    {"FileExit1", "終了(&X)", {}},
+    {"note1", "現金出納帳", {}},
+    {"note2", "小口現金", {}},
+    {"note3", "預金出納帳", {}},
+    {"datainput", "出納帳データ入力", QKeySequence(Qt::Key_F5)},
+    {"dataedit", "修正", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+    {"moveTop", "先頭行へ移動", QKeySequence(Qt::Key_PageUp)},
+    {"MoveDown", "最終行へ移動", QKeySequence(Qt::Key_PageDown)},
+    {"target_Notes", "検索実行", QKeySequence(Qt::CTRL | Qt::Key_F)},
+    {"searchClear", "検索解除", QKeySequence(Qt::Key_Escape)},
+    {"searchKamoku", "科目検索", {}},
+    {"searchItem", "摘要で検索(部分一致)", {}},
+    {"searchIncome", "収入金額で検索", {}},
+    {"incomeSearch", "収入金額で検索", {}},
+    {"searchOutcome", "支出金額で検索", {}},
+    {"cancelKamoku", "科目検索解除", {}},
+    {"cancelItem", "摘要検索解除", {}},
+    {"cancelIncome", "収入金額検索解除", {}},
+    {"cancelOutcome", "支出金額検索解除", {}},
+    {"searchPreview", "現在の検索条件を表示", {}},
+    // Ctrl+B is shared with releaseVersion, which keeps it.
+    {"masterKamoku", "科目設定", {}},
+    {"monthlySum", "集計", {}},
+    {"back", "Back", {}},
+    {"graph", "入出金グラフ", {}},
+    {"monthlyList", "月別科目一覧表", QKeySequence(Qt::CTRL | Qt::Key_E)},
+    // Ctrl+O is shared with fileopen, which keeps it.
+    {"csvfileOut", "CSVファイルへ出力", {}},
+    {"printnote", "出納帳印刷", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {"printzandaka", "帳簿残高印刷", {}},
+    {"monthlyprint", "印刷", {}},
+    {"incomeprint", "入出金集計表印刷", {}},
+    {"graphprint", "入出金グラフ印刷", {}},
+    {"kingakuAgain", "金額再計算", {}},
+    {"dateAgain", "日付再計算", {}},
+    {"mdisplay_write", "現在の画面デザインを保存する", {}},
+    {"configExec", "環境設定", QKeySequence(Qt::CTRL | Qt::Key_G)},
+    {"calcExec", "電卓を起動", {}},
+    {"cashcalcExec", "金種計算", {}},
+    {"releaseVersion", "リリースバージョン", QKeySequence(Qt::CTRL | Qt::Key_B)},
+    {"N44", "オンラインヘルプ(取扱説明書)", QKeySequence(Qt::Key_F1)},
+    {"N67", "オフラインヘルプ(取扱説明書)", {}},
+    {"N66", "作業フォルダーを開く", {}},
+};
+
+// Commands whose work comes with the entry dialog, editing, masters, summaries, CSV, settings and
+// printing: visible where the program will have them, not usable yet.
+const char* const NotYet[] = {
+    "datainput", "dataedit", "moveTop", "MoveDown", "searchKamoku", "masterKamoku", "monthlySum", "back",
+    "graph", "monthlyList", "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
+    "graphprint", "configExec", "N44",
+};
+
+QString Plain(QString caption) { return caption.remove(QStringLiteral("(&X)")).remove(u'&'); }
+
+} // namespace
+
+void Tfledvue::BuildCommands()
+{
+    for (const CommandDef& def : Commands) {
+        const QString name = QString::fromLatin1(def.name);
+        auto* a = new QAction(QString::fromUtf8(def.caption), this);
+        a->setObjectName(name);
+        if (!def.key.isEmpty()) {
+            a->setShortcut(def.key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        m_actions.insert(name, a);
+    }
+    for (const char* name : NotYet)
+        m_actions.value(QString::fromLatin1(name))->setEnabled(false);
+
+    auto on = [this](const char* name, auto&& fn) {
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, fn);
+    };
+    on("fileopen", [this] { fileopenExecute(); });
+    on("filesave", [this] { filesaveExecute(); });
+    on("fileAsSave", [this] { fileAsSaveExecute(); });
+    on("new1data", [this] { new1dataExecute(); });
+    on("new2Data", [this] { new2DataExecute(); });
+    on("makeNextData", [this] { makeNextDataExecute(); });
+    on("FileExit1", [this] { close(); });
+    on("note1", [this] { notes_change(1); });
+    on("note2", [this] { notes_change(2); });
+    on("note3", [this] { notes_change(3); });
+    on("target_Notes", [this] { target_NotesExecute(); });
+    on("searchClear", [this] { ResetSearch(0); });
+    on("searchItem", [this] { searchItemExecute(); });
+    on("searchIncome", [this] { searchIncomeExecute(); });
+    on("incomeSearch", [this] { searchIncomeExecute(); });
+    on("searchOutcome", [this] { searchOutcomeExecute(); });
+    on("cancelKamoku", [this] { ResetSearch(2); });
+    on("cancelItem", [this] { ResetSearch(1); });
+    on("cancelIncome", [this] { ResetSearch(3); });
+    on("cancelOutcome", [this] { ResetSearch(4); });
+    on("searchPreview", [this] { searchPreviewExecute(); });
+    on("kingakuAgain", [this] { kingakuAgainExecute(); });
+    on("dateAgain", [this] { dateAgainExecute(); });
+    on("mdisplay_write", [this] { mdisplay_writeExecute(); });
+    on("calcExec", [this] { calcExecExecute(); });
+    on("cashcalcExec", [this] { cashcalcExecExecute(); });
+    on("releaseVersion", [this] { releaseVersionExecute(); });
+    on("N67", [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.programFolder + QStringLiteral("/help/zenicho/index.html")));
+    });
+    on("N66", [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.workFolder)); });
+    // The denomination calculator is a program of its own; until it is installed beside us it cannot start.
+    m_actions.value(QStringLiteral("cashcalcExec"))
+        ->setEnabled(QFileInfo::exists(m_env.programFolder + QStringLiteral("/tallycoin")));
+
+    for (int i = 1; i <= BackupList::SlotCount; ++i) {
+        auto* a = new QAction(QStringLiteral("---"), this);
+        a->setObjectName(QStringLiteral("back_%1").arg(i));
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + i - 1)));
+        addAction(a);
+        m_actions.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, i] { backExecute(i); });
+    }
+}
+
+void Tfledvue::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (QByteArrayView(n) == "-")
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(QString::fromLatin1(n)));
+        }
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    add(file, {"new1data", "new2Data", "-", "fileopen", "-", "filesave", "fileAsSave", "-", "printnote", "-",
+               "releaseVersion", "FileExit1"});
+
+    m_editMenu = bar->addMenu(QStringLiteral("編集＆検索(&E)"));
+    add(m_editMenu, {"datainput", "dataedit", "moveTop", "MoveDown", "-"});
+    QMenu* kamoku = m_editMenu->addMenu(QStringLiteral("科目検索"));
+    add(kamoku, {"searchKamoku", "cancelKamoku"});
+    QMenu* item = m_editMenu->addMenu(QStringLiteral("摘要で検索(部分一致)"));
+    add(item, {"searchItem", "cancelItem"});
+    QMenu* income = m_editMenu->addMenu(QStringLiteral("収入金額で検索"));
+    add(income, {"searchIncome", "cancelIncome"});
+    QMenu* outcome = m_editMenu->addMenu(QStringLiteral("支出金額で検索"));
+    add(outcome, {"searchOutcome", "cancelOutcome"});
+    add(m_editMenu, {"searchPreview", "searchClear", "-", "masterKamoku", "monthlyList"});
+
+    // The month menu selects months as the month tabs do.
+    QMenu* months = bar->addMenu(QStringLiteral("月指定(&M)"));
+    for (int m = 1; m <= 12; ++m) {
+        static const char* const Wide[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２"};
+        auto* a = months->addAction(QString::fromUtf8(Wide[m - 1]) + QStringLiteral("月"));
+        a->setShortcut(QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + m - 1)));
+        connect(a, &QAction::triggered, this, [this, m] {
+            for (int k = 1; k <= 12; ++k)
+                if (ld.monthOrder[static_cast<size_t>(k)] == m)
+                    selectMonthTab(k);
+        });
+    }
+    auto* all = months->addAction(QStringLiteral("ALL(科目検索時)"));
+    all->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    connect(all, &QAction::triggered, this, [this] { selectMonthTab(0); });
+
+    QMenu* other = bar->addMenu(QStringLiteral("その他(&O)"));
+    add(other, {"csvfileOut", "dateAgain", "kingakuAgain", "-", "mdisplay_write"});
+
+    m_backupMenu = bar->addMenu(QStringLiteral("バックアップファイル(&B)"));
+    for (int i = 1; i <= BackupList::SlotCount; ++i)
+        m_backupMenu->addAction(m_actions.value(QStringLiteral("back_%1").arg(i)));
+
+    QMenu* settingsMenu = bar->addMenu(QStringLiteral("設定(&T)"));
+    add(settingsMenu, {"configExec", "-", "cashcalcExec", "calcExec"});
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(取扱説明書)(&H)"));
+    add(help, {"N44", "N67", "-", "N66"});
+}
+
+QWidget* Tfledvue::BuildCommandPages()
+{
+    struct Group {
+        const char* title;
+        std::initializer_list<const char*> commands;
+    };
+    auto page = [this](const QString& caption, std::initializer_list<Group> groups) {
+        auto* back = new TGradBox(m_menuPages);
+        back->SetStartColor(QColor(214, 228, 245));
+        back->SetEndColor(QColor(150, 180, 220));
+        back->SetGradStep(64);
+        auto* row = new QHBoxLayout(back);
+        row->setContentsMargins(6, 4, 6, 4);
+        row->setSpacing(6);
+        for (const Group& g : groups) {
+            auto* box = new QGroupBox(QString::fromUtf8(g.title), back);
+            box->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; font-weight: bold; }"));
+            auto* buttons = new QHBoxLayout(box);
+            buttons->setContentsMargins(4, 2, 4, 4);
+            for (const char* name : g.commands) {
+                if (name[0] == '#') {
+                    // A check box of the search group: its state is read at the next listing.
+                    const bool allBooks = QByteArrayView(name) == "#all";
+                    auto* check = new QCheckBox(allBooks ? QStringLiteral("全帳簿から検索") : QStringLiteral("日付指定"), box);
+                    check->setObjectName(allBooks ? QStringLiteral("CheckBox4") : QStringLiteral("CheckBox3"));
+                    (allBooks ? m_checkBox4 : m_checkBox3) = check;
+                    connect(check, &QCheckBox::toggled, this, [this, allBooks](bool on) {
+                        (allBooks ? vs.allBooks : vs.dateFilter) = on;
+                    });
+                    buttons->addWidget(check);
+                    continue;
+                }
+                QAction* a = m_actions.value(QString::fromLatin1(name));
+                auto* b = new TGradBtn(box);
+                b->setObjectName(QStringLiteral("btn_") + a->objectName());
+                const bool next = a->objectName() == QStringLiteral("makeNextData");
+                if (next)
+                    b->setText(QStringLiteral("次年度作成"));
+                else if (a->objectName() == QStringLiteral("monthlyprint"))
+                    b->setText(QStringLiteral("月別一覧表"));
+                else
+                    b->setText(Plain(a->text()));
+                b->setToolTip(a->text() + (a->shortcut().isEmpty() ? QString()
+                                                                 : QStringLiteral(" (%1)").arg(a->shortcut().toString(QKeySequence::NativeText))));
+                b->SetBeginColor(QColor(255, 255, 255));
+                b->SetEndColor(QColor(176, 200, 232));
+                b->SetGradientStyle(gsVertical);
+                b->SetTextStyle(tsNormal);
+                b->setMinimumSize(84, 44);
+                b->setEnabled(a->isEnabled());
+                connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+                connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+                buttons->addWidget(b);
+                if (next) {
+                    auto* label = new QLabel(a->text(), box);
+                    label->setWordWrap(true);
+                    label->setMaximumWidth(170);
+                    buttons->addWidget(label);
+                }
+            }
+            row->addWidget(box);
+        }
+        row->addStretch(1);
+        m_menuPages->addTab(back, caption);
+        return back;
+    };
+    page(QStringLiteral("データファイル"), {{"読み込み", {"fileopen"}},
+                                        {"データ保存", {"filesave", "fileAsSave"}},
+                                        {"マスターデータ", {"masterKamoku"}},
+                                        {"新規帳簿作成", {"new1data", "new2Data"}},
+                                        {"次年度", {"makeNextData"}}});
+    page(QStringLiteral("現金出納帳"), {{"データ入力", {"datainput", "dataedit"}},
+                                     {"帳簿選択", {"note1", "note2", "note3"}},
+                                     {"検索条件指定", {"target_Notes", "searchKamoku", "searchClear", "#all", "#date"}},
+                                     {"帳簿印刷", {"printnote", "printzandaka"}},
+                                     {"マスター", {"masterKamoku"}}});
+    page(QStringLiteral("月別一覧表"), {{"表示切替", {"back"}},
+                                     {"集計項目", {"monthlySum", "graph"}},
+                                     {"印刷", {"monthlyprint", "incomeprint", "graphprint"}}});
+    page(QStringLiteral("その他"), {{"外部プログラム起動", {"cashcalcExec", "calcExec"}},
+                                 {"データ保守", {"kingakuAgain", "dateAgain"}},
+                                 {"外部出力・設定", {"csvfileOut", "configExec"}},
+                                 {"バージョン", {"releaseVersion"}}});
+    m_menuPages->tabBar()->setDocumentMode(true);
+    m_menuPages->setDocumentMode(true);
+    connect(m_menuPages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            ShowLedgerPages();
+    });
+    return m_menuPages;
+}
+
+void Tfledvue::UpdateBackupMenu()
+{
+    for (int i = 1; i <= BackupList::SlotCount; ++i) {
+        QAction* a = m_actions.value(QStringLiteral("back_%1").arg(i));
+        const BackupSlot& s = backups.slot[static_cast<size_t>(i)];
+        // "&" in a file name would otherwise turn into a mnemonic.
+        a->setText(QString(s.caption).replace(u'&', QStringLiteral("&&")));
+        a->setEnabled(!s.path.isEmpty());
+    }
+}
+
+void Tfledvue::releaseVersionExecute()
+{
+    InfoMessage(QStringLiteral("バージョン情報"), QStringLiteral("ReleaseVersion 5.10"));
+}
+
+void Tfledvue::calcExecExecute()
+{
+    // A failed start is not reported.
+    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, {});
+            return;
+        }
+    }
+}
+
+void Tfledvue::cashcalcExecExecute()
+{
+    QProcess::startDetached(m_env.programFolder + QStringLiteral("/tallycoin"), {});
+}

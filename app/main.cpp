@@ -1,0 +1,80 @@
+// zenicho5: the cash-book program. One copy per user session; the window owns everything else.
+#include "Formats.h"
+#include "Messages.h"
+#include "QtMessages.h"
+#include "Uledvue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLockFile>
+#include <QProxyStyle>
+#include <QStandardPaths>
+#include <QToolTip>
+
+namespace {
+
+// Tool tips come after 600 ms.
+class ZenichoStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 600;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The designed fonts are Windows names; map them to the installed Japanese fonts.
+void SubstituteFonts()
+{
+    const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+    const QStringList gothicFixed{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+    const QStringList mincho{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP")};
+    for (const char* name : {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ Pゴシック", "メイリオ", "Meiryo"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), gothic);
+    for (const char* name : {"ＭＳ ゴシック", "MS Gothic"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), gothicFixed);
+    for (const char* name : {"ＭＳ 明朝", "MS Mincho", "ＭＳ Ｐ明朝", "MS PMincho"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), mincho);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SetProgramFormats();
+    QtMessages messages(QCoreApplication::applicationDirPath());
+    InstallMessageLayer(&messages);
+
+    // A second copy ends after its message; the first one is not disturbed.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    QLockFile lock(runtime + QStringLiteral("/zenicho5.lock"));
+    if (!lock.tryLock(0)) {
+        PlainMessage(QStringLiteral("Morivel5プログラムはすでに起動しています。"));
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("zenicho5"));
+    QApplication::setApplicationDisplayName(ZenichoTitle);
+    SetApplicationTitle(ZenichoTitle);
+    SubstituteFonts();
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    QApplication::setStyle(new ZenichoStyle);
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
+    QToolTip::setPalette(tips);
+
+    AppEnvironment env;
+    env.workFolder = DefaultWorkFolder();
+    env.programFolder = QCoreApplication::applicationDirPath();
+    Tfledvue window(env);
+    window.show();
+    return app.exec();
+}

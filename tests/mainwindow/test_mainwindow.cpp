@@ -1,0 +1,439 @@
+// The main window driven as a user would, with a scripted message layer and a temporary work folder.
+#include "../common/TempDir.h"
+#include "../ledger/LedgerFixture.h"
+#include "BookGrids.h"
+#include "Books.h"
+#include "CalendarWidget.h"
+#include "ConfFile.h"
+#include "ListingGrid.h"
+#include "NotesDialogs.h"
+#include "ScriptedMessages.h"
+#include "Uledvue.h"
+#include "YearFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString Saved = QStringLiteral("を保存しました。");
+
+struct MainWindowTest : ::testing::Test {
+    TempDir tmp;
+    ScriptedMessages msgs;
+    QString work = tmp.path("work");
+    QDateTime clock{QDate(2024, 5, 10), QTime(9, 0, 0)};
+    std::unique_ptr<Tfledvue> w;
+
+    AppEnvironment env()
+    {
+        AppEnvironment e;
+        e.workFolder = work;
+        e.programFolder = QStringLiteral(ZENICHO_PROGRAM_DATA);
+        e.today = [] { return QDate(2024, 5, 10); };
+        // Every save a second later, so that each has its own backup copy.
+        e.now = [this] { return clock = clock.addSecs(1); };
+        return e;
+    }
+
+    Tfledvue& start()
+    {
+        w = std::make_unique<Tfledvue>(env());
+        w->show();
+        return *w;
+    }
+
+    // A fiscal year from April 2024 with a petty-cash book and a bank book.
+    QString yearFile(const QString& name = QStringLiteral("year.exv"))
+    {
+        LedgerData ld;
+        SetFiscalYear(ld, 2024, 4);
+        ld.openingBalance = TextToAmount(QStringLiteral("100000"));
+        ld.pettyNotes.Add(QStringLiteral("z,小口,予備,5000,"));
+        ld.bankNotes.Add(QStringLiteral("z,預金,B1,200000,"));
+        ld.dataLines.Add(Entry("2024/04/02", "0", "30000", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "預金"));
+        ld.dataLines.Add(Entry("2024/05/07", "0", "1200", BookKind::Main, CashBookTitle, {}, {}, "消耗品費"));
+        ld.dataLines.Add(Entry("2024/05/09", "0", "800", BookKind::Petty, "予備", {}, {}, "旅費交通費"));
+        RetagLines(ld);
+        const QString path = tmp.path(name);
+        WriteYearFile(ld, path);
+        return path;
+    }
+
+    QStringList tabs() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->monthTabs()->count(); ++i)
+            out << w->monthTabs()->tabText(i);
+        return out;
+    }
+
+    // Texts of the task messages shown since the last call.
+    QStringList drain()
+    {
+        QStringList out = msgs.texts_shown();
+        msgs.shown.clear();
+        return out;
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartSetsUpTheWorkFolderAndANewYear)
+{
+    Tfledvue& win = start();
+    for (const char* sub : {"", "/cldata", "/style", "/config", "/ini"})
+        EXPECT_TRUE(QFileInfo(work + QString::fromLatin1(sub)).isDir()) << sub;
+    EXPECT_TRUE(QFileInfo::exists(work + "/cldata/kamoku1.dat"));
+    EXPECT_EQ(win.pos(), QPoint(10, 10));
+    EXPECT_GE(win.width(), 1279);
+    EXPECT_GE(win.height(), 749);
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
+
+    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(1), QStringLiteral("現金出納帳"));
+    EXPECT_TRUE(win.panel(3).isEmpty());
+    EXPECT_EQ(win.titleText(), QStringLiteral("現金出納帳   "));
+    EXPECT_EQ(win.rangeText(), QStringLiteral("2024年05月01日(水)～2024年05月31日(金)"));
+    EXPECT_EQ(tabs().first(), QStringLiteral("ALL"));
+    EXPECT_EQ(tabs().at(5), QStringLiteral("5月"));
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 5);
+    EXPECT_EQ(win.panel(6), QStringLiteral("2024"));
+    EXPECT_EQ(win.panel(7), QStringLiteral("5"));
+    EXPECT_GT(win.categoryList()->count(), 0);
+    // An empty month: carry-forward, total and next-month carry.
+    ASSERT_EQ(win.listing().rows.size(), 3u);
+    EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前月繰越"));
+}
+
+TEST_F(MainWindowTest, StartOpensTheLastFileAndListsTodaysMonth)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    BackupList list;
+    backUpListSave(work, list, path);
+
+    Tfledvue& win = start();
+    EXPECT_TRUE(drain().isEmpty());
+    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(tabs().at(1), QStringLiteral("4月"));
+    EXPECT_EQ(tabs().at(12), QStringLiteral("3月"));
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 2); // May
+    EXPECT_EQ(win.ld.currentMonth, 5);
+    // 前月繰越 100000 − 30000; the May expense; total; next-month carry.
+    ASSERT_EQ(win.listing().rows.size(), 4u);
+    EXPECT_EQ(win.listing().rows[0].cells[5], QStringLiteral("70,000"));
+    EXPECT_EQ(win.listing().rows[1].cells[4], QStringLiteral("1,200"));
+    EXPECT_EQ(win.listing().rows[3].cells[5], QStringLiteral("68,800"));
+    // The balance grid: main book, petty-cash, bank, each at the end of May.
+    EXPECT_EQ(win.notesGrid()->cellText(1), QStringLiteral("現金;現金出納帳;68,800;"));
+    EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+    EXPECT_EQ(win.notesGrid()->cellText(3), QStringLiteral("預金;B1;230,000;"));
+}
+
+TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
+{
+    QDir().mkpath(work);
+    TLightStrings conf;
+    conf.Add(QStringLiteral("[Start_Opt_1]=2"));
+    conf.Add(QStringLiteral("[FILE_DIR]=") + tmp.path("deleted.exv"));
+    conf.Add(QStringLiteral("[COMPANY_NAME]=A=B"));
+    conf.SaveToFile(work + "/zenicho.conf");
+
+    Tfledvue& win = start();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
+    EXPECT_TRUE(win.panel(3).isEmpty());
+    EXPECT_EQ(win.panel(5), QStringLiteral("A=B"));
+    EXPECT_EQ(win.ld.dataLines.Count(), 0);
+}
+
+TEST_F(MainWindowTest, CloseQuestionCancelKeepsRunningButWritesTheState)
+{
+    Tfledvue& win = start();
+    drain();
+    win.ld.modified = 1;
+    msgs.answers = {mrCancel};
+    EXPECT_FALSE(win.close());
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("three:データが変更されています。現在の状態を保存しますか？")});
+    EXPECT_TRUE(win.isVisible());
+    for (const char* f : {"/ini/zenicho5.ini", "/ini/backup.conf", "/ini/display2.dat"})
+        EXPECT_TRUE(QFileInfo::exists(work + QString::fromLatin1(f))) << f;
+    EXPECT_EQ(LoadWindowPos(work, "zenicho5").height, win.height());
+
+    // Yes without a file name asks for one; cancelling it still closes, without saving.
+    msgs.answers = {mrYes};
+    EXPECT_TRUE(win.close());
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("three:データが変更されています。現在の状態を保存しますか？"),
+                                    QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)")}));
+}
+
+TEST_F(MainWindowTest, CloseStaysOpenWhenTheSaveFails)
+{
+    Tfledvue& win = start();
+    drain();
+    win.ld.modified = 1;
+    win.setPanel(3, tmp.path("missing-folder/year.exv"));
+    msgs.answers = {mrYes};
+    EXPECT_FALSE(win.close());
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("task:エラー|"))) << shown[1].toStdString();
+    EXPECT_EQ(win.ld.modified, 1);
+}
+
+TEST_F(MainWindowTest, SaveAsksForANameThenSavesWithABackup)
+{
+    Tfledvue& win = start();
+    drain();
+    const QString path = tmp.path("new.exv");
+    msgs.texts = {path};
+    win.action("filesave")->trigger();
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)"),
+                                    QStringLiteral("task:確認|") + path + Saved}));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(msgs.fileSpecs.back().defaultSuffix, QStringLiteral("exv"));
+    EXPECT_TRUE(win.action("back_1")->isEnabled());
+    EXPECT_EQ(win.action("back_1")->text(), QStringLiteral("new.exv(2024/05/10 09:00:01)"));
+    EXPECT_EQ(win.action("back_2")->text(), QStringLiteral("---"));
+
+    // A second plain save goes to the same file without asking.
+    win.action("filesave")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|") + path + Saved});
+    EXPECT_EQ(win.action("back_2")->text(), QStringLiteral("new.exv(2024/05/10 09:00:01)"));
+}
+
+TEST_F(MainWindowTest, OpenAsksToSaveAndGoesOnAfterACancelledSaveDialog)
+{
+    const QString path = yearFile();
+    Tfledvue& win = start();
+    drain();
+    win.ld.modified = 1;
+    msgs.answers = {mrYes};
+    msgs.texts = {QString(), path}; // the save dialog is cancelled, the open dialog picks the file
+    win.action("fileopen")->trigger();
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("three:データが変更されています。現在の状態を保存しますか？"),
+                                    QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)"),
+                                    QStringLiteral("open:Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)")}));
+    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(win.ld.modified, 0);
+    EXPECT_EQ(win.ld.startMonth, 4);
+
+    // Cancel in the question ends the command.
+    win.ld.modified = 1;
+    msgs.answers = {mrCancel};
+    win.action("fileopen")->trigger();
+    EXPECT_EQ(drain().size(), 1);
+}
+
+TEST_F(MainWindowTest, BackupItemLoadsTheCopyAsUnsavedData)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    win.action("filesave")->trigger();
+    drain();
+    const int lines = win.ld.dataLines.Count();
+    win.ld.dataLines.Delete(0);
+    win.ld.modified = 1;
+
+    msgs.answers = {mrNo};
+    win.action("back_1")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:バックアップファイルを読み込みますか？|編集中のデ－タは破棄されます。")});
+    EXPECT_EQ(win.ld.dataLines.Count(), lines - 1);
+
+    msgs.answers = {mrYes};
+    win.action("back_1")->trigger();
+    drain();
+    EXPECT_EQ(win.ld.dataLines.Count(), lines);
+    EXPECT_TRUE(win.panel(3).isEmpty());
+    EXPECT_EQ(win.ld.modified, 1);
+    EXPECT_EQ(win.ld.currentFile, path);
+
+    // A copy that is gone: the message, and the open year stays as it is.
+    QFile::remove(win.backups.slot[1].path);
+    win.setPanel(3, path);
+    msgs.answers = {mrYes};
+    win.action("back_1")->trigger();
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("task:確認|現在のインストールフォルダー\r\n") + QStringLiteral(ZENICHO_PROGRAM_DATA));
+    EXPECT_EQ(win.panel(3), path);
+}
+
+TEST_F(MainWindowTest, NewYearCommands)
+{
+    Tfledvue& win = start();
+    drain();
+    win.action("new2Data")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
+    EXPECT_EQ(win.ld.bookTitle, QStringLiteral("おこづかい帳"));
+    EXPECT_EQ(win.panel(1), QStringLiteral("おこづかい帳"));
+
+    win.ld.modified = 1;
+    msgs.answers = {mrNo};
+    win.action("new1data")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:") + ZenichoTitle + QStringLiteral("|編集中のデ－タは破棄されます。")});
+    EXPECT_EQ(win.ld.bookMode, 2);
+}
+
+TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    drain();
+
+    msgs.texts = {QString()};
+    win.action("makeNextData")->trigger();
+    EXPECT_EQ(win.ld.fiscalYear, 2024);
+    EXPECT_EQ(win.ld.dataLines.Count(), 3);
+    drain();
+
+    const QString next = tmp.path("next.exv");
+    msgs.texts = {next};
+    win.action("makeNextData")->trigger();
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("save:現金出納帳-Zenicho5-ファイル (*.exv)"),
+                                    QStringLiteral("task:確認|") + next + Saved}));
+    EXPECT_EQ(win.ld.fiscalYear, 2025);
+    EXPECT_EQ(win.ld.dataLines.Count(), 0);
+    EXPECT_EQ(win.panel(3), next);
+    EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+}
+
+TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
+{
+    yearFile();
+    Tfledvue& win = start();
+    drain();
+    win.monthTabs()->setCurrentIndex(0);
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|全月表示は科目検索時のみ使用できます。")});
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
+    EXPECT_EQ(win.ld.currentMonth, 5);
+
+    // With a category from the list, all months are listed with a running net.
+    win.vs.kamokuKey = QStringLiteral("消耗品費");
+    win.monthTabs()->setCurrentIndex(0);
+    EXPECT_TRUE(drain().isEmpty());
+    EXPECT_EQ(win.rangeText(), QStringLiteral("全期間検索"));
+
+    // Esc clears the search and returns to the month last listed.
+    win.action("searchClear")->trigger();
+    EXPECT_TRUE(win.vs.kamokuKey.isEmpty());
+    EXPECT_EQ(win.ld.currentMonth, 5);
+}
+
+TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    drain();
+    win.monthTabs()->setCurrentIndex(11); // February 2025
+    EXPECT_EQ(win.ld.currentMonth, 2);
+    EXPECT_EQ(win.vs.calendarDate, QDate(2025, 2, 1));
+    EXPECT_EQ(win.calendar()->shownDate(), QDate(2025, 2, 1));
+    EXPECT_EQ(win.panel(6), QStringLiteral("2025"));
+    EXPECT_EQ(win.panel(7), QStringLiteral("2"));
+    EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前月繰越"));
+    win.monthTabs()->setCurrentIndex(1);
+    EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前年度繰越"));
+}
+
+TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    drain();
+    emit win.calendar()->dayClicked(QDate(2024, 3, 15), false);
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("beep:"),
+                                    QStringLiteral("task:確認|年度の開始月より以前の日付は指定できません。\r\n1ファイルで1年分となります。\r\n現在の設定値:2024/04/01～2025/03/31")}));
+    EXPECT_EQ(win.vs.calendarDate, QDate(2024, 4, 1));
+    EXPECT_EQ(win.ld.currentMonth, 4);
+
+    // With the date filter a day inside the year lists only that day.
+    win.dateFilterBox()->setChecked(true);
+    emit win.calendar()->dayClicked(QDate(2024, 5, 7), false);
+    EXPECT_TRUE(drain().isEmpty());
+    EXPECT_EQ(win.rangeText(), QStringLiteral("2024年05月07日(火)"));
+    ASSERT_GE(win.listing().rows.size(), 1u);
+    EXPECT_EQ(win.listing().rows[0].cells[1], QStringLiteral("消耗品費"));
+}
+
+TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    drain();
+
+    // Cancelling the book list leaves the current book.
+    QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
+    win.notes_change(3);
+    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+
+    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    win.notes_change(3);
+    EXPECT_EQ(win.panel(0), QStringLiteral("預金"));
+    EXPECT_EQ(win.panel(1), QStringLiteral("B1"));
+
+    // The lines of the deleted book go, and the view returns to the main book.
+    item_delete(win.ld, BookKind::Bank, QStringLiteral("B1"));
+    win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("B1"));
+    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+    EXPECT_EQ(win.ld.dataLines.Count(), 2);
+}
+
+TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
+{
+    const QString path = yearFile();
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    Tfledvue& win = start();
+    drain();
+    win.action("kingakuAgain")->trigger();
+    win.action("dateAgain")->trigger();
+    EXPECT_EQ(win.ld.modified, 0);
+    // May closes on the 8th: the entry of the 9th now belongs to June.
+    win.ld.periodEnd[5] = QDate(2024, 5, 8);
+    win.ld.periodStart[6] = QDate(2024, 5, 9);
+    win.action("dateAgain")->trigger();
+    EXPECT_EQ(win.ld.modified, 1);
+    EXPECT_TRUE(win.ld.dataLines[2].startsWith(QStringLiteral("d06=")));
+}
+
+TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
+{
+    Tfledvue& win = start();
+    drain();
+    win.listingGrid()->setColumnWidthAt(2, 300);
+    win.action("mdisplay_write")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|ディスプレイのレイアウトを保存しました。")});
+    w.reset();
+
+    TLightStrings display;
+    display.LoadFromFile(work + "/config/display.dat");
+    const int i = display.IndexOf(QStringLiteral("[list_colwidths[7]]=0"));
+    ASSERT_GE(i, 0);
+    display.Put(i, QStringLiteral("[list_colwidths[7]]=80"));
+    display.SaveToFile(work + "/config/display.dat");
+
+    Tfledvue& again = start();
+    EXPECT_EQ(again.listingGrid()->columnWidthAt(2), 300);
+    EXPECT_EQ(again.listingGrid()->columnWidthAt(7), 0);
+}
+
+} // namespace
