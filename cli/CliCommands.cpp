@@ -2,7 +2,9 @@
 
 #include "BookBalances.h"
 #include "Dates.h"
+#include "Fields.h"
 #include "Errors.h"
+#include "Listing.h"
 #include "NewYear.h"
 #include "YearFile.h"
 
@@ -17,6 +19,11 @@ const char* const Usage =
     "  zenicho5-cli balances IN --month M      IN を開き、M 月 (1～12) の帳簿別残高を表示します\n"
     "  zenicho5-cli next-year IN OUT           IN から残高を引き継いだ次年度分を OUT に書きます\n"
     "  zenicho5-cli new --mode 1|2 OUT         新規の年度 (1 現金出納帳, 2 おこづかい帳) を OUT に書きます\n"
+    "  zenicho5-cli listing IN --month M|all [条件]\n"
+    "                                          IN を開き、M 月 (all は全月) の出納帳の一覧を表示します\n"
+    "      条件: --book 種別:帳簿名 (種別は 現金, 小口, 預金; 既定は現金出納帳またはおこづかい帳)\n"
+    "            --kamoku 科目 (all にはこれが要ります), --tekiyou 摘要の一部, --income 収入金額,\n"
+    "            --expense 支出金額, --date yyyy/mm/dd (その日だけ), --all-books (全帳簿から検索)\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
 
 // Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
@@ -54,6 +61,104 @@ int monthArgument(const QString& text)
     bool ok = false;
     const int m = text.toInt(&ok);
     return ok && m >= 1 && m <= 12 ? m : 0;
+}
+
+// The listing as the main window would show it for the options; grid rows as marker, TAB, record.
+int listing(const QStringList& args, const QDate& today, CliStreams io)
+{
+    if (args.size() < 2)
+        return usage(io, QStringLiteral("listing には IN と --month M が要ります。"));
+    ViewState vs;
+    QString monthText, book, dateText;
+    bool allBooks = false;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString& option = args[i];
+        if (option == u"--all-books") {
+            allBooks = true;
+            continue;
+        }
+        QString* target = option == u"--month"     ? &monthText
+                        : option == u"--book"      ? &book
+                        : option == u"--kamoku"    ? &vs.kamokuKey
+                        : option == u"--tekiyou"   ? &vs.tekiyouKey
+                        : option == u"--income"    ? &vs.incomeKey
+                        : option == u"--expense"   ? &vs.expenseKey
+                        : option == u"--date"      ? &dateText
+                                                   : nullptr;
+        if (!target)
+            return usage(io, QStringLiteral("listing の不明なオプションです: %1").arg(option));
+        if (i + 1 >= args.size())
+            return usage(io, QStringLiteral("%1 には値が要ります。").arg(option));
+        *target = args[++i];
+    }
+    if (monthText.isEmpty())
+        return usage(io, QStringLiteral("listing には --month M が要ります。"));
+    const int month = monthText == u"all" ? 13 : monthArgument(monthText);
+    if (month == 0)
+        return usage(io, QStringLiteral("月は 1 から 12 か all で指定してください: %1").arg(monthText));
+    if (allBooks && !book.isEmpty())
+        return usage(io, QStringLiteral("--book と --all-books は一緒に使えません。"));
+    QString bookKind, bookName;
+    if (!book.isEmpty()) {
+        const qsizetype colon = book.indexOf(u':');
+        bookKind = book.left(colon);
+        bookName = colon < 0 ? QString() : book.mid(colon + 1);
+        if (colon < 0 || (bookKind != BookKind::Main && bookKind != BookKind::Petty && bookKind != BookKind::Bank))
+            return usage(io, QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1")
+                                 .arg(book));
+    }
+    QDate date;
+    if (!dateText.isEmpty() && !TryParseShortDate(dateText, date))
+        return usage(io, QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(dateText));
+    if (month == 13 && vs.kamokuKey.isEmpty()) {
+        io.err << QStringLiteral("確認: 全月表示は科目検索時のみ使用できます。") << '\n';
+        return 1;
+    }
+
+    LedgerData ld;
+    if (!load(ld, args[1], today, io))
+        return 1;
+    if (allBooks) {
+        vs.allBooks = true;
+        vs.noteKind = vs.noteName = BookKind::All;
+    } else if (book.isEmpty()) {
+        vs.noteKind = BookKind::Main;
+        vs.noteName = ld.bookTitle;
+    } else {
+        bool known = bookKind == BookKind::Main && bookName == ld.bookTitle;
+        if (bookKind != BookKind::Main) {
+            const TLightStrings& list = bookKind == BookKind::Petty ? ld.pettyNotes : ld.bankNotes;
+            for (int i = 0; i < list.Count() && !known; ++i)
+                known = GetField(list[i], u',', 3) == bookName;
+        }
+        if (!known) {
+            io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+            return 1;
+        }
+        vs.noteKind = bookKind;
+        vs.noteName = bookName;
+    }
+    vs.savedNoteKind = vs.noteKind;
+    vs.savedNoteName = vs.noteName;
+
+    ld.currentMonth = month;
+    const int shown = month == 13 ? ld.startMonth : month;
+    // Where choosing the month puts the calendar: the 1st of the month its period starts in.
+    vs.calendarDate = QDate(shown < ld.startMonth ? ld.fiscalYear + 1 : ld.fiscalYear,
+                            ld.periodStart[shown].isValid() ? ld.periodStart[shown].month() : shown, 1);
+    if (date.isValid()) {
+        vs.calendarDate = date;
+        vs.dateFilter = true;
+    }
+
+    const Listing l = datadisp3(ld, vs);
+    io.out << "title\t" << l.title << '\n';
+    io.out << "range\t" << l.range << '\n';
+    for (const ListingRow& row : l.rows)
+        io.out << row.marker << '\t' << row.rowRecord() << '\n';
+    if (l.endMarker)
+        io.out << "=\t\n";
+    return 0;
 }
 
 } // namespace
@@ -96,6 +201,8 @@ int RunCli(QStringList args, CliStreams io)
                 io.out << row.cell() << '\n';
             return 0;
         }
+        if (command == u"listing")
+            return listing(args, today, io);
         if (command == u"new") {
             if (args.size() != 4 || args[1] != u"--mode" || (args[2] != u"1" && args[2] != u"2"))
                 return usage(io, QStringLiteral("new には --mode 1|2 と OUT が要ります。"));
