@@ -208,6 +208,9 @@ QLabel* CalendarWidget::todayPanel() const
 
 bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // Taking the press keeps the release on the same panel.
+    if (event->type() == QEvent::MouseButtonPress)
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (event->type() != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
