@@ -1,1 +1,348 @@
 #include "NotesDialogs.h"
+
+#include "BookGrids.h"
+#include "Books.h"
+#include "Cp932.h"
+#include "Gradpan.h"
+#include "Messages.h"
+#include "NumberEdit.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int NameMaxChars = 16;
+constexpr int NameMaxBytes = 20;
+
+QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void ShowRefusal(BookEdit result)
+{
+    const QString heading = QStringLiteral("確認してください。");
+    if (result == BookEdit::NameMissing)
+        InfoMessage(heading, BookNameMissing);
+    else if (result == BookEdit::NameTaken)
+        InfoMessage(heading, BookNameTaken);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+TfnotesData::TfnotesData(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfnotesData"));
+    setWindowTitle(ApplicationTitle());
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("noteName"));
+    m_name->setMaxLength(NameMaxChars);
+    m_name->setMinimumWidth(170);
+    connect(m_name, &QLineEdit::textChanged, this, &TfnotesData::noteNameChange);
+
+    m_balance = new TNumberEdit(this);
+    m_balance->setObjectName(QStringLiteral("zandaka"));
+    m_balance->SetMaxLength(9);
+    m_balance->SetMax(999999999);
+    // Only the upper bound: an overdrawn account may be carried into the year.
+    m_balance->SetLimitOptions(loMax);
+    m_balance->SetLimit(true);
+    m_balance->SetFigure(0);
+    m_balance->setFixedWidth(120);
+
+    auto* nameLabel = new QLabel(QStringLiteral("帳簿名称"), this);
+    auto* hint = new QLabel(QStringLiteral("(全角10文字以内)"), this);
+    auto* balanceLabel = new QLabel(QStringLiteral("残　高"), this);
+    nameLabel->setBuddy(m_name);
+    balanceLabel->setBuddy(m_balance);
+
+    QPushButton* run = MakeButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
+    QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    run->setDefault(true);
+    connect(run, &QPushButton::clicked, this, [this] { done(mrYes); });
+    connect(cancel, &QPushButton::clicked, this, &TfnotesData::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(hint, 0, 2);
+    grid->addWidget(balanceLabel, 1, 0);
+    grid->addWidget(m_balance, 1, 1, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(run);
+    buttons->addWidget(cancel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addSpacing(8);
+    top->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+void TfnotesData::setValues(const QString& name, Currency balance)
+{
+    m_name->setText(name);
+    m_balance->SetAsInt64(balance.raw() / Currency::Scale);
+}
+
+QString TfnotesData::name() const
+{
+    return m_name->text();
+}
+
+Currency TfnotesData::balance() const
+{
+    return Currency::fromYen(m_balance->AsInt64());
+}
+
+void TfnotesData::reject()
+{
+    done(mrNo);
+}
+
+void TfnotesData::showEvent(QShowEvent* event)
+{
+    setWindowTitle(ApplicationTitle());
+    QDialog::showEvent(event);
+    m_name->setFocus();
+}
+
+void TfnotesData::noteNameChange()
+{
+    const QString text = m_name->text();
+    QString s = text;
+    // A character the year file cannot hold is refused where it is typed.
+    bool refused = false;
+    for (qsizetype i = FirstUnencodable(s); i >= 0; i = FirstUnencodable(s)) {
+        s.remove(i, s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1);
+        refused = true;
+    }
+    s = CutToCp932Bytes(s, NameMaxBytes);
+    if (s == text)
+        return;
+    const QSignalBlocker block(m_name);
+    m_name->setText(s);
+    m_name->setCursorPosition(static_cast<int>(s.size()));
+    if (refused)
+        Beep();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ld(ld)
+{
+    setObjectName(QStringLiteral("Tfnotes_select"));
+    setWindowTitle(ApplicationTitle());
+    setFixedSize(371, 442);
+
+    auto* bar = new TGradPan(this);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->SetBackGroundEffect(bdHorzOut);
+    bar->SetColorStart(QColor(0, 64, 128));
+    bar->SetColorEnd(QColor(0, 128, 192));
+    bar->setFixedHeight(34);
+    m_title = new QLabel(bar);
+    m_title->setObjectName(QStringLiteral("title"));
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    m_title->setFont(titleFont);
+    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 0, 12, 0);
+    barLayout->addWidget(m_title);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("NOTESGRID"));
+    PrepareBookGrid(m_grid, 212, 103, QStringLiteral("帳簿名"), QStringLiteral("前年度残"));
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { setChoice(row); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        setChoice(row);
+        accept();
+    });
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->hide();
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menu->addAction(QStringLiteral("新規追加"), this, &Tfnotes_select::addBook);
+    m_menu->addAction(QStringLiteral("名称・残高変更"), this, &Tfnotes_select::changeBook);
+    m_menu->addAction(QStringLiteral("削　除"), this, &Tfnotes_select::deleteBook);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+
+    QPushButton* add = MakeButton(QStringLiteral("新規追加"), QStringLiteral("Button3"), this);
+    QPushButton* choose = MakeButton(QStringLiteral("選　択"), QStringLiteral("Button1"), this);
+    QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    connect(add, &QPushButton::clicked, this, &Tfnotes_select::addBook);
+    connect(choose, &QPushButton::clicked, this, &Tfnotes_select::accept);
+    connect(cancel, &QPushButton::clicked, this, &Tfnotes_select::reject);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setSizeGripEnabled(false);
+    m_kindPanel = new QLabel(m_status);
+    m_kindPanel->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    m_kindPanel->setMinimumWidth(60);
+    m_status->addWidget(m_kindPanel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addStretch();
+    buttons->addWidget(choose);
+    buttons->addWidget(cancel);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 4);
+    body->addWidget(m_grid, 1);
+    body->addLayout(buttons);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(bar);
+    top->addLayout(body, 1);
+    top->addWidget(m_status);
+
+    m_data = new TfnotesData(this);
+}
+
+void Tfnotes_select::setKind(const QString& kind, const QString& title)
+{
+    m_kindPanel->setText(kind);
+    m_title->setText(title);
+}
+
+QString Tfnotes_select::kind() const
+{
+    return m_kindPanel->text();
+}
+
+void Tfnotes_select::relist()
+{
+    const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());
+    m_grid->clearContents();
+    m_grid->setRowCount(static_cast<int>(books.size()));
+    m_list->clear();
+    for (int r = 0; r < static_cast<int>(books.size()); ++r) {
+        const BookEntry& b = books[static_cast<size_t>(r)];
+        const QString opening = FormatCurrencySymbol(b.opening);
+        m_grid->setItem(r, 0, new QTableWidgetItem(b.name + u';' + opening + u';'));
+        m_grid->setItem(r, 1, new QTableWidgetItem(b.name));
+        m_grid->setItem(r, 2, new QTableWidgetItem(opening));
+        m_list->addItem(b.name);
+    }
+    setChoice(books.empty() ? -1 : 0);
+}
+
+void Tfnotes_select::setChoice(int choice)
+{
+    m_choice = choice;
+    m_list->setCurrentRow(choice);
+    if (choice >= 0 && choice < m_grid->rowCount())
+        m_grid->setCurrentCell(choice, 1);
+}
+
+void Tfnotes_select::reject()
+{
+    m_choice = -1;
+    m_list->setCurrentRow(-1);
+    QDialog::reject();
+}
+
+void Tfnotes_select::showEvent(QShowEvent* event)
+{
+    setWindowTitle(ApplicationTitle());
+    relist();
+    const QRect area = parentWidget() ? parentWidget()->window()->geometry()
+                     : screen()      ? screen()->availableGeometry()
+                                     : QRect();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void Tfnotes_select::booksChanged()
+{
+    if (onBooksChanged)
+        onBooksChanged();
+}
+
+void Tfnotes_select::addBook()
+{
+    m_data->setValues(QString(), Currency());
+    if (m_data->exec() != mrYes)
+        return;
+    const BookEdit result = AddBook(m_ld, kind(), m_data->name(), m_data->balance());
+    if (result != BookEdit::Done) {
+        ShowRefusal(result);
+        return;
+    }
+    relist();
+    booksChanged();
+}
+
+void Tfnotes_select::changeBook()
+{
+    const int row = m_grid->currentRow();
+    const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());
+    if (row < 0 || row >= static_cast<int>(books.size()))
+        return;
+    setChoice(row);
+    const BookEntry old = books[static_cast<size_t>(row)];
+    m_data->setValues(old.name, old.opening);
+    if (m_data->exec() != mrYes)
+        return;
+    const BookEdit result = ChangeBook(m_ld, kind(), row, m_data->name(), m_data->balance());
+    if (result != BookEdit::Done) {
+        ShowRefusal(result);
+        return;
+    }
+    const QString newName = BooksOfKind(m_ld, kind())[static_cast<size_t>(row)].name;
+    relist();
+    setChoice(row);
+    if (newName != old.name && onBookRenamed)
+        onBookRenamed(kind(), old.name, newName);
+    booksChanged();
+}
+
+void Tfnotes_select::deleteBook()
+{
+    const int row = m_grid->currentRow();
+    const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());
+    if (row < 0 || row >= static_cast<int>(books.size()))
+        return;
+    setChoice(row);
+    const QString name = books[static_cast<size_t>(row)].name;
+    const QString title = ApplicationTitle();
+    if (TaskMessage(title, title, IconQuestion, BtnYes | BtnNo, name + QStringLiteral("を削除していいですか？")) != mrYes)
+        return;
+    const QString k = kind();
+    item_delete(m_ld, k, name);
+    if (onBookLinesDeleted)
+        onBookLinesDeleted(k, name);
+    DeleteBookLine(m_ld, k, row);
+    relist();
+    booksChanged();
+}

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QStatusBar;
 class QTableWidget;
 class TNumberEdit;
@@ -20,11 +21,19 @@ public:
     explicit TfnotesData(QWidget* parent = nullptr);
     void setValues(const QString& name, Currency balance);
     QString name() const;
+    // Whole yen: a book line keeps nothing else.
     Currency balance() const;
     QLineEdit* nameEdit() const { return m_name; }
     TNumberEdit* balanceEdit() const { return m_balance; }
 
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void noteNameChange();
+
     QLineEdit* m_name;
     TNumberEdit* m_balance;
 };
@@ -52,19 +61,30 @@ public:
     std::function<void()> onBooksChanged;
     // Called with (kind, name) once the book's lines are removed and before its book line goes.
     std::function<void(const QString&, const QString&)> onBookLinesDeleted;
+    // Called with (kind, old name, new name) after a book got a new name, before onBooksChanged, so
+    // that a current book that was renamed can follow its lines.
+    std::function<void(const QString&, const QString&, const QString&)> onBookRenamed;
 
     QTableWidget* grid() const { return m_grid; }
     TfnotesData* dataDialog() const { return m_data; }
+    QMenu* popupMenu() const { return m_menu; }
+
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setChoice(int choice);
+    void booksChanged();
+
     LedgerData& m_ld;
     int m_choice = -1;
     QLabel* m_title;
     QStatusBar* m_status;
+    QLabel* m_kindPanel;
     QTableWidget* m_grid;
     QListWidget* m_list;
+    QMenu* m_menu;
     TfnotesData* m_data;
 };
