@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -67,6 +68,17 @@ struct MainWindowTest : ::testing::Test {
         const QString path = tmp.path(name);
         WriteYearFile(ld, path);
         return path;
+    }
+
+    // Starts with the year file as the last file opened.
+    Tfledvue& startWithYear()
+    {
+        const QString path = yearFile();
+        QDir().mkpath(work + "/ini");
+        backUpListSave(work, BackupList{}, path);
+        Tfledvue& win = start();
+        drain();
+        return win;
     }
 
     QStringList tabs() const
@@ -287,11 +299,7 @@ TEST_F(MainWindowTest, NewYearCommands)
 
 TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
 {
-    const QString path = yearFile();
-    QDir().mkpath(work + "/ini");
-    backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
 
     msgs.texts = {QString()};
     win.action("makeNextData")->trigger();
@@ -312,9 +320,7 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
 
 TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
 {
-    yearFile();
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
     win.monthTabs()->setCurrentIndex(0);
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|全月表示は科目検索時のみ使用できます。")});
     EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
@@ -334,11 +340,7 @@ TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
 
 TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
 {
-    const QString path = yearFile();
-    QDir().mkpath(work + "/ini");
-    backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
     win.monthTabs()->setCurrentIndex(11); // February 2025
     EXPECT_EQ(win.ld.currentMonth, 2);
     EXPECT_EQ(win.vs.calendarDate, QDate(2025, 2, 1));
@@ -352,11 +354,7 @@ TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
 
 TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
 {
-    const QString path = yearFile();
-    QDir().mkpath(work + "/ini");
-    backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
     emit win.calendar()->dayClicked(QDate(2024, 3, 15), false);
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("beep:"),
                                     QStringLiteral("task:確認|年度の開始月より以前の日付は指定できません。\r\n1ファイルで1年分となります。\r\n現在の設定値:2024/04/01～2025/03/31")}));
@@ -374,11 +372,7 @@ TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
 
 TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 {
-    const QString path = yearFile();
-    QDir().mkpath(work + "/ini");
-    backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
 
     // Cancelling the book list leaves the current book.
     QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
@@ -399,11 +393,7 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
 {
-    const QString path = yearFile();
-    QDir().mkpath(work + "/ini");
-    backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
-    drain();
+    Tfledvue& win = startWithYear();
     win.action("kingakuAgain")->trigger();
     win.action("dateAgain")->trigger();
     EXPECT_EQ(win.ld.modified, 0);
