@@ -1,5 +1,6 @@
-// Load, save, one recalculation and the book balance figures of large synthetic year files.
+// Load, save, one recalculation, the book balance figures and the ledger listing of large synthetic year files.
 #include "BookBalances.h"
+#include "Listing.h"
 #include "Recalc.h"
 #include "YearFile.h"
 #include "YearGenerator.h"
@@ -79,12 +80,40 @@ void BM_BookBalances(benchmark::State& state)
     }
 }
 
+// One month of the main book, as after every change: book balances, recalculation, the month's rows.
+void BM_ListingMonth(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    ld.currentMonth = 10;
+    ViewState vs;
+    vs.calendarDate = QDate(2024, 10, 1);
+    for (auto _ : state) {
+        Listing l = datadisp3(ld, vs);
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+}
+
+// A category over all months: every line of the year is walked.
+void BM_ListingKamokuAllMonths(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    ld.currentMonth = 13;
+    ViewState vs;
+    vs.kamokuKey = QStringLiteral("交通費");
+    for (auto _ : state) {
+        Listing l = datadisp3(ld, vs);
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingKamokuAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
