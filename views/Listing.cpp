@@ -123,7 +123,8 @@ Listing datadisp3(LedgerData& ld, ViewState& vs)
     Listing out;
     out.books = RecalculateForDisplay(ld, vs.noteKind, vs.noteName);
 
-    const int month = ld.currentMonth;
+    // 0 (or anything outside the year) means all months, as the month selection takes it.
+    const int month = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.currentMonth : 13;
     const bool allMonths = month == 13;
     const bool searching = vs.anySearchKey();
     const bool filtered = searching || vs.dateFilter;

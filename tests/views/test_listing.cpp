@@ -192,6 +192,9 @@ TEST(Listing, TotalsMonthFiguresTabAndLastMonth)
     EXPECT_EQ(vs.lastMonth, 1);
     EXPECT_EQ(ld.monthExpense[13], Currency::fromYen(2500));
     EXPECT_EQ(ld.monthExpense[1], Currency::fromYen(700));
+
+    ld.currentMonth = 0;
+    EXPECT_EQ(datadisp3(ld, vs).range, "全期間検索");
 }
 
 TEST(Listing, AllowanceBookTitle)
