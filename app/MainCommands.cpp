@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
@@ -234,6 +235,7 @@ QWidget* Tfledvue::BuildCommandPages()
             box->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; font-weight: bold; }"));
             auto* buttons = new QHBoxLayout(box);
             buttons->setContentsMargins(4, 2, 4, 4);
+            QVBoxLayout* checks = nullptr;
             for (const char* name : g.commands) {
                 if (name[0] == '#') {
                     // A check box of the search group: its state is read at the next listing.
@@ -244,7 +246,11 @@ QWidget* Tfledvue::BuildCommandPages()
                     connect(check, &QCheckBox::toggled, this, [this, allBooks](bool on) {
                         (allBooks ? vs.allBooks : vs.dateFilter) = on;
                     });
-                    buttons->addWidget(check);
+                    if (!checks) {
+                        checks = new QVBoxLayout;
+                        buttons->addLayout(checks);
+                    }
+                    checks->addWidget(check);
                     continue;
                 }
                 QAction* a = m_actions.value(QString::fromLatin1(name));
@@ -263,7 +269,7 @@ QWidget* Tfledvue::BuildCommandPages()
                 b->SetEndColor(QColor(176, 200, 232));
                 b->SetGradientStyle(gsVertical);
                 b->SetTextStyle(tsNormal);
-                b->setMinimumSize(84, 44);
+                b->setMinimumSize(std::max(84, b->fontMetrics().horizontalAdvance(b->text()) + 16), 44);
                 b->setEnabled(a->isEnabled());
                 connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
                 connect(b, &QAbstractButton::clicked, a, &QAction::trigger);

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +50,13 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
 
     m_notesSelect = new Tfnotes_select(ld, this);
     m_notesSelect->onBooksChanged = [this] { datadisp3(); };
+    m_notesSelect->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
+        // The current book follows its new name; otherwise it would list a book that no longer exists.
+        if (vs.noteKind == kind && vs.noteName == oldName)
+            SetBookPanels(kind, newName);
+        if (vs.savedNoteKind == kind && vs.savedNoteName == oldName)
+            vs.savedNoteName = newName;
+    };
     m_notesSelect->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
         datadisp3();
         if (vs.noteKind == kind && vs.noteName == name)
@@ -210,13 +218,16 @@ void Tfledvue::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        // After the window is on screen, so that the notices of the start stand in front of it.
+        QTimer::singleShot(0, this, &Tfledvue::FormShow);
     }
 }
 
 void Tfledvue::FormShow()
 {
-    m_shown = true;
+    if (m_formShown)
+        return;
+    m_shown = m_formShown = true;
     setWindowTitle(ZenichoTitle);
     ld.bookTitle = CashBookTitle;
     SetBookPanels(BookKind::Main, ld.bookTitle);

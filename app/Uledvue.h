@@ -64,7 +64,8 @@ public:
     QString panel(int index) const;
     void setPanel(int index, const QString& text);
 
-    // The first showing: settings, start file or a new year, layout, holidays, the listing.
+    // The first showing: settings, start file or a new year, layout, holidays, the listing. Runs once,
+    // just after the window is first shown.
     void FormShow();
     // Start-up reading; `first` only at the first showing, which may open the start file.
     void StartupReading(bool first);
@@ -150,6 +151,7 @@ private:
 
     AppEnvironment m_env;
     bool m_shown = false;
+    bool m_formShown = false;
     Listing m_listing;
     QHash<QString, QAction*> m_actions;
     std::array<QLabel*, 8> m_panels{};

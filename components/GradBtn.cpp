@@ -171,7 +171,8 @@ void TGradBtn::paintEvent(QPaintEvent*)
                 draw(-1, -1, FTxtShadowClr);
             draw(1, 1, FTxtHiliteClr);
         }
-        draw(0, 0, FFontColor);
+        // A disabled button must look unusable: its caption greys out.
+        draw(0, 0, isEnabled() ? FFontColor : palette().color(QPalette::Disabled, QPalette::WindowText));
 
         if (FShowFocus && hasFocus()) {
             QPen pen(Qt::black, 1, Qt::DotLine);

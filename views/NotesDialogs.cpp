@@ -164,7 +164,11 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
     m_title->setObjectName(QStringLiteral("title"));
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    // The program font may be set in pixels, where the point size reads -1.
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     m_title->setFont(titleFont);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* barLayout = new QHBoxLayout(bar);

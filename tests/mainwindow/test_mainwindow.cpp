@@ -50,6 +50,7 @@ struct MainWindowTest : ::testing::Test {
     {
         w = std::make_unique<Tfledvue>(env());
         w->show();
+        w->FormShow();
         return *w;
     }
 
