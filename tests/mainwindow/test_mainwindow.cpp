@@ -385,9 +385,18 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     EXPECT_EQ(win.panel(0), QStringLiteral("預金"));
     EXPECT_EQ(win.panel(1), QStringLiteral("B1"));
 
+    // A renamed current book stays the one listed, under its new name.
+    ASSERT_EQ(ChangeBook(win.ld, BookKind::Bank, 0, QStringLiteral("普通預金"), TextToAmount(QStringLiteral("200000"))),
+              BookEdit::Done);
+    win.notesSelect()->onBookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通預金"));
+    EXPECT_EQ(win.panel(1), QStringLiteral("普通預金"));
+    EXPECT_EQ(win.vs.savedNoteName, QStringLiteral("普通預金"));
+    win.datadisp3();
+    EXPECT_EQ(win.listing().rows.back().cells[5], QStringLiteral("230,000"));
+
     // The lines of the deleted book go, and the view returns to the main book.
-    item_delete(win.ld, BookKind::Bank, QStringLiteral("B1"));
-    win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("B1"));
+    item_delete(win.ld, BookKind::Bank, QStringLiteral("普通預金"));
+    win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("普通預金"));
     EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
     EXPECT_EQ(win.ld.dataLines.Count(), 2);
 }
