@@ -246,11 +246,20 @@ void Tfledvue::FormShow()
 
     StartupReading(true);
 
-    ReadDisplayLayout(m_env.workFolder + QStringLiteral("/config/display.dat"), display);
+    // Layout and holidays are conveniences: an unreadable file leaves the defaults.
+    try {
+        ReadDisplayLayout(m_env.workFolder + QStringLiteral("/config/display.dat"), display);
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
     ApplyDisplayLayout();
 
     const QDate today = m_env.today();
-    sdayLIST.Load(holidayFile());
+    try {
+        sdayLIST.Load(holidayFile());
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
     m_calendar->setToday(today);
     clview(today);
 
@@ -262,7 +271,11 @@ void Tfledvue::FormShow()
     if (panel(3).isEmpty())
         StartNewYear(ld.bookMode);
 
-    ReadMonthlyLayout(m_env.workFolder + QStringLiteral("/ini/display2.dat"), monthlyLayout);
+    try {
+        ReadMonthlyLayout(m_env.workFolder + QStringLiteral("/ini/display2.dat"), monthlyLayout);
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
     ShowLedgerPages();
     notes_change(1);
     OnMonthTab(m_monthTabs->currentIndex());
@@ -271,7 +284,11 @@ void Tfledvue::FormShow()
 
 void Tfledvue::StartupReading(bool first)
 {
-    ReadStartupSettings(settingsFile(), settings);
+    try {
+        ReadStartupSettings(settingsFile(), settings);
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
     vs.negativeRed = settings.negativeRed;
     m_grid->setNegativeRed(settings.negativeRed);
     setPanel(5, settings.companyName);

@@ -179,9 +179,14 @@ void Tfledvue::clview(const QDate& date)
 
 void Tfledvue::OnDayClicked(const QDate& date, bool shift)
 {
-    if (shift)
-        sdateset(sdayLIST, QString::number(m_calendar->shownDate().month()), QString::number(date.day()),
-                 holidayFile());
+    if (shift) {
+        try {
+            sdateset(sdayLIST, QString::number(m_calendar->shownDate().month()), QString::number(date.day()),
+                     holidayFile());
+        } catch (const AppError& e) {
+            ShowError(e);
+        }
+    }
     clview(date);
     const DayClick check = CheckFiscalDay(ld, vs.calendarDate);
     vs.calendarDate = check.calendarDate;

@@ -1,4 +1,5 @@
 // zenicho5: the cash-book program. One copy per user session; the window owns everything else.
+#include "Errors.h"
 #include "Formats.h"
 #include "Messages.h"
 #include "QtMessages.h"
@@ -26,6 +27,24 @@ public:
     }
 };
 
+// The general error display: a file or conversion error that no command handles ends that command
+// with its message instead of ending the program.
+class ZenichoApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const AppError& e) {
+            TaskMessage(ApplicationTitle(), QStringLiteral("エラー"), IconStop, BtnOk, e.message());
+        } catch (const std::exception& e) {
+            TaskMessage(ApplicationTitle(), QStringLiteral("エラー"), IconStop, BtnOk, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
 // The designed fonts are Windows names; map them to the installed Japanese fonts.
 void SubstituteFonts()
 {
@@ -44,7 +63,7 @@ void SubstituteFonts()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ZenichoApplication app(argc, argv);
     SetProgramFormats();
     QtMessages messages(QCoreApplication::applicationDirPath());
     InstallMessageLayer(&messages);
