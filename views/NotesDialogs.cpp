@@ -181,6 +181,11 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { setChoice(row); });
+    // Arrow keys move the highlight without a click; the choice must follow what is highlighted.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int) {
+        if (row >= 0 && row != m_choice)
+            setChoice(row);
+    });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         setChoice(row);
         accept();

@@ -122,6 +122,23 @@ TEST_F(NotesDialogTest, ClickChoosesCancelClearsDoubleClickCloses)
     EXPECT_EQ(dlg.choice(), 1);
 }
 
+// The highlighted row is the one "選　択" takes, however it was reached.
+TEST_F(NotesDialogTest, RowReachedWithTheKeyboardIsTheChoice)
+{
+    QTableWidget* g = dlg.grid();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(dlg.choice(), 1);
+    dlg.findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(dlg.choice(), 1);
+
+    dlg.show();
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(dlg.choice(), 0);
+}
+
 TEST_F(NotesDialogTest, AddRefusesEmptyAndTakenNamesWordForWord)
 {
     const QStringList notes = Lines(ld.pettyNotes);
