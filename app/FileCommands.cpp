@@ -43,11 +43,16 @@ Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
 
 bool Tfledvue::SaveTo(const QString& path)
 {
+    return RunSave(path, [&](const SaveContext& ctx) { return SaveYearFile(ld, path, backups, ctx); });
+}
+
+bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save)
+{
     SaveResult result;
     try {
         SaveContext ctx;
         ctx.now = m_env.now();
-        result = SaveYearFile(ld, path, backups, ctx);
+        result = save(ctx);
     } catch (const AppError& e) {
         ShowError(e);
         return false;
@@ -180,22 +185,13 @@ void Tfledvue::makeNextDataExecute()
     const QString path = ChooseSaveFile(SaveSpec(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
     if (path.isEmpty())
         return;
-    SaveResult result;
-    try {
-        SaveContext ctx;
-        ctx.now = m_env.now();
-        result = MakeNextYearFile(ld, path, backups, ctx);
-    } catch (const AppError& e) {
-        ShowError(e);
-        return;
-    }
-    RebuildMonthTabs();
-    notes_change(1);
-    setPanel(2, QString());
-    setPanel(3, path);
-    UpdateBackupMenu();
-    ShowNotices(result.notices);
-    InfoMessage(QStringLiteral("確認"), result.message);
+    // The view follows the new year before its save is reported, as the open file it now is.
+    RunSave(path, [&](const SaveContext& ctx) {
+        SaveResult result = MakeNextYearFile(ld, path, backups, ctx);
+        RebuildMonthTabs();
+        notes_change(1);
+        return result;
+    });
 }
 
 void Tfledvue::kingakuAgainExecute()

@@ -148,6 +148,10 @@ private:
     void WriteOnClose();
     QString StatusMonthText() const;
     bool AskDiscard(const QString& main);
+    // Runs a save, then shows where it went and its messages; false (error shown) when it failed.
+    bool RunSave(const QString& path, const std::function<struct SaveResult(const struct SaveContext&)>& save);
+    // A search key asked with an input box; true when it was given (the listing is rebuilt).
+    bool AskSearchKey(const QString& prompt, QString& key);
 
     AppEnvironment m_env;
     bool m_shown = false;

@@ -266,30 +266,22 @@ void Tfledvue::searchItemExecute()
         SplitLine(ld.dataLines[line], f);
         vs.tekiyouKey = f[F_Tekiyou].toString();
     }
-    QString text = vs.tekiyouKey;
-    if (!InputBox(windowTitle(), QStringLiteral("摘要を入力してください。"), text))
-        return;
-    vs.tekiyouKey = text;
-    datadisp3();
+    AskSearchKey(QStringLiteral("摘要を入力してください。"), vs.tekiyouKey);
 }
 
-void Tfledvue::searchIncomeExecute()
+bool Tfledvue::AskSearchKey(const QString& prompt, QString& key)
 {
-    QString text = vs.incomeKey;
-    if (!InputBox(windowTitle(), QStringLiteral("収入金額を入力してください。"), text))
-        return;
-    vs.incomeKey = text;
+    QString text = key;
+    if (!InputBox(windowTitle(), prompt, text))
+        return false;
+    key = text;
     datadisp3();
+    return true;
 }
 
-void Tfledvue::searchOutcomeExecute()
-{
-    QString text = vs.expenseKey;
-    if (!InputBox(windowTitle(), QStringLiteral("支出金額を入力してください。"), text))
-        return;
-    vs.expenseKey = text;
-    datadisp3();
-}
+void Tfledvue::searchIncomeExecute() { AskSearchKey(QStringLiteral("収入金額を入力してください。"), vs.incomeKey); }
+
+void Tfledvue::searchOutcomeExecute() { AskSearchKey(QStringLiteral("支出金額を入力してください。"), vs.expenseKey); }
 
 void Tfledvue::searchPreviewExecute()
 {

@@ -437,3 +437,38 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
+{
+    Tfledvue& win = startWithYear();
+    win.action("searchPreview")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|現在の検索条件は下記です。\r\n") + QString(52, u'-')
+                                   + QStringLiteral("\r\n科  目:\r\n摘  要:\r\n収入金額:\r\n支出金額:")});
+
+    // The selected entry offers its description; OK searches with what was typed.
+    win.listingGrid()->selectRow(1);
+    msgs.texts = {QStringLiteral("消耗")};
+    win.action("searchItem")->trigger();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].main, QStringLiteral("摘要を入力してください。"));
+    EXPECT_EQ(msgs.shown[0].detail, QStringLiteral("摘要"));
+    EXPECT_EQ(win.vs.tekiyouKey, QStringLiteral("消耗"));
+    EXPECT_EQ(win.listing().rows.size(), 0u);
+    EXPECT_TRUE(win.listing().endMarker);
+    drain();
+
+    msgs.texts = {QStringLiteral("1200")};
+    win.action("searchOutcome")->trigger();
+    EXPECT_EQ(win.vs.expenseKey, QStringLiteral("1200"));
+    // Cancelling the description search ends it and the category search, and lists May again.
+    win.action("cancelItem")->trigger();
+    EXPECT_TRUE(win.vs.tekiyouKey.isEmpty());
+    EXPECT_EQ(win.vs.expenseKey, QStringLiteral("1200"));
+    EXPECT_EQ(win.listing().rows.size(), 1u + 1u); // the 1,200 entry and the total row
+    win.action("searchClear")->trigger();
+    EXPECT_EQ(win.listing().rows.size(), 4u);
+}
+
+} // namespace
