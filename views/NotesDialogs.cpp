@@ -101,6 +101,8 @@ void TfnotesData::setValues(const QString& name, Currency balance)
 {
     m_name->setText(name);
     m_balance->SetAsInt64(balance.raw() / Currency::Scale);
+    m_given = balance;
+    m_shownYen = m_balance->AsInt64();
 }
 
 QString TfnotesData::name() const
@@ -110,7 +112,9 @@ QString TfnotesData::name() const
 
 Currency TfnotesData::balance() const
 {
-    return Currency::fromYen(m_balance->AsInt64());
+    const qint64 yen = m_balance->AsInt64();
+    // A carried-over balance beyond what the edit can show must survive a change of the name alone.
+    return yen == m_shownYen ? m_given : Currency::fromYen(yen);
 }
 
 void TfnotesData::reject()

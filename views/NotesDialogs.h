@@ -36,6 +36,8 @@ private:
 
     QLineEdit* m_name;
     TNumberEdit* m_balance;
+    Currency m_given;      // the balance handed to setValues
+    qint64 m_shownYen = 0; // what the edit made of it
 };
 
 // Lists the petty-cash or bank books; adds, renames and deletes them. Lives as long as the main window.

@@ -202,6 +202,26 @@ TEST_F(NotesDialogTest, ChangeRenamesTheBookEverywhereAndTellsTheMainWindow)
     EXPECT_EQ(calls, QStringList{"changed"});
 }
 
+// A next year can carry a balance past the nine digits the edit holds; a new name alone keeps it.
+TEST_F(NotesDialogTest, RenameKeepsABalanceTooLargeForTheEdit)
+{
+    ld.bankNotes.Add("z,預金,大口,1234567890,");
+    dlg.setKind(BookKind::Bank, "預金帳簿選択");
+    dlg.relist();
+    dlg.grid()->setCurrentCell(1, 1);
+    QTimer::singleShot(0, dlg.dataDialog(), [this] {
+        dlg.dataDialog()->nameEdit()->setText("定期");
+        dlg.dataDialog()->findChild<QPushButton*>("Button1")->click();
+    });
+    dlg.changeBook();
+    EXPECT_EQ(ld.bankNotes[1], "z,預金,定期,1234567890,");
+
+    // A balance typed anew is taken as typed.
+    answerData("定期", 5000);
+    dlg.changeBook();
+    EXPECT_EQ(ld.bankNotes[1], "z,預金,定期,5000,");
+}
+
 TEST_F(NotesDialogTest, DeleteAsksAndOnYesRemovesLinesThenTheBook)
 {
     dlg.grid()->setCurrentCell(0, 1);
