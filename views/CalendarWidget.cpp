@@ -209,14 +209,24 @@ QLabel* CalendarWidget::todayPanel() const
 bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // Taking the press keeps the release on the same panel.
-    if (event->type() == QEvent::MouseButtonPress)
-        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        // The second press of a double-click is no new click: a Shift+double-click would otherwise
+        // set a holiday and at once ask to take it back.
+        m_pressed = event->type() == QEvent::MouseButtonDblClick ? nullptr : watched;
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* panel = qobject_cast<QLabel*>(watched);
+    const bool pressedHere = m_pressed == watched;
+    if (mouse->button() == Qt::LeftButton)
+        m_pressed = nullptr;
     // A click is a release over the panel that was pressed, as with a button.
-    if (!panel || mouse->button() != Qt::LeftButton || !panel->rect().contains(mouse->position().toPoint()))
+    if (!panel || !pressedHere || mouse->button() != Qt::LeftButton
+        || !panel->rect().contains(mouse->position().toPoint()))
         return QWidget::eventFilter(watched, event);
     if (panel == m_todayPanel) {
         emit todayClicked();

@@ -45,6 +45,7 @@ protected:
 private:
     const HolidayList* m_holidays = nullptr;
     bool m_yearLimits = false;
+    QObject* m_pressed = nullptr; // the panel of the last left press that may become a click
     QDate m_today;
     CalendarPage m_page;
     // ... the panels, set up by the implementation

@@ -1,7 +1,9 @@
 #include "CalendarWidget.h"
 #include "ScriptedMessages.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,6 +55,30 @@ TEST_F(CalendarWidgetTest, DayClickEmitsTheDateAndShiftAndDoesNotRedraw)
     QSignalSpy today(&cal, &CalendarWidget::todayClicked);
     QTest::mouseClick(cal.todayPanel(), Qt::LeftButton);
     EXPECT_EQ(today.count(), 1);
+}
+
+// A double-click is one click: a second Shift+click would ask to take the new holiday back at once.
+TEST_F(CalendarWidgetTest, DoubleClickOnADayIsOneClick)
+{
+    // What a window receives for a double-click: press, release, press, double-click, release.
+    auto doubleClick = [](QWidget* w, Qt::KeyboardModifiers mods) {
+        const QPoint at = w->rect().center();
+        QTest::mousePress(w, Qt::LeftButton, mods, at);
+        QTest::mouseRelease(w, Qt::LeftButton, mods, at);
+        QTest::mousePress(w, Qt::LeftButton, mods, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::LeftButton, mods);
+        QApplication::sendEvent(w, &dbl);
+        QTest::mouseRelease(w, Qt::LeftButton, mods, at);
+    };
+    QSignalSpy spy(&cal, &CalendarWidget::dayClicked);
+    QSignalSpy today(&cal, &CalendarWidget::todayClicked);
+    doubleClick(cal.dayPanel(6 + 19), Qt::ShiftModifier);
+    doubleClick(cal.todayPanel(), Qt::NoModifier);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(today.count(), 1);
+    QTest::mouseClick(cal.dayPanel(6 + 19), Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST_F(CalendarWidgetTest, PanelsShowThePage)
