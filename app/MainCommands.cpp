@@ -192,11 +192,7 @@ void Tfledvue::BuildMenus()
         static const char* const Wide[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２"};
         auto* a = months->addAction(QString::fromUtf8(Wide[m - 1]) + QStringLiteral("月"));
         a->setShortcut(QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + m - 1)));
-        connect(a, &QAction::triggered, this, [this, m] {
-            for (int k = 1; k <= 12; ++k)
-                if (ld.monthOrder[static_cast<size_t>(k)] == m)
-                    selectMonthTab(k);
-        });
+        connect(a, &QAction::triggered, this, [this, m] { selectMonthTab(MonthTabOf(m)); });
     }
     auto* all = months->addAction(QStringLiteral("ALL(科目検索時)"));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));

@@ -58,6 +58,11 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
             vs.savedNoteName = newName;
     };
     m_notesSelect->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
+        // A search reset must not come back to a book that is gone.
+        if (vs.savedNoteKind == kind && vs.savedNoteName == name) {
+            vs.savedNoteKind = BookKind::Main;
+            vs.savedNoteName = ld.bookTitle;
+        }
         datadisp3();
         if (vs.noteKind == kind && vs.noteName == name)
             notes_change(1);

@@ -75,7 +75,10 @@ public:
     void monthread(int mr);
     void notes_change(int rd);
     void clview(const QDate& date);
+    // Selects month tab k (0 = "ALL") as a click on it does.
     void selectMonthTab(int fiscalOrdinal);
+    // The tab (1..12) of a calendar month, -1 when none.
+    int MonthTabOf(int calendarMonth) const;
     void RebuildMonthTabs();
     void LoadCategoryLists();
     // Search reset of kind 0..4.
@@ -143,10 +146,11 @@ private:
     void SetBookPanels(const QString& kind, const QString& name);
     void SetTitleBarPicture(int n);
     void OnMonthTab(int index);
+    // Marks the tab of a calendar month without listing it again.
+    void ShowMonthTab(int calendarMonth);
     void OnDayClicked(const QDate& date, bool shift);
     void OnTodayClicked();
     void WriteOnClose();
-    QString StatusMonthText() const;
     bool AskDiscard(const QString& main);
     // Runs a save, then shows where it went and its messages; false (error shown) when it failed.
     bool RunSave(const QString& path, const std::function<struct SaveResult(const struct SaveContext&)>& save);

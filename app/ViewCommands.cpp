@@ -59,10 +59,29 @@ void Tfledvue::RebuildMonthTabs()
 
 void Tfledvue::selectMonthTab(int fiscalOrdinal)
 {
+    if (fiscalOrdinal < 0)
+        return;
     if (m_monthTabs->currentIndex() == fiscalOrdinal)
         OnMonthTab(fiscalOrdinal);
     else
         m_monthTabs->setCurrentIndex(fiscalOrdinal);
+}
+
+int Tfledvue::MonthTabOf(int calendarMonth) const
+{
+    for (int k = 1; k <= 12; ++k)
+        if (ld.monthOrder[static_cast<size_t>(k)] == calendarMonth)
+            return k;
+    return -1;
+}
+
+void Tfledvue::ShowMonthTab(int calendarMonth)
+{
+    const int k = MonthTabOf(calendarMonth);
+    if (k < 0)
+        return;
+    const QSignalBlocker block(m_monthTabs);
+    m_monthTabs->setCurrentIndex(k);
 }
 
 void Tfledvue::OnMonthTab(int index)
@@ -78,22 +97,16 @@ void Tfledvue::OnMonthTab(int index)
     monthread(m);
 }
 
-QString Tfledvue::StatusMonthText() const { return panel(2); }
-
 void Tfledvue::monthread(int mr)
 {
     if (mr == 0)
         mr = 13;
     if (mr == 13 && vs.kamokuKey.isEmpty()) {
         InfoMessage(QStringLiteral("確認"), QStringLiteral("全月表示は科目検索時のみ使用できます。"));
-        bool ok = false;
-        mr = StatusMonthText().toInt(&ok);
-        if (!ok || mr < 1 || mr > 12)
-            mr = 1;
-        const QSignalBlocker block(m_monthTabs);
-        for (int k = 1; k <= 12; ++k)
-            if (ld.monthOrder[static_cast<size_t>(k)] == mr)
-                m_monthTabs->setCurrentIndex(k);
+        // The month listed before stays: the status field may name a month paged to on the calendar,
+        // or nothing after a save.
+        mr = vs.lastMonth >= 1 && vs.lastMonth <= 12 ? vs.lastMonth : 1;
+        ShowMonthTab(mr);
     }
     if (mr == 13)
         m_panel8->setText(ld.bookMode == 1 ? QStringLiteral("出納帳:") : QStringLiteral("おこづかい帳:"));
@@ -108,6 +121,9 @@ void Tfledvue::monthread(int mr)
         // The drawing names the period's first month; the field keeps the month listed.
         setPanel(2, QString::number(mr));
     }
+    // The rebuild picks the tab from the selected day, which may still be a day paged to.
+    if (mr != 13)
+        ShowMonthTab(mr);
     m_grid->scrollToTop();
     setPanel(6, QString::number(mr < ld.startMonth ? ld.fiscalYear + 1 : ld.fiscalYear));
     setPanel(7, QString::number(mr));
@@ -233,12 +249,7 @@ void Tfledvue::ResetSearch(int kind)
     vs.allBooks = false;
     SetBookPanels(vs.savedNoteKind, vs.savedNoteName);
     ld.currentMonth = vs.lastMonth;
-    {
-        const QSignalBlocker block(m_monthTabs);
-        for (int k = 1; k <= 12; ++k)
-            if (ld.monthOrder[static_cast<size_t>(k)] == vs.lastMonth)
-                m_monthTabs->setCurrentIndex(k);
-    }
+    ShowMonthTab(vs.lastMonth);
     datadisp3();
 }
 

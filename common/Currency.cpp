@@ -128,5 +128,9 @@ QString FormatYen(Currency amount)
 
 QString FormatCurrencySymbol(Currency amount)
 {
-    return u'\\' + FormatYen(amount);
+    // The minus stands before the symbol: "-\300".
+    const QString digits = FormatYen(amount);
+    if (digits.startsWith(u'-'))
+        return QStringLiteral("-\\") + digits.mid(1);
+    return u'\\' + digits;
 }

@@ -89,8 +89,9 @@ QString CleanBookName(const QString& name)
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
         // Commas and quotes would split the book line and every entry line of the book; line breaks
-        // would split the file; a character the code page cannot hold would make the year unsavable.
-        if (c == u',' || c == u'"' || c.unicode() < u' ')
+        // would split the file; ";" would split the book grids' records; a character the code page
+        // cannot hold would make the year unsavable.
+        if (c == u',' || c == u'"' || c == u';' || c.unicode() < u' ')
             continue;
         if (c.isSurrogate()) {
             if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())

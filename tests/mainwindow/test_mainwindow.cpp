@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -326,6 +327,13 @@ TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|全月表示は科目検索時のみ使用できます。")});
     EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
     EXPECT_EQ(win.ld.currentMonth, 5);
+    // Also after the calendar was paged on and a save emptied the month field.
+    win.calendar()->nextButton()->click();
+    win.setPanel(2, QString());
+    win.monthTabs()->setCurrentIndex(0);
+    drain();
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
+    EXPECT_EQ(win.ld.currentMonth, 5);
 
     // With a category from the list, all months are listed with a running net.
     win.vs.kamokuKey = QStringLiteral("消耗品費");
@@ -399,6 +407,17 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("普通預金"));
     EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
     EXPECT_EQ(win.ld.dataLines.Count(), 2);
+
+    // A book deleted while all books are listed is not the one a search reset comes back to.
+    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    win.notes_change(2);
+    win.notes_change(0);
+    item_delete(win.ld, BookKind::Petty, QStringLiteral("予備"));
+    win.notesSelect()->onBookLinesDeleted(BookKind::Petty, QStringLiteral("予備"));
+    EXPECT_EQ(win.panel(0), QStringLiteral("全帳簿"));
+    win.action("searchClear")->trigger();
+    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(1), QStringLiteral("現金出納帳"));
 }
 
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)

@@ -165,6 +165,7 @@ TEST(CleanBookName, KeepsTheYearFileIntactAndTheNameWithinTwentyBytes)
     const Case cases[] = {
         {"予備", "予備"},
         {"a,b\"c\"", "abc"},
+        {"本店;支店", "本店支店"},                                // ";" splits the book grids' records
         {"  予備　", "予備"},
         {"a\r\nb\tc", "abc"},
         {"予備😀", "予備"},                                      // no code page 932 form
