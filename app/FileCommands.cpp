@@ -17,23 +17,23 @@ namespace {
 const QString ChangedQuestion = QStringLiteral("データが変更されています。現在の状態を保存しますか？");
 const QString DiscardDetail = QStringLiteral("編集中のデ－タは破棄されます。");
 
-FileDialogSpec SaveSpec(const QString& filter)
+FileChoice SaveChoice(const QString& filter)
 {
-    FileDialogSpec spec;
-    spec.filter = filter;
-    spec.defaultSuffix = QStringLiteral("exv");
-    spec.confirmOverwrite = true;
-    return spec;
+    FileChoice choice;
+    choice.filter = filter;
+    choice.defaultSuffix = QStringLiteral("exv");
+    choice.confirmOverwrite = true;
+    return choice;
 }
 
-FileDialogSpec YearSaveSpec() { return SaveSpec(QStringLiteral("Morivel5-Zenicho-ファイル (*.exv)")); }
+FileChoice YearSaveChoice() { return SaveChoice(QStringLiteral("Morivel5-Zenicho-ファイル (*.exv)")); }
 
 } // namespace
 
 Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
 {
     if (panel(3).isEmpty()) {
-        const QString path = ChooseSaveFile(YearSaveSpec());
+        const QString path = ChooseSaveFile(YearSaveChoice());
         if (path.isEmpty())
             return SaveOutcome::Cancelled;
         setPanel(3, path);
@@ -129,10 +129,10 @@ void Tfledvue::fileopenExecute()
         if (answer == mrYes && SaveCurrent() == SaveOutcome::Failed)
             return;
     }
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)");
-    spec.defaultSuffix = QStringLiteral("exv");
-    const QString path = ChooseOpenFile(spec);
+    FileChoice choice;
+    choice.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)");
+    choice.defaultSuffix = QStringLiteral("exv");
+    const QString path = ChooseOpenFile(choice);
     if (!path.isEmpty())
         LoadFile(path);
 }
@@ -141,7 +141,7 @@ void Tfledvue::filesaveExecute() { SaveCurrent(); }
 
 void Tfledvue::fileAsSaveExecute()
 {
-    const QString path = ChooseSaveFile(YearSaveSpec());
+    const QString path = ChooseSaveFile(YearSaveChoice());
     if (!path.isEmpty())
         SaveTo(path);
 }
@@ -182,7 +182,7 @@ void Tfledvue::new2DataExecute()
 
 void Tfledvue::makeNextDataExecute()
 {
-    const QString path = ChooseSaveFile(SaveSpec(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
+    const QString path = ChooseSaveFile(SaveChoice(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
     if (path.isEmpty())
         return;
     // The view follows the new year before its save is reported, as the open file it now is.

@@ -112,24 +112,24 @@ bool QtMessages::inputBox(const QString& title, const QString& prompt, QString& 
     return ok;
 }
 
-QString QtMessages::chooseOpenFile(const FileDialogSpec& spec)
+QString QtMessages::chooseOpenFile(const FileChoice& choice)
 {
-    QFileDialog dialog(Owner(), QString(), spec.directory, spec.filter);
+    QFileDialog dialog(Owner(), QString(), choice.directory, choice.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
+    dialog.setDefaultSuffix(choice.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtMessages::chooseSaveFile(const FileDialogSpec& spec)
+QString QtMessages::chooseSaveFile(const FileChoice& choice)
 {
-    QFileDialog dialog(Owner(), QString(), spec.directory, spec.filter);
+    QFileDialog dialog(Owner(), QString(), choice.directory, choice.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.confirmOverwrite)
+    dialog.setDefaultSuffix(choice.defaultSuffix);
+    if (!choice.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

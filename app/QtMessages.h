@@ -13,8 +13,8 @@ public:
     int askThreeWay(const QString& question, const QString& yes, const QString& no,
                     const QString& cancel) override;
     bool inputBox(const QString& title, const QString& prompt, QString& text) override;
-    QString chooseOpenFile(const FileDialogSpec& spec) override;
-    QString chooseSaveFile(const FileDialogSpec& spec) override;
+    QString chooseOpenFile(const FileChoice& choice) override;
+    QString chooseSaveFile(const FileChoice& choice) override;
     void plainMessage(const QString& text) override;
     void beep() override;
 

@@ -8,8 +8,8 @@ public:
     int taskMessage(const QString&, const QString&, int, int, const QString&) override { return mrNone; }
     int askThreeWay(const QString&, const QString&, const QString&, const QString&) override { return mrCancel; }
     bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const FileDialogSpec&) override { return {}; }
-    QString chooseSaveFile(const FileDialogSpec&) override { return {}; }
+    QString chooseOpenFile(const FileChoice&) override { return {}; }
+    QString chooseSaveFile(const FileChoice&) override { return {}; }
     void plainMessage(const QString&) override {}
     void beep() override {}
 };
@@ -51,7 +51,7 @@ bool InputBox(const QString& title, const QString& prompt, QString& text)
     return Messages().inputBox(title, prompt, text);
 }
 
-QString ChooseOpenFile(const FileDialogSpec& spec) { return Messages().chooseOpenFile(spec); }
-QString ChooseSaveFile(const FileDialogSpec& spec) { return Messages().chooseSaveFile(spec); }
+QString ChooseOpenFile(const FileChoice& choice) { return Messages().chooseOpenFile(choice); }
+QString ChooseSaveFile(const FileChoice& choice) { return Messages().chooseSaveFile(choice); }
 void PlainMessage(const QString& text) { Messages().plainMessage(text); }
 void Beep() { Messages().beep(); }

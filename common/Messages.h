@@ -14,7 +14,7 @@ enum MsgButtons { BtnOk = 1, BtnYes = 2, BtnNo = 4, BtnCancel = 8, BtnRetry = 16
 inline const QString ZenichoTitle = QStringLiteral("Morivel5-Zenicho Version5");
 
 // An open or save dialog. `filter` uses Qt's form: "名前 (*.exv);;名前 (*.clv)".
-struct FileDialogSpec {
+struct FileChoice {
     QString filter;
     QString defaultSuffix;
     QString directory;
@@ -32,8 +32,8 @@ public:
     // False on cancel; `text` holds the initial text and, on OK, the answer.
     virtual bool inputBox(const QString& title, const QString& prompt, QString& text) = 0;
     // The chosen path, empty when cancelled.
-    virtual QString chooseOpenFile(const FileDialogSpec& spec) = 0;
-    virtual QString chooseSaveFile(const FileDialogSpec& spec) = 0;
+    virtual QString chooseOpenFile(const FileChoice& choice) = 0;
+    virtual QString chooseSaveFile(const FileChoice& choice) = 0;
     // A plain message without heading (used before any window exists).
     virtual void plainMessage(const QString& text) = 0;
     virtual void beep() = 0;
@@ -55,7 +55,7 @@ bool AskYesNo(const QString& title, const QString& main, const QString& detail);
 int AskThreeWay(const QString& question, const QString& yes = QStringLiteral("はい"),
                 const QString& no = QStringLiteral("いいえ"), const QString& cancel = QStringLiteral("キャンセル"));
 bool InputBox(const QString& title, const QString& prompt, QString& text);
-QString ChooseOpenFile(const FileDialogSpec& spec);
-QString ChooseSaveFile(const FileDialogSpec& spec);
+QString ChooseOpenFile(const FileChoice& choice);
+QString ChooseSaveFile(const FileChoice& choice);
 void PlainMessage(const QString& text);
 void Beep();

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, SaveAsksForANameThenSavesWithABackup)
                                     QStringLiteral("task:確認|") + path + Saved}));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(win.panel(3), path);
-    EXPECT_EQ(msgs.fileSpecs.back().defaultSuffix, QStringLiteral("exv"));
+    EXPECT_EQ(msgs.fileChoices.back().defaultSuffix, QStringLiteral("exv"));
     EXPECT_TRUE(win.action("back_1")->isEnabled());
     EXPECT_EQ(win.action("back_1")->text(), QStringLiteral("new.exv(2024/05/10 09:00:01)"));
     EXPECT_EQ(win.action("back_2")->text(), QStringLiteral("---"));

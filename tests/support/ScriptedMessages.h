@@ -22,7 +22,7 @@ public:
     std::vector<ShownMessage> shown;
     std::deque<int> answers;       // task messages and three-way questions; default: No / Cancel
     std::deque<QString> texts;     // input boxes (a null QString cancels), file dialogs (empty cancels)
-    std::vector<FileDialogSpec> fileSpecs;
+    std::vector<FileChoice> fileChoices;
 
     int taskMessage(const QString& title, const QString& main, int icon, int buttons,
                     const QString& detail) override
@@ -44,16 +44,16 @@ public:
         text = answer;
         return true;
     }
-    QString chooseOpenFile(const FileDialogSpec& spec) override
+    QString chooseOpenFile(const FileChoice& choice) override
     {
-        shown.push_back({QStringLiteral("open"), {}, spec.filter, {}, 0, 0});
-        fileSpecs.push_back(spec);
+        shown.push_back({QStringLiteral("open"), {}, choice.filter, {}, 0, 0});
+        fileChoices.push_back(choice);
         return take();
     }
-    QString chooseSaveFile(const FileDialogSpec& spec) override
+    QString chooseSaveFile(const FileChoice& choice) override
     {
-        shown.push_back({QStringLiteral("save"), {}, spec.filter, {}, 0, 0});
-        fileSpecs.push_back(spec);
+        shown.push_back({QStringLiteral("save"), {}, choice.filter, {}, 0, 0});
+        fileChoices.push_back(choice);
         return take();
     }
     void plainMessage(const QString& text) override { shown.push_back({QStringLiteral("plain"), {}, text, {}, 0, 0}); }
