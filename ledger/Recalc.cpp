@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "LineFields.h"
 
+#include <array>
 #include <limits>
+#include <vector>
 
 Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items)
 {
@@ -104,6 +106,72 @@ void carryFrom(LedgerData& ld, int m, Currency q)
     }
 }
 
+// The recalculation's period month of every day of the year, worked out once per pass: a pass visits
+// each of its lines, and the year has far fewer days than a busy ledger has lines.
+class PeriodMonthTable {
+public:
+    explicit PeriodMonthTable(const LedgerData& ld) : m_ld(ld)
+    {
+        qint64 lo = 0, hi = -1;
+        for (int c = 1; c <= 12; ++c) {
+            if (!ld.periodStart[c].isValid() || !ld.periodEnd[c].isValid())
+                return;
+            const qint64 a = ld.periodStart[c].toJulianDay(), b = ld.periodEnd[c].toJulianDay();
+            lo = c == 1 ? a : std::min(lo, a);
+            hi = c == 1 ? b : std::max(hi, b);
+        }
+        // A damaged period table may span anything: past a few years the table is not worth it.
+        if (hi < lo || hi - lo > 4000)
+            return;
+        m_first = lo;
+        m_months.resize(static_cast<size_t>(hi - lo + 1));
+        for (qint64 d = lo; d <= hi; ++d)
+            m_months[static_cast<size_t>(d - lo)] = static_cast<qint8>(RecalcPeriodMonth(ld, QDate::fromJulianDay(d)));
+    }
+    int month(qint64 day) const
+    {
+        if (day >= m_first && day - m_first < static_cast<qint64>(m_months.size()))
+            return m_months[static_cast<size_t>(day - m_first)];
+        return RecalcPeriodMonth(m_ld, QDate::fromJulianDay(day));
+    }
+
+private:
+    const LedgerData& m_ld;
+    qint64 m_first = 0;
+    std::vector<qint8> m_months;
+};
+
+// The month carries a pass leaves: every line sets its month and the months after it, so a month ends
+// with the balance of the last line (in ledger order) of that month or an earlier one.
+class CarryTracker {
+public:
+    void line(int month, int index, Currency q)
+    {
+        if (month < 1)
+            return;
+        m_last[static_cast<size_t>(month)] = index;
+        m_q[static_cast<size_t>(month)] = q;
+    }
+    void apply(LedgerData& ld) const
+    {
+        int best = -1;
+        Currency q;
+        for (int k = 1; k <= 12; ++k) {
+            const int c = FiscalToCalendarMonth(k, ld.startMonth);
+            if (m_last[static_cast<size_t>(c)] > best) {
+                best = m_last[static_cast<size_t>(c)];
+                q = m_q[static_cast<size_t>(c)];
+            }
+            if (best >= 0)
+                ld.monthCarry[c] = q;
+        }
+    }
+
+private:
+    std::array<int, 13> m_last{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<Currency, 13> m_q{};
+};
+
 // What a line too short to name its books gets appended: the main book, own and partner.
 QString mainBookSuffix(const LedgerData& ld)
 {
@@ -152,6 +220,8 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
 
     char16_t balance[24];
     bool untracked = false;
+    const PeriodMonthTable months(ld);
+    CarryTracker carries;
     for (auto it = first; it != members.end(); ++it) {
         const int i = *it;
         const ParsedLine& p = parsed[i];
@@ -183,8 +253,9 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, len)));
             untracked = true;
         }
-        carryFrom(ld, RecalcPeriodMonth(ld, QDate::fromJulianDay(p.day)), q);
+        carries.line(months.month(p.day), i, q);
     }
+    carries.apply(ld);
 
     if (!untracked)
         parsed.changesReported(lines);

@@ -255,11 +255,36 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
         const int stl = pick(3) == 0 ? pick(ld.dataLines.Count()) : 0;
         LedgerData fresh = ld;
         fresh.parsed = ParsedLines();
+        MonthAmounts expected = stl == 0 ? MonthAmounts{} : ld.monthCarry;
         TOTALCHECK(ld, stl, book[0], book[1]);
         TOTALCHECK(fresh, stl, book[0], book[1]);
         ASSERT_EQ(Lines(ld.dataLines), Lines(fresh.dataLines)) << "step " << step;
         ASSERT_EQ(ld.monthCarry, fresh.monthCarry) << "step " << step;
         ASSERT_EQ(ld.noteBalance, fresh.noteBalance) << "step " << step;
+
+        // The carries as the plain rule gives them: each line of the book sets its month and every
+        // month after it to its balance, in ledger order; the ledger's last line closes the year.
+        auto carryFrom = [&](int m, Currency q) {
+            for (int c = m, k = 0; m >= 1 && k < 12; c = c % 12 + 1, ++k) {
+                expected[static_cast<size_t>(c)] = q;
+                if (c == ld.endMonth())
+                    break;
+            }
+        };
+        if (stl == 0)
+            expected.fill(ld.noteOpening);
+        for (int i = stl; i < ld.dataLines.Count(); ++i) {
+            const bool member = (Field(ld.dataLines[i], F_NoteKind) == book[0] && Field(ld.dataLines[i], F_NoteName) == book[1])
+                             || (Field(ld.dataLines[i], F_PartnerKind) == book[0] && Field(ld.dataLines[i], F_PartnerName) == book[1]);
+            if (member)
+                carryFrom(RecalcPeriodMonth(ld, ParseShortDate(Field(ld.dataLines[i], F_Date))),
+                          TextToAmount(Field(ld.dataLines[i], F_Balance)));
+        }
+        if (stl < ld.dataLines.Count())
+            carryFrom(RecalcPeriodMonth(ld, ParseShortDate(Field(ld.dataLines.Get(ld.dataLines.Count() - 1), F_Date))),
+                      ld.noteBalance);
+        for (int m = 1; m <= 12; ++m)
+            ASSERT_EQ(ld.monthCarry[static_cast<size_t>(m)], expected[static_cast<size_t>(m)]) << "step " << step << " month " << m;
     }
 }
 
