@@ -32,10 +32,11 @@ void Tfledvue::datadisp3()
     setPanel(4, QString());
     m_panel8->setText(m_listing.title);
     m_searchrange->setText(m_listing.range);
-    if (m_listing.selectTab >= 0 && m_listing.selectTab <= 12) {
-        const QSignalBlocker block(m_monthTabs);
-        m_monthTabs->setCurrentIndex(m_listing.selectTab);
-    }
+    // The tab names the month listed, not the period of the selected day: that day may be one paged
+    // to on the calendar or lie past its month's closing day, and the listed month's tab could then
+    // not be clicked to list it.
+    if (ld.currentMonth != 13)
+        ShowMonthTab(ld.currentMonth);
     m_grid->setListing(m_listing);
 }
 
@@ -121,9 +122,6 @@ void Tfledvue::monthread(int mr)
         // The drawing names the period's first month; the field keeps the month listed.
         setPanel(2, QString::number(mr));
     }
-    // The rebuild picks the tab from the selected day, which may still be a day paged to.
-    if (mr != 13)
-        ShowMonthTab(mr);
     m_grid->scrollToTop();
     setPanel(6, QString::number(mr < ld.startMonth ? ld.fiscalYear + 1 : ld.fiscalYear));
     setPanel(7, QString::number(mr));

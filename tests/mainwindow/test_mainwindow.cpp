@@ -361,6 +361,29 @@ TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
     EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前年度繰越"));
 }
 
+// The tab marks the month listed, so that clicking another month's tab always lists it.
+TEST_F(MainWindowTest, MonthTabStaysOnTheMonthListed)
+{
+    Tfledvue& win = startWithYear();
+    // Paging the calendar to July, then a rebuild of May.
+    win.calendar()->nextButton()->click();
+    win.calendar()->nextButton()->click();
+    win.action("searchClear")->trigger();
+    EXPECT_EQ(win.ld.currentMonth, 5);
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
+    win.monthTabs()->setCurrentIndex(4);
+    EXPECT_EQ(win.ld.currentMonth, 7);
+
+    // April closes on the 20th: the 25th lies in May's period but April is listed.
+    win.ld.periodEnd[4] = QDate(2024, 4, 20);
+    win.ld.periodStart[5] = QDate(2024, 4, 21);
+    emit win.calendar()->dayClicked(QDate(2024, 4, 25), false);
+    EXPECT_EQ(win.ld.currentMonth, 4);
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 1);
+    win.monthTabs()->setCurrentIndex(2);
+    EXPECT_EQ(win.ld.currentMonth, 5);
+}
+
 TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
 {
     Tfledvue& win = startWithYear();
