@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,7 +41,10 @@ int QtMessages::taskMessage(const QString& title, const QString& main, int icon,
     // The heading stands above the detail as a task dialog's main instruction does.
     box.setText(QStringLiteral("<b>%1</b>").arg(Capped(WithLineBreaks(main)).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
     box.setTextFormat(Qt::RichText);
-    box.setInformativeText(Capped(WithLineBreaks(detail)).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    box.setInformativeText(Capped(WithLineBreaks(detail)));
+    // The detail is often a path or a message naming one: "&" and "<" in it are no markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     struct Map {
         int flag;
         QMessageBox::StandardButton button;

@@ -2,8 +2,10 @@
 #include "QtMessages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -18,6 +20,16 @@ void OnBox(std::function<void(QMessageBox*)> act)
         ASSERT_NE(box, nullptr);
         act(box);
     });
+}
+
+// What a label shows, whichever way it reads its text.
+QString Shown(const QMessageBox* box, const char* label)
+{
+    const auto* l = box->findChild<QLabel*>(QString::fromLatin1(label));
+    if (!l)
+        return QStringLiteral("(no label)");
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    return rich ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
 }
 
 QAbstractButton* ButtonText(QMessageBox* box, const QString& text)
@@ -66,11 +78,24 @@ TEST(QtMessages, TaskMessageResults)
     QtMessages messages(QString{});
     OnBox([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QStringLiteral("m"), IconQuestion, BtnYes | BtnNo, QStringLiteral("d")), mrNo);
-    OnBox([](QMessageBox* box) {
-        EXPECT_EQ(box->informativeText(), QStringLiteral("a<br>b"));
-        box->button(QMessageBox::Ok)->click();
-    });
-    EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QString(), IconNone, BtnOk, QStringLiteral("a\r\nb")), mrOk);
+}
+
+// Paths and messages are shown as they are: "&" and "<" in a file name are no markup.
+TEST(QtMessages, TaskMessageShowsItsTextsAsWritten)
+{
+    QtMessages messages(QString{});
+    const struct {
+        const char* main;
+        const char* detail;
+    } cases[] = {{"確認", "a\r\nb"}, {"A&B", "/home/u/A&B.exv を保存しました。"}, {"<x>", "a < b\r\n<i>c</i>"}};
+    for (const auto& c : cases) {
+        OnBox([&](QMessageBox* box) {
+            EXPECT_EQ(Shown(box, "qt_msgbox_label"), QString::fromUtf8(c.main));
+            EXPECT_EQ(Shown(box, "qt_msgbox_informativelabel"), QString::fromUtf8(c.detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QString::fromUtf8(c.main), IconNone, BtnOk, QString::fromUtf8(c.detail)), mrOk);
+    }
 }
 
 } // namespace
