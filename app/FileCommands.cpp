@@ -119,18 +119,23 @@ void Tfledvue::StartNewYear(int bookMode)
     ShowLedgerPages();
 }
 
+bool Tfledvue::OfferSave()
+{
+    if (ld.modified != 1)
+        return true;
+    const int answer = AskThreeWay(ChangedQuestion);
+    if (answer != mrYes && answer != mrNo)
+        return false;
+    // A save dialog cancelled still goes on; a failed save does not.
+    return answer == mrNo || SaveCurrent() != SaveOutcome::Failed;
+}
+
 void Tfledvue::fileopenExecute()
 {
-    if (ld.modified == 1) {
-        const int answer = AskThreeWay(ChangedQuestion);
-        if (answer != mrYes && answer != mrNo)
-            return;
-        // A save dialog cancelled still goes on to the open dialog; a failed save does not.
-        if (answer == mrYes && SaveCurrent() == SaveOutcome::Failed)
-            return;
-    }
+    if (!OfferSave())
+        return;
     FileChoice choice;
-    choice.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)");
+    choice.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル(*.exv);;Morivel(1～3)ファイル(*.clv)");
     choice.defaultSuffix = QStringLiteral("exv");
     const QString path = ChooseOpenFile(choice);
     if (!path.isEmpty())
@@ -182,6 +187,9 @@ void Tfledvue::new2DataExecute()
 
 void Tfledvue::makeNextDataExecute()
 {
+    // The next year replaces the open one: its unsaved entries would be lost with no copy anywhere.
+    if (!OfferSave())
+        return;
     const QString path = ChooseSaveFile(SaveChoice(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
     if (path.isEmpty())
         return;

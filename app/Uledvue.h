@@ -152,6 +152,8 @@ private:
     void OnTodayClicked();
     void WriteOnClose();
     bool AskDiscard(const QString& main);
+    // The save question before the open year is replaced; false when the command stops there.
+    bool OfferSave();
     // Runs a save, then shows where it went and its messages; false (error shown) when it failed.
     bool RunSave(const QString& path, const std::function<struct SaveResult(const struct SaveContext&)>& save);
     // A search key asked with an input box; true when it was given (the listing is rebuilt).

@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, OpenAsksToSaveAndGoesOnAfterACancelledSaveDialog)
     win.action("fileopen")->trigger();
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("three:データが変更されています。現在の状態を保存しますか？"),
                                     QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)"),
-                                    QStringLiteral("open:Morivel4、5-Zenicho-ファイル (*.exv);;Morivel(1～3)ファイル (*.clv)")}));
+                                    QStringLiteral("open:Morivel4、5-Zenicho-ファイル(*.exv);;Morivel(1～3)ファイル(*.clv)")}));
     EXPECT_EQ(win.panel(3), path);
     EXPECT_EQ(win.ld.modified, 0);
     EXPECT_EQ(win.ld.startMonth, 4);
@@ -318,6 +318,34 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
     EXPECT_EQ(win.panel(3), next);
     EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+}
+
+// Making the next year replaces the open year: its unsaved entries are offered for saving first.
+TEST_F(MainWindowTest, NextYearAsksToSaveUnsavedChanges)
+{
+    const QString question = QStringLiteral("three:データが変更されています。現在の状態を保存しますか？");
+    Tfledvue& win = startWithYear();
+    const QString path = win.panel(3);
+    win.ld.dataLines.Delete(1);
+    win.ld.modified = 1;
+
+    msgs.answers = {mrCancel};
+    win.action("makeNextData")->trigger();
+    EXPECT_EQ(drain(), QStringList{question});
+    EXPECT_EQ(win.ld.fiscalYear, 2024);
+    EXPECT_EQ(win.ld.modified, 1);
+
+    const QString next = tmp.path("next.exv");
+    msgs.answers = {mrYes};
+    msgs.texts = {next};
+    win.action("makeNextData")->trigger();
+    EXPECT_EQ(drain(), (QStringList{question, QStringLiteral("task:確認|") + path + Saved,
+                                    QStringLiteral("save:現金出納帳-Zenicho5-ファイル (*.exv)"),
+                                    QStringLiteral("task:確認|") + next + Saved}));
+    EXPECT_EQ(win.ld.fiscalYear, 2025);
+    LedgerData old;
+    LoadYearFile(old, path);
+    EXPECT_EQ(old.dataLines.Count(), 2);
 }
 
 TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
