@@ -175,6 +175,10 @@ void Tfledvue::BuildWindow()
 
     m_splitter->addWidget(m_leftPages);
     m_splitter->addWidget(m_mainPages);
+    // The left pane clips its calendar and lists rather than holding the divider at their width; it
+    // never collapses to nothing, so that it can always be dragged back.
+    m_leftPages->setMinimumWidth(1);
+    m_splitter->setCollapsible(0, false);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({255, MinWidth - 255});
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {

@@ -12,12 +12,15 @@
 #include "YearFile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -504,6 +507,30 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
     Tfledvue& again = start();
     EXPECT_EQ(again.listingGrid()->columnWidthAt(2), 300);
     EXPECT_EQ(again.listingGrid()->columnWidthAt(7), 0);
+}
+
+// Drags the divider between the left pane and the listing to `x` of the splitter.
+void DragDivider(QSplitter* splitter, int x)
+{
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = splitter->mapToGlobal(QPoint(x, handle->mapTo(splitter, from).y()));
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(to)), QPointF(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(to));
+}
+
+// The left pane takes any width the user drags it to; dragged away it keeps one pixel to be dragged back by.
+TEST_F(MainWindowTest, LeftPaneFollowsTheDividerDownToOnePixel)
+{
+    Tfledvue& win = start();
+    drain();
+    DragDivider(win.splitter(), 100);
+    EXPECT_NEAR(win.splitter()->sizes().value(0), 100, 2);
+    DragDivider(win.splitter(), 0);
+    EXPECT_EQ(win.splitter()->sizes().value(0), 1);
 }
 
 } // namespace
