@@ -87,9 +87,7 @@ bool Tfledvue::LoadFile(const QString& path)
     setPanel(3, result.saveTarget);
     LoadCategoryLists();
     vs.calendarDate = m_env.today();
-    ld.currentMonth = vs.calendarDate.month();
     vs.kamokuKey.clear();
-    ld.ClearMonthFigures();
     RebuildMonthTabs();
     notes_change(1);
     OnMonthTab(m_monthTabs->currentIndex());

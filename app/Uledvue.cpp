@@ -392,7 +392,7 @@ void Tfledvue::WriteOnClose()
 
 void Tfledvue::ShowError(const AppError& error)
 {
-    TaskMessage(ApplicationTitle(), QStringLiteral("エラー"), IconStop, BtnOk, error.message());
+    ErrorMessage(error.message());
 }
 
 void Tfledvue::ShowNotices(const std::vector<Notice>& notices)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <array>
 #include <functional>
 
@@ -183,4 +184,5 @@ private:
     QMenu* m_editMenu = nullptr;
     QMenu* m_backupMenu = nullptr;
     Tfnotes_select* m_notesSelect = nullptr;
+    std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use
 };

@@ -137,7 +137,9 @@ void Tfledvue::SetBookPanels(const QString& kind, const QString& name)
 
 void Tfledvue::SetTitleBarPicture(int n)
 {
-    const QPixmap picture(m_env.programFolder + QStringLiteral("/images/bar%1.bmp").arg(n));
+    QPixmap& picture = m_barPictures[static_cast<size_t>(n - 1)];
+    if (picture.isNull())
+        picture.load(m_env.programFolder + QStringLiteral("/images/bar%1.bmp").arg(n));
     if (picture.isNull()) {
         m_titleBar->SetBackGroundEffect(bdRight);
         return;

@@ -37,9 +37,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const AppError& e) {
-            TaskMessage(ApplicationTitle(), QStringLiteral("エラー"), IconStop, BtnOk, e.message());
+            ErrorMessage(e.message());
         } catch (const std::exception& e) {
-            TaskMessage(ApplicationTitle(), QStringLiteral("エラー"), IconStop, BtnOk, QString::fromLocal8Bit(e.what()));
+            ErrorMessage(QString::fromLocal8Bit(e.what()));
         }
         return false;
     }

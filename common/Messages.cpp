@@ -54,4 +54,9 @@ bool InputBox(const QString& title, const QString& prompt, QString& text)
 QString ChooseOpenFile(const FileChoice& choice) { return Messages().chooseOpenFile(choice); }
 QString ChooseSaveFile(const FileChoice& choice) { return Messages().chooseSaveFile(choice); }
 void PlainMessage(const QString& text) { Messages().plainMessage(text); }
+
+void ErrorMessage(const QString& text)
+{
+    Messages().taskMessage(g_title, QStringLiteral("エラー"), IconStop, BtnOk, text);
+}
 void Beep() { Messages().beep(); }

@@ -58,4 +58,6 @@ bool InputBox(const QString& title, const QString& prompt, QString& text);
 QString ChooseOpenFile(const FileChoice& choice);
 QString ChooseSaveFile(const FileChoice& choice);
 void PlainMessage(const QString& text);
+// The general error display: a file or conversion error that ends a command.
+void ErrorMessage(const QString& text);
 void Beep();
