@@ -1,14 +1,14 @@
 // The file commands of the main window: open, save, save as, backups, new and next year, and the two
 // recalculation commands.
-#include "Uledvue.h"
+#include "app/Uledvue.h"
 
-#include "BookGrids.h"
-#include "Errors.h"
-#include "ListingGrid.h"
-#include "Messages.h"
-#include "NewYear.h"
-#include "Recalc.h"
-#include "YearFile.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "ledger/NewYear.h"
+#include "ledger/Recalc.h"
+#include "ledger/YearFile.h"
+#include "views/widgets/BookGrids.h"
+#include "views/widgets/ListingGrid.h"
 
 #include <QFileInfo>
 

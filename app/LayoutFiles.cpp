@@ -1,7 +1,7 @@
-#include "LayoutFiles.h"
+#include "app/LayoutFiles.h"
 
-#include "ConfFile.h"
-#include "LightStr.h"
+#include "common/ConfFile.h"
+#include "common/LightStr.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The main window's commands: the actions with their captions and shortcuts, the main menu and the
 // four command pages of buttons.
-#include "Uledvue.h"
+#include "app/Uledvue.h"
 
-#include "GradBox.h"
-#include "GradBtn.h"
-#include "Messages.h"
+#include "common/Messages.h"
+#include "components/GradBox.h"
+#include "components/GradBtn.h"
 
 #include <QAction>
 #include <QCheckBox>

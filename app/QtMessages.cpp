@@ -1,4 +1,4 @@
-#include "QtMessages.h"
+#include "app/QtMessages.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The message layer on Qt's message boxes, input dialogs and file dialogs.
 #pragma once
 
-#include "Messages.h"
+#include "common/Messages.h"
 
 class QtMessages final : public MessageLayer {
 public:

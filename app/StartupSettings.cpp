@@ -1,7 +1,7 @@
-#include "StartupSettings.h"
+#include "app/StartupSettings.h"
 
-#include "ConfFile.h"
-#include "LightStr.h"
+#include "common/ConfFile.h"
+#include "common/LightStr.h"
 
 #include <QFileInfo>
 

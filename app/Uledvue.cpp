@@ -1,16 +1,16 @@
-#include "Uledvue.h"
+#include "app/Uledvue.h"
 
-#include "BookGrids.h"
-#include "CalendarWidget.h"
-#include "ConfFile.h"
-#include "Errors.h"
-#include "Formats.h"
-#include "Gradpan.h"
-#include "ListingGrid.h"
-#include "Messages.h"
-#include "NotesDialogs.h"
-#include "WorkFolder.h"
-#include "YearFile.h"
+#include "app/WorkFolder.h"
+#include "common/ConfFile.h"
+#include "common/Errors.h"
+#include "common/Formats.h"
+#include "common/Messages.h"
+#include "components/Gradpan.h"
+#include "ledger/YearFile.h"
+#include "views/widgets/BookGrids.h"
+#include "views/widgets/CalendarWidget.h"
+#include "views/widgets/ListingGrid.h"
+#include "views/widgets/NotesDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // process, composes the pages of the views and forwards every command to the code that does it.
 #pragma once
 
-#include "Backups.h"
-#include "CalendarModel.h"
-#include "LayoutFiles.h"
-#include "LedgerData.h"
-#include "Listing.h"
-#include "StartupSettings.h"
+#include "app/LayoutFiles.h"
+#include "app/StartupSettings.h"
+#include "ledger/Backups.h"
+#include "ledger/LedgerData.h"
+#include "views/logic/CalendarModel.h"
+#include "views/logic/Listing.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,16 +1,16 @@
 // The view commands of the main window: the listing, months, books, the calendar and the searches.
-#include "Uledvue.h"
+#include "app/Uledvue.h"
 
-#include "BookGrids.h"
-#include "Books.h"
-#include "CalendarWidget.h"
-#include "Errors.h"
-#include "LineFields.h"
-#include "Gradpan.h"
-#include "ListingGrid.h"
-#include "Messages.h"
-#include "NotesDialogs.h"
-#include "Recalc.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "components/Gradpan.h"
+#include "ledger/Books.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
+#include "views/widgets/BookGrids.h"
+#include "views/widgets/CalendarWidget.h"
+#include "views/widgets/ListingGrid.h"
+#include "views/widgets/NotesDialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>

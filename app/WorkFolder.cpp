@@ -1,6 +1,6 @@
-#include "WorkFolder.h"
+#include "app/WorkFolder.h"
 
-#include "LightStr.h"
+#include "common/LightStr.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // zenicho5: the cash-book program. One copy per user session; the window owns everything else.
-#include "Errors.h"
-#include "Formats.h"
-#include "Messages.h"
-#include "QtMessages.h"
-#include "Uledvue.h"
+#include "app/QtMessages.h"
+#include "app/Uledvue.h"
+#include "common/Errors.h"
+#include "common/Formats.h"
+#include "common/Messages.h"
 
 #include <QApplication>
 #include <QDir>

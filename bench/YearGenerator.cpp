@@ -1,9 +1,9 @@
-#include "YearGenerator.h"
+#include "bench/YearGenerator.h"
 
-#include "Currency.h"
-#include "Dates.h"
-#include "LedgerData.h"
-#include "Recalc.h"
+#include "common/Currency.h"
+#include "common/Dates.h"
+#include "ledger/LedgerData.h"
+#include "ledger/Recalc.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
 // Synthetic year files for benchmarks: many entries over a fiscal year, many books, some transfers.
 #pragma once
 
-#include "LightStr.h"
+#include "common/LightStr.h"
 
 struct YearShape {
     int entries = 10000;

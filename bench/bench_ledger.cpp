@@ -1,9 +1,9 @@
 // Load, save, one recalculation, the book balance figures and the ledger listing of large synthetic year files.
-#include "BookBalances.h"
-#include "Listing.h"
-#include "Recalc.h"
-#include "YearFile.h"
-#include "YearGenerator.h"
+#include "bench/YearGenerator.h"
+#include "ledger/BookBalances.h"
+#include "ledger/Recalc.h"
+#include "ledger/YearFile.h"
+#include "views/logic/Listing.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // zenicho5-genyear ENTRIES BOOKS OUT: writes a synthetic year file (half the books petty cash, half bank).
-#include "YearGenerator.h"
+#include "bench/YearGenerator.h"
 
-#include "Errors.h"
+#include "common/Errors.h"
 
 #include <QCoreApplication>
 #include <cstdio>

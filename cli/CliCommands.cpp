@@ -1,12 +1,12 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "BookBalances.h"
-#include "Dates.h"
-#include "Fields.h"
-#include "Errors.h"
-#include "Listing.h"
-#include "NewYear.h"
-#include "YearFile.h"
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "common/Fields.h"
+#include "ledger/BookBalances.h"
+#include "ledger/NewYear.h"
+#include "ledger/YearFile.h"
+#include "views/logic/Listing.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // zenicho5-cli: loads, recalculates and writes year files without a window.
-#include "CliCommands.h"
-#include "Formats.h"
+#include "cli/CliCommands.h"
+#include "common/Formats.h"
 
 #include <QCoreApplication>
 #include <QStringConverter>

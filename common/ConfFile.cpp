@@ -1,6 +1,6 @@
-#include "ConfFile.h"
+#include "common/ConfFile.h"
 
-#include "LightStr.h"
+#include "common/LightStr.h"
 
 #include <QDir>
 #include <QFileInfo>

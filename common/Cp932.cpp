@@ -1,4 +1,4 @@
-#include "Cp932.h"
+#include "common/Cp932.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
-#include "Currency.h"
+#include "common/Currency.h"
 
-#include "Errors.h"
+#include "common/Errors.h"
 
 #include <limits>
 

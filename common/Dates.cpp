@@ -1,6 +1,6 @@
-#include "Dates.h"
+#include "common/Dates.h"
 
-#include "Errors.h"
+#include "common/Errors.h"
 
 static bool readNumber(QStringView text, qsizetype& pos, int maxDigits, int& value)
 {

@@ -1,4 +1,4 @@
-#include "Fields.h"
+#include "common/Fields.h"
 
 QString GetField(QStringView line, QChar sep, int n)
 {

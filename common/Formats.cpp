@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "common/Formats.h"
 
 #include <QLocale>
 #include <QStandardPaths>

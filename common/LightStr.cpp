@@ -1,8 +1,8 @@
-#include "LightStr.h"
+#include "common/LightStr.h"
 
-#include "Cp932.h"
-#include "Errors.h"
-#include "Fields.h"
+#include "common/Cp932.h"
+#include "common/Errors.h"
+#include "common/Fields.h"
 
 #include <QFile>
 #include <QSaveFile>

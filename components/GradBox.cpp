@@ -1,4 +1,4 @@
-#include "GradBox.h"
+#include "components/GradBox.h"
 
 #include <QPainter>
 #include <cmath>

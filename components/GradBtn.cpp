@@ -1,6 +1,6 @@
-#include "GradBtn.h"
+#include "components/GradBtn.h"
 
-#include "PanelBevel.h"
+#include "components/PanelBevel.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Gradpan.h"
+#include "components/Gradpan.h"
 
 #include <QApplication>
 #include <QMouseEvent>

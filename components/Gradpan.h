@@ -1,7 +1,7 @@
 // Title and side panel: gradient, flat or bitmap background and a caption with a text effect; optionally movable.
 #pragma once
 
-#include "PanelBevel.h"
+#include "components/PanelBevel.h"
 
 #include <QPixmap>
 #include <QWidget>

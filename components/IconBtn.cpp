@@ -1,4 +1,4 @@
-#include "IconBtn.h"
+#include "components/IconBtn.h"
 
 #include <QApplication>
 #include <QKeyEvent>

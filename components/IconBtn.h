@@ -1,7 +1,7 @@
 // Panel-like button showing a 32 x 32 icon, with bevel styles, hover colour and keyboard pressing.
 #pragma once
 
-#include "PanelBevel.h"
+#include "components/PanelBevel.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "NumberEdit.h"
+#include "components/NumberEdit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 // Numeric single-line input: filters typed and pasted text, keeps text and value in step, formats on exit.
 #pragma once
 
-#include "ControlTypes.h"
+#include "components/ControlTypes.h"
 
 #include <QClipboard>
 #include <QFlags>

@@ -1,4 +1,4 @@
-#include "PanelBevel.h"
+#include "components/PanelBevel.h"
 
 void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width)
 {

@@ -1,7 +1,7 @@
 // Panel frames shared by the painted controls: 3D lines and the outer/inner bevels of a panel.
 #pragma once
 
-#include "ControlTypes.h"
+#include "components/ControlTypes.h"
 
 #include <QPainter>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "StrCGrid.h"
+#include "components/StrCGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Column grid: a string grid with per-cell drawing parameters, named fonts, multi-line cells and focus colours.
 #pragma once
 
-#include "ControlTypes.h"
+#include "components/ControlTypes.h"
 
 #include <QAbstractScrollArea>
 #include <QBrush>

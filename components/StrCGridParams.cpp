@@ -1,5 +1,5 @@
 // Cell parameters, named fonts and per-cell properties of the column grid.
-#include "StrCGrid.h"
+#include "components/StrCGrid.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "Backups.h"
+#include "ledger/Backups.h"
 
-#include "ConfFile.h"
-#include "LightStr.h"
+#include "common/ConfFile.h"
+#include "common/LightStr.h"
 
 #include <QDir>
 #include <QFile>

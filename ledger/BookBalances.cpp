@@ -1,7 +1,7 @@
-#include "BookBalances.h"
+#include "ledger/BookBalances.h"
 
-#include "LineFields.h"
-#include "Recalc.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
 
 std::vector<BookBalanceRow> noteListup(LedgerData& ld)
 {

@@ -1,7 +1,7 @@
 // The book balance figures: every book recalculated in list order, with its carry of the current month.
 #pragma once
 
-#include "LedgerData.h"
+#include "ledger/LedgerData.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "LedgerData.h"
+#include "ledger/LedgerData.h"
 
 QString BookTitleForMode(int bookMode)
 {

@@ -1,10 +1,10 @@
 // LedgerData: the one in-memory fiscal year (entry lines, book lines, periods, header values).
 #pragma once
 
-#include "Currency.h"
-#include "Dates.h"
-#include "LightStr.h"
-#include "ParsedLines.h"
+#include "common/Currency.h"
+#include "common/Dates.h"
+#include "common/LightStr.h"
+#include "ledger/ParsedLines.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "LineFields.h"
+#include "ledger/LineFields.h"
 
-#include "Fields.h"
+#include "common/Fields.h"
 
 void SplitLine(QStringView line, LineFields& out)
 {

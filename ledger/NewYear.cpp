@@ -1,7 +1,7 @@
-#include "NewYear.h"
+#include "ledger/NewYear.h"
 
-#include "LineFields.h"
-#include "Recalc.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
 
 void NewYear(LedgerData& ld, int bookMode, const QDate& today)
 {

@@ -1,8 +1,8 @@
 // A new empty year of either book mode, and the next year with every closing balance carried over.
 #pragma once
 
-#include "LedgerData.h"
-#include "YearFile.h"
+#include "ledger/LedgerData.h"
+#include "ledger/YearFile.h"
 
 #include <QDate>
 

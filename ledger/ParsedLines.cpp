@@ -1,7 +1,7 @@
-#include "ParsedLines.h"
+#include "ledger/ParsedLines.h"
 
-#include "Dates.h"
-#include "LineFields.h"
+#include "common/Dates.h"
+#include "ledger/LineFields.h"
 
 int ParsedLines::bookId(QStringView kind, QStringView name)
 {

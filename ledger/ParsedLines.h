@@ -2,8 +2,8 @@
 // with the lines of every book listed so that a book's recalculation visits only its own lines.
 #pragma once
 
-#include "Currency.h"
-#include "LightStr.h"
+#include "common/Currency.h"
+#include "common/LightStr.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Recalc.h"
+#include "ledger/Recalc.h"
 
-#include "Errors.h"
-#include "LineFields.h"
+#include "common/Errors.h"
+#include "ledger/LineFields.h"
 
 #include <array>
 #include <limits>

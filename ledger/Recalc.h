@@ -1,7 +1,7 @@
 // Balance recalculation of one book and the re-tagging of entry lines by closing-day period.
 #pragma once
 
-#include "LedgerData.h"
+#include "ledger/LedgerData.h"
 
 // Opening balance of a book: the header value for the main book, the book line's whole number otherwise.
 Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items);

@@ -1,11 +1,11 @@
-#include "YearFile.h"
+#include "ledger/YearFile.h"
 
-#include "BookBalances.h"
-#include "ConfFile.h"
-#include "Errors.h"
-#include "Fields.h"
-#include "LineFields.h"
-#include "Recalc.h"
+#include "common/ConfFile.h"
+#include "common/Errors.h"
+#include "common/Fields.h"
+#include "ledger/BookBalances.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
 
 #include <QDir>
 #include <QFileInfo>

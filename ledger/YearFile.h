@@ -1,8 +1,8 @@
 // Loading and saving year files (".exv", older ".clv") with their conversions and backups.
 #pragma once
 
-#include "Backups.h"
-#include "LedgerData.h"
+#include "ledger/Backups.h"
+#include "ledger/LedgerData.h"
 
 #include <QDate>
 #include <QDateTime>

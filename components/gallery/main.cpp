@@ -1,10 +1,10 @@
 // Gallery of the own controls in their main states, for looking at them; "--grab FILE" saves a picture and exits.
-#include "GradBox.h"
-#include "GradBtn.h"
-#include "Gradpan.h"
-#include "IconBtn.h"
-#include "NumberEdit.h"
-#include "StrCGrid.h"
+#include "components/GradBox.h"
+#include "components/GradBtn.h"
+#include "components/Gradpan.h"
+#include "components/IconBtn.h"
+#include "components/NumberEdit.h"
+#include "components/StrCGrid.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
-#include "LayoutFiles.h"
+#include "app/LayoutFiles.h"
 
-#include "../common/TempDir.h"
-#include "Errors.h"
+#include "common/Errors.h"
+#include "support/TempDir.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

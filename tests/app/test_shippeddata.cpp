@@ -1,8 +1,8 @@
 // The files of the program folder as they ship: masters, pictures, icon and manual.
-#include "WorkFolder.h"
+#include "app/WorkFolder.h"
 
-#include "../common/TempDir.h"
-#include "Cp932.h"
+#include "common/Cp932.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "StartupSettings.h"
+#include "app/StartupSettings.h"
 
-#include "../common/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

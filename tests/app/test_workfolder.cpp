@@ -1,6 +1,6 @@
-#include "WorkFolder.h"
+#include "app/WorkFolder.h"
 
-#include "../common/TempDir.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>

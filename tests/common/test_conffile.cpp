@@ -1,7 +1,7 @@
-#include "ConfFile.h"
-#include "Formats.h"
-#include "LightStr.h"
-#include "TempDir.h"
+#include "common/ConfFile.h"
+#include "common/Formats.h"
+#include "common/LightStr.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

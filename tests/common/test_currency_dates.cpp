@@ -1,6 +1,6 @@
-#include "Currency.h"
-#include "Dates.h"
-#include "Errors.h"
+#include "common/Currency.h"
+#include "common/Dates.h"
+#include "common/Errors.h"
 
 #include <gtest/gtest.h>
 

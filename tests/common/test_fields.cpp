@@ -1,4 +1,4 @@
-#include "Fields.h"
+#include "common/Fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "LightStr.h"
-#include "TempDir.h"
+#include "common/Errors.h"
+#include "common/LightStr.h"
+#include "support/TempDir.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Number edit driven as a user drives it: keys, paste, focus changes.
-#include "NumberEdit.h"
+#include "components/NumberEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // Gradient panel, gradient box, gradient button and icon button: painted pixels and press behaviour.
-#include "GradBox.h"
-#include "GradBtn.h"
-#include "Gradpan.h"
-#include "IconBtn.h"
+#include "components/GradBox.h"
+#include "components/GradBtn.h"
+#include "components/Gradpan.h"
+#include "components/IconBtn.h"
 
 #include <QApplication>
 #include <QEnterEvent>

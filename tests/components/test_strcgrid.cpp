@@ -1,5 +1,5 @@
 // Column grid: drawing read back from pixels, selection by mouse and keys, parameter errors.
-#include "StrCGrid.h"
+#include "components/StrCGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>

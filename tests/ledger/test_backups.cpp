@@ -1,8 +1,8 @@
-#include "../common/TempDir.h"
-#include "Backups.h"
-#include "Errors.h"
-#include "LedgerFixture.h"
-#include "YearFile.h"
+#include "common/Errors.h"
+#include "ledger/Backups.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "../common/TempDir.h"
-#include "Errors.h"
-#include "LedgerFixture.h"
-#include "NewYear.h"
-#include "YearFile.h"
+#include "common/Errors.h"
+#include "ledger/NewYear.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BookBalances.h"
-#include "Errors.h"
-#include "LedgerFixture.h"
+#include "common/Errors.h"
+#include "ledger/BookBalances.h"
+#include "support/LedgerFixture.h"
 
 #include <gtest/gtest.h>
 #include <random>

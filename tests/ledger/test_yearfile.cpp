@@ -1,8 +1,8 @@
-#include "../common/TempDir.h"
-#include "BookBalances.h"
-#include "Errors.h"
-#include "LedgerFixture.h"
-#include "YearFile.h"
+#include "common/Errors.h"
+#include "ledger/BookBalances.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
+#include "support/TempDir.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The main window driven as a user would, with a scripted message layer and a temporary work folder.
-#include "../common/TempDir.h"
-#include "../ledger/LedgerFixture.h"
-#include "BookGrids.h"
-#include "Books.h"
-#include "CalendarWidget.h"
-#include "ConfFile.h"
-#include "ListingGrid.h"
-#include "NotesDialogs.h"
-#include "ScriptedMessages.h"
-#include "Uledvue.h"
-#include "YearFile.h"
+#include "app/Uledvue.h"
+#include "common/ConfFile.h"
+#include "ledger/Books.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+#include "views/widgets/BookGrids.h"
+#include "views/widgets/CalendarWidget.h"
+#include "views/widgets/ListingGrid.h"
+#include "views/widgets/NotesDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The Qt message layer: answers map to the result codes, and the save question never depends on its picture.
-#include "QtMessages.h"
+#include "app/QtMessages.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // A message layer for tests: records what was shown and gives queued answers.
 #pragma once
 
-#include "Messages.h"
+#include "common/Messages.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,8 +1,8 @@
-#include "../common/TempDir.h"
-#include "../ledger/LedgerFixture.h"
-#include "CalendarModel.h"
-#include "Errors.h"
-#include "ScriptedMessages.h"
+#include "common/Errors.h"
+#include "support/LedgerFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+#include "views/logic/CalendarModel.h"
 
 #include <gtest/gtest.h>
 

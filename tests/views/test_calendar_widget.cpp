@@ -1,5 +1,5 @@
-#include "CalendarWidget.h"
-#include "ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
+#include "views/widgets/CalendarWidget.h"
 
 #include <QApplication>
 #include <QImage>

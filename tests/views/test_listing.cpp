@@ -1,7 +1,7 @@
 // The ledger listing: every row kind, transfers seen from both books, all books, searches and filters.
-#include "Listing.h"
+#include "views/logic/Listing.h"
 
-#include "../ledger/LedgerFixture.h"
+#include "support/LedgerFixture.h"
 
 #include <gtest/gtest.h>
 

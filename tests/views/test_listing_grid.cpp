@@ -1,5 +1,5 @@
 // The listing grid: captions, row records, the hidden record column, padding rows, red balances, selection.
-#include "ListingGrid.h"
+#include "views/widgets/ListingGrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

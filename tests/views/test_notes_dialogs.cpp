@@ -1,9 +1,9 @@
-#include "BookGrids.h"
-#include "NotesDialogs.h"
-#include "NumberEdit.h"
-#include "ScriptedMessages.h"
+#include "components/NumberEdit.h"
+#include "support/ScriptedMessages.h"
+#include "views/widgets/BookGrids.h"
+#include "views/widgets/NotesDialogs.h"
 
-#include "../ledger/LedgerFixture.h"
+#include "support/LedgerFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>

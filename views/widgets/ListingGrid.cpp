@@ -1,4 +1,4 @@
-#include "ListingGrid.h"
+#include "views/widgets/ListingGrid.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

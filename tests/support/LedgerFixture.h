@@ -1,9 +1,9 @@
 // Small ledgers built in code: whole-month periods of a fiscal year and entry lines in file form.
 #pragma once
 
-#include "LedgerData.h"
-#include "LineFields.h"
-#include "Recalc.h"
+#include "ledger/LedgerData.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // book list dialog's grid.
 #pragma once
 
-#include "BookBalances.h"
+#include "ledger/BookBalances.h"
 
 #include <QStyledItemDelegate>
 #include <QTableWidget>

@@ -1,7 +1,7 @@
 // The ledger listing grid (AdvStringGrid1): shows a Listing, never computes one.
 #pragma once
 
-#include "Listing.h"
+#include "views/logic/Listing.h"
 
 #include <QTableView>
 

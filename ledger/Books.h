@@ -1,7 +1,7 @@
 // Books: the petty-cash and bank book lists, adding, renaming and deleting books, and a book's lines.
 #pragma once
 
-#include "LedgerData.h"
+#include "ledger/LedgerData.h"
 
 #include <QString>
 #include <vector>

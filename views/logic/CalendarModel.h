@@ -2,8 +2,8 @@
 // colours, the holiday list "SDAYLIST.DAT", and the fiscal-year limits of a day click.
 #pragma once
 
-#include "LedgerData.h"
-#include "LightStr.h"
+#include "common/LightStr.h"
+#include "ledger/LedgerData.h"
 
 #include <QDate>
 #include <QString>

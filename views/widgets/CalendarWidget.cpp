@@ -1,6 +1,6 @@
-#include "CalendarWidget.h"
+#include "views/widgets/CalendarWidget.h"
 
-#include "Messages.h"
+#include "common/Messages.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "Books.h"
+#include "ledger/Books.h"
 
-#include "../ledger/LedgerFixture.h"
-#include "Errors.h"
+#include "common/Errors.h"
+#include "support/LedgerFixture.h"
 
 #include <gtest/gtest.h>
 

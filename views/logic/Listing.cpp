@@ -1,7 +1,7 @@
-#include "Listing.h"
+#include "views/logic/Listing.h"
 
-#include "LineFields.h"
-#include "Recalc.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // The book list dialog (Tfnotes_select) and the book name/balance dialog (TfnotesData).
 #pragma once
 
-#include "LedgerData.h"
+#include "ledger/LedgerData.h"
 
 #include <QDialog>
 #include <functional>

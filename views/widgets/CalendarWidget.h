@@ -1,7 +1,7 @@
 // The month calendar drawn from fixed panels, shared by the main window and the entry dialog.
 #pragma once
 
-#include "CalendarModel.h"
+#include "views/logic/CalendarModel.h"
 
 #include <QWidget>
 #include <array>

@@ -1,11 +1,11 @@
-#include "NotesDialogs.h"
+#include "views/widgets/NotesDialogs.h"
 
-#include "BookGrids.h"
-#include "Books.h"
-#include "Cp932.h"
-#include "Gradpan.h"
-#include "Messages.h"
-#include "NumberEdit.h"
+#include "common/Cp932.h"
+#include "common/Messages.h"
+#include "components/Gradpan.h"
+#include "components/NumberEdit.h"
+#include "ledger/Books.h"
+#include "views/widgets/BookGrids.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

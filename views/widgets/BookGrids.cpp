@@ -1,4 +1,4 @@
-#include "BookGrids.h"
+#include "views/widgets/BookGrids.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "CalendarModel.h"
+#include "views/logic/CalendarModel.h"
 
-#include "Errors.h"
-#include "Fields.h"
-#include "Messages.h"
+#include "common/Errors.h"
+#include "common/Fields.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

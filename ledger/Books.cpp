@@ -1,9 +1,9 @@
-#include "Books.h"
+#include "ledger/Books.h"
 
-#include "Cp932.h"
-#include "Errors.h"
-#include "Fields.h"
-#include "LineFields.h"
+#include "common/Cp932.h"
+#include "common/Errors.h"
+#include "common/Fields.h"
+#include "ledger/LineFields.h"
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 // from dataLines and the view state. Pure logic: the grid widget and the cli only show its result.
 #pragma once
 
-#include "BookBalances.h"
-#include "LedgerData.h"
+#include "ledger/BookBalances.h"
+#include "ledger/LedgerData.h"
 
 #include <QDate>
 #include <QString>
