@@ -1,6 +1,14 @@
-// Runs every case folder: its "command" (OUT stands for a fresh output file) against zenicho5-cli, and
-// compares the exit code ("expected.exit", default 0), standard output and error ("expected.stdout",
+// Runs every case folder under cases/: its one-line "command" against zenicho5-cli, with inputs/ as the
+// working directory so that every case names its input year file by its bare name, and compares the
+// exit code ("expected.exit", default 0), standard output and error ("expected.stdout",
 // "expected.stderr", empty when missing) and the written file ("expected.out").
+//
+// The command is split into arguments at blanks (space, tab). Double quotes group: "タクシー 代" is one
+// argument, "" an empty one, and a quoted part may touch other text (--book="小口:本店 レジ").
+// Inside or outside quotes, \" is a literal double quote and \\ a backslash; any other backslash is kept
+// as it is. An unbalanced quote fails the case. The unquoted word OUT stands for a fresh output file;
+// "OUT" in quotes is the word itself.
+//
 // With ZENICHO_GOLDEN_UPDATE=1 the expected files are written from what the program did; read them before committing.
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,20 +39,96 @@ void writeOrRemove(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+struct Argument {
+    QString text;
+    bool quoted = false; // any part of it was in quotes
+};
+
+// nullopt when a double quote is left open.
+std::optional<std::vector<Argument>> splitCommand(const QString& line)
+{
+    std::vector<Argument> args;
+    std::optional<Argument> current; // engaged once the argument has begun, so that "" counts
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'\\' && i + 1 < line.size() && (line[i + 1] == u'"' || line[i + 1] == u'\\')) {
+            if (!current)
+                current.emplace();
+            current->text += line[++i];
+        } else if (c == u'"') {
+            if (!current)
+                current.emplace();
+            current->quoted = true;
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')) {
+            if (current)
+                args.push_back(*std::exchange(current, std::nullopt));
+        } else {
+            if (!current)
+                current.emplace();
+            current->text += c;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (current)
+        args.push_back(*current);
+    return args;
+}
+
+TEST(CommandLine, SplitsAtBlanksAndGroupsQuotes)
+{
+    struct Row {
+        QString line;
+        QStringList texts;
+    };
+    const Row rows[] = {
+        {QStringLiteral("listing  a.exv\t--month 5 "), {"listing", "a.exv", "--month", "5"}},
+        {QStringLiteral("--tekiyou \"タクシー 代\" x"), {"--tekiyou", "タクシー 代", "x"}},
+        {QStringLiteral("--book=\"小口:本店 レジ\"end"), {"--book=小口:本店 レジend"}},
+        {QStringLiteral("a \"\" b"), {"a", "", "b"}},
+        {QStringLiteral("say \\\"hi\\\" \"in \\\"quotes\\\"\""), {"say", "\"hi\"", "in \"quotes\""}},
+        {QStringLiteral("c:\\dir \\\\"), {"c:\\dir", "\\"}},
+        {QStringLiteral("タクシー　代"), {"タクシー　代"}}, // the ideographic space is text, not a blank
+        {QString(), {}},
+    };
+    for (const Row& row : rows) {
+        const auto args = splitCommand(row.line);
+        ASSERT_TRUE(args) << row.line.toStdString();
+        QStringList texts;
+        for (const Argument& a : *args)
+            texts << a.text;
+        EXPECT_EQ(texts, row.texts) << row.line.toStdString();
+    }
+    EXPECT_FALSE(splitCommand(QStringLiteral("--tekiyou \"タクシー 代")));
+    EXPECT_FALSE(splitCommand(QStringLiteral("a \\\"b\"")));
+    const auto out = splitCommand(QStringLiteral("OUT \"OUT\""));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->size(), 2U);
+    EXPECT_FALSE((*out)[0].quoted);
+    EXPECT_TRUE((*out)[1].quoted);
+}
+
 class Golden : public ::testing::TestWithParam<QString> {};
 
 TEST_P(Golden, Case)
 {
     const QDir dir(QStringLiteral(ZENICHO_GOLDEN_CASES) + u'/' + GetParam());
+    QFile commandFile(dir.filePath("command"));
+    ASSERT_TRUE(commandFile.open(QIODevice::ReadOnly)) << "the case has no command file";
+    const QString command = QString::fromUtf8(commandFile.readAll()).trimmed();
+    const auto split = splitCommand(command);
+    ASSERT_TRUE(split) << "unbalanced double quote in the command: " << command.toStdString();
+
     QTemporaryDir tmp;
     const QString out = tmp.filePath("out.exv");
-    QStringList args = QString::fromUtf8(readOr(dir.filePath("command"))).trimmed().split(u' ', Qt::SkipEmptyParts);
-    for (QString& a : args)
-        if (a == u"OUT")
-            a = out;
+    QStringList args;
+    for (const Argument& a : *split)
+        args << (!a.quoted && a.text == u"OUT" ? out : a.text);
 
     QProcess p;
-    p.setWorkingDirectory(dir.path());
+    p.setWorkingDirectory(QStringLiteral(ZENICHO_GOLDEN_INPUTS));
     p.start(QStringLiteral(ZENICHO_CLI), args);
     ASSERT_TRUE(p.waitForFinished(60000));
     const int exitCode = p.exitCode();
