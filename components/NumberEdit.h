@@ -2,29 +2,18 @@
 #pragma once
 
 #include "components/ControlTypes.h"
+#include "components/NumberText.h"
 
 #include <QClipboard>
-#include <QFlags>
 #include <QLineEdit>
 #include <functional>
-#include <optional>
 #include <utility>
-
-// At least a 64-bit mantissa, so whole yen up to 15 digits and counts convert exactly.
-using Extended = long double;
-
-enum TArrowKeyDirection { adNone, adUp, adDown };
-enum TNumberType { ntDecimal, ntHex };
-enum TRoundMode { rmDown, rmRound, rmUp };
-enum TLimitOption { loMax = 1, loMin = 2 };
-Q_DECLARE_FLAGS(TLimitOptions, TLimitOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TLimitOptions)
 
 class TNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr QChar DecimalSeparator = u'.';
-    static constexpr QChar ThousandSeparator = u',';
+    static constexpr QChar DecimalSeparator = NumberText::DecimalSeparator;
+    static constexpr QChar ThousandSeparator = NumberText::ThousandSeparator;
 
     explicit TNumberEdit(QWidget* parent = nullptr);
 
@@ -37,32 +26,32 @@ public:
     void SetAllowKeys(bool on) { FAllowKeys = on; }
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool on) { FAutoSelect = on; }
-    bool Comma() const { return FComma; }
+    bool Comma() const { return FSettings.Comma; }
     void SetComma(bool on);
-    int Figure() const { return FFigure; }
+    int Figure() const { return FSettings.Figure; }
     void SetFigure(int figure);
-    bool Fixed() const { return FFixed; }
+    bool Fixed() const { return FSettings.Fixed; }
     void SetFixed(bool on);
     Extended Increment() const { return GetIncrement(); }
-    bool Limit() const { return FLimit; }
+    bool Limit() const { return FSettings.Limit; }
     void SetLimit(bool on);
-    TLimitOptions LimitOptions() const { return FLimitOptions; }
+    TLimitOptions LimitOptions() const { return FSettings.LimitOptions; }
     void SetLimitOptions(TLimitOptions options);
-    Extended Max() const { return FMax; }
+    Extended Max() const { return FSettings.Max; }
     void SetMax(Extended v);
-    Extended Min() const { return FMin; }
+    Extended Min() const { return FSettings.Min; }
     void SetMin(Extended v);
     int MaxIntLength() const { return FMaxIntLength; }
     void SetMaxIntLength(int n) { FMaxIntLength = n; }
-    TNumberType NumberType() const { return FNumberType; }
+    TNumberType NumberType() const { return FSettings.NumberType; }
     void SetNumberType(TNumberType type);
-    TRoundMode RoundMode() const { return FRoundMode; }
-    void SetRoundMode(TRoundMode mode) { FRoundMode = mode; }
-    bool ValidMinus() const { return FValidMinus; }
+    TRoundMode RoundMode() const { return FSettings.RoundMode; }
+    void SetRoundMode(TRoundMode mode) { FSettings.RoundMode = mode; }
+    bool ValidMinus() const { return FSettings.ValidMinus; }
     void SetValidMinus(bool on);
-    bool Wrap() const { return FWrap; }
-    void SetWrap(bool on) { FWrap = on; }
-    bool ZeroVisible() const { return FZeroVisible; }
+    bool Wrap() const { return FSettings.Wrap; }
+    void SetWrap(bool on) { FSettings.Wrap = on; }
+    bool ZeroVisible() const { return FSettings.ZeroVisible; }
     void SetZeroVisible(bool on);
 
     // Typing limit in characters; 0 = none. Unlike QLineEdit's own limit it never cuts a text the
@@ -72,12 +61,12 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
 
-    qint64 AsInt64() const;
+    qint64 AsInt64() const { return NumberText::WholeNumber(FValue, FSettings.RoundMode); }
     void SetAsInt64(qint64 v) { SetValue(static_cast<Extended>(v)); }
-    qint32 AsInteger() const;
+    qint32 AsInteger() const { return NumberText::ClampToInt32(AsInt64()); }
     void SetAsInteger(qint32 v) { SetValue(static_cast<Extended>(v)); }
     qint32 IntValue() const { return AsInteger(); }
-    QString AsText() const;
+    QString AsText() const { return NumberText::AsText(FValue, FSettings); }
     QString FormattedText() const { return FormatValueText().first; }
 
     // Fired before an arrow step is applied; may change the new value.
@@ -111,40 +100,17 @@ private:
     void PasteFrom(QClipboard::Mode mode);
     void SetTextGuarded(const QString& s);
     void Reformat();
-    Extended Clamped(Extended v) const;
-    std::optional<Extended> TextToValue(const QString& text) const;
     std::pair<QString, Extended> FormatValueText() const;
-    qint64 WholeOf(Extended value) const;  // by RoundMode; out of range gives the nearest bound
-    qint64 WholeValue() const;
 
     Extended FValue = 0;
     TAlignment FAlignment = taRightJustify;
     bool FAllowKeys = false;
     bool FAutoSelect = true;
-    bool FComma = false;
-    int FFigure = -1;
-    bool FFixed = false;
+    NumberText::Settings FSettings;
     Extended FIncrement = 1;
-    bool FLimit = false;
-    TLimitOptions FLimitOptions = TLimitOptions(loMax) | loMin;
-    Extended FMax = 0;
-    Extended FMin = 0;
     int FMaxIntLength = 0;
     int FMaxLength = 0;
-    TNumberType FNumberType = ntDecimal;
-    TRoundMode FRoundMode = rmDown;
-    bool FValidMinus = false;
-    bool FWrap = false;
-    bool FZeroVisible = true;
     bool FChangeSave = false;
     bool FKeyin = false;
     bool FFocusHeld = false; // the focus left for a menu or another window, not by an exit
 };
-
-// Text conversions of the number edit, usable without a control.
-namespace NumberText {
-QString FloatToStr(Extended v);                                  // 15 significant digits
-QString FloatToPlainText(Extended v);                            // the same without an exponent
-QString RoundDecimalText(QString text, int figure, TRoundMode mode);
-QString GroupThousands(const QString& integerPart);              // "#,##0" of a digit string
-}
