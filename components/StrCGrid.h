@@ -14,11 +14,11 @@
 #include <stdexcept>
 #include <vector>
 
+// The options this grid acts on: it offers no sizing, moving or editing of cells, and it always
+// scrolls while a scroll bar is dragged.
 enum TGridOption {
     goFixedVertLine = 1 << 0, goFixedHorzLine = 1 << 1, goVertLine = 1 << 2, goHorzLine = 1 << 3,
-    goRangeSelect = 1 << 4, goDrawFocusSelected = 1 << 5, goRowSizing = 1 << 6, goColSizing = 1 << 7,
-    goRowMoving = 1 << 8, goColMoving = 1 << 9, goEditing = 1 << 10, goTabs = 1 << 11,
-    goRowSelect = 1 << 12, goAlwaysShowEditor = 1 << 13, goThumbTracking = 1 << 14,
+    goRangeSelect = 1 << 4, goDrawFocusSelected = 1 << 5, goTabs = 1 << 6, goRowSelect = 1 << 7,
 };
 Q_DECLARE_FLAGS(TGridOptions, TGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
