@@ -4,6 +4,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/WorkPaths.h"
 #include "ledger/NewYear.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
@@ -32,13 +33,13 @@ FileChoice YearSaveChoice() { return SaveChoice(QStringLiteral("Morivel5-Zenicho
 
 Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
 {
-    if (panel(3).isEmpty()) {
+    if (saveTarget.isEmpty()) {
         const QString path = ChooseSaveFile(YearSaveChoice());
         if (path.isEmpty())
             return SaveOutcome::Cancelled;
-        setPanel(3, path);
+        saveTarget = path;
     }
-    return SaveTo(panel(3)) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return SaveTo(saveTarget) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 bool Tfledvue::SaveTo(const QString& path)
@@ -57,10 +58,11 @@ bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const
         ShowError(e);
         return false;
     }
-    setPanel(2, QString());
-    setPanel(3, path);
+    view.clearStatusMonth();
+    saveTarget = path;
+    ShowState();
     UpdateBackupMenu();
-    ShowNotices(result.notices);
+    InfoMessages(result.notices);
     InfoMessage(QStringLiteral("確認"), result.message);
     return true;
 }
@@ -72,28 +74,31 @@ bool Tfledvue::LoadFile(const QString& path)
         LoadContext ctx;
         ctx.today = m_env.today();
         ctx.programFolder = m_env.programFolder;
-        ctx.settingsFile = settingsFile();
+        ctx.settingsFile = WorkPaths::SettingsFile(m_env.workFolder);
         ctx.rememberFileDir = settings.startOption == 1;
         result = LoadYearFile(ld, path, ctx);
     } catch (const AppError& e) {
         ShowError(e);
         return false;
     }
-    ShowNotices(result.notices);
+    InfoMessages(result.notices);
     if (!result.loaded)
         return false;
 
-    m_notesGrid->clearRows();
-    setPanel(3, result.saveTarget);
-    LoadCategoryLists();
-    vs.calendarDate = m_env.today();
-    vs.kamokuKey.clear();
-    RebuildMonthTabs();
-    notes_change(1);
-    OnMonthTab(m_monthTabs->currentIndex());
+    saveTarget = result.saveTarget;
+    ShowOpenedYear();
     ld.modified = 0;
-    ShowLedgerPages();
     return true;
+}
+
+void Tfledvue::ShowOpenedYear()
+{
+    m_notesGrid->clearRows();
+    LoadCategoryLists();
+    RebuildMonthTabs();
+    view.openYear(m_env.today());
+    datadisp3();
+    ShowLedgerPages();
 }
 
 void Tfledvue::StartNewYear(int bookMode)
@@ -105,16 +110,11 @@ void Tfledvue::StartNewYear(int bookMode)
         ShowError(e);
         return;
     }
-    m_notesGrid->clearRows();
-    LoadCategoryLists();
-    vs.kamokuKey.clear();
-    RebuildMonthTabs();
-    setPanel(2, QString());
-    setPanel(3, QString());
-    clview(today);
-    notes_change(1);
+    saveTarget.clear();
+    ShowOpenedYear();
+    view.showCalendarDate(today);
+    ShowState();
     InfoMessage(QStringLiteral("確認"), NewYearNotice);
-    ShowLedgerPages();
 }
 
 bool Tfledvue::OfferSave()
@@ -159,7 +159,8 @@ void Tfledvue::backExecute(int slot)
     // A copy that is gone leaves the open year as it was, with its file name and state.
     if (!LoadFile(backups.slot[static_cast<size_t>(slot)].path))
         return;
-    setPanel(3, QString());
+    saveTarget.clear();
+    ShowState();
     ld.modified = 1;
     ld.currentFile = remembered;
 }
@@ -195,37 +196,33 @@ void Tfledvue::makeNextDataExecute()
     RunSave(path, [&](const SaveContext& ctx) {
         SaveResult result = MakeNextYearFile(ld, path, backups, ctx);
         RebuildMonthTabs();
-        notes_change(1);
+        view.switchBook(BookSwitch::Main);
+        datadisp3();
+        ShowLedgerPages();
         return result;
     });
 }
 
 void Tfledvue::kingakuAgainExecute()
 {
-    try {
-        TOTALCHECK(ld, 0, vs.noteKind, vs.noteName);
-    } catch (const AppError& e) {
-        ShowError(e);
-        return;
-    }
     datadisp3();
 }
 
 void Tfledvue::dateAgainExecute()
 {
     const TLightStrings before = ld.dataLines; // shares the texts; cheap
-    bool retagged = false;
     try {
         RetagLines(ld);
-        for (int i = 0; i < before.Count() && !retagged; ++i)
-            retagged = before[i] != ld.dataLines[i];
-        TOTALCHECK(ld, 0, vs.noteKind, vs.noteName);
     } catch (const AppError& e) {
         ShowError(e);
         return;
     }
     // New month tags are stored in the file: they must reach it with the next save.
-    if (retagged)
-        ld.modified = 1;
+    for (int i = 0; i < before.Count(); ++i) {
+        if (before[i] != ld.dataLines[i]) {
+            ld.modified = 1;
+            break;
+        }
+    }
     datadisp3();
 }

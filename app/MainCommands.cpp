@@ -111,8 +111,9 @@ void Tfledvue::BuildCommands()
     for (const char* name : NotYet)
         m_actions.value(QString::fromLatin1(name))->setEnabled(false);
 
-    auto on = [this](const char* name, auto&& fn) {
-        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, fn);
+    auto on = [this](const char* name, std::function<void()> fn) {
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, fn = std::move(fn)] { RunCommand(fn); });
     };
     on("fileopen", [this] { fileopenExecute(); });
     on("filesave", [this] { filesaveExecute(); });
@@ -121,19 +122,19 @@ void Tfledvue::BuildCommands()
     on("new2Data", [this] { new2DataExecute(); });
     on("makeNextData", [this] { makeNextDataExecute(); });
     on("FileExit1", [this] { close(); });
-    on("note1", [this] { notes_change(1); });
-    on("note2", [this] { notes_change(2); });
-    on("note3", [this] { notes_change(3); });
+    on("note1", [this] { notes_change(BookSwitch::Main); });
+    on("note2", [this] { notes_change(BookSwitch::Petty); });
+    on("note3", [this] { notes_change(BookSwitch::Bank); });
     on("target_Notes", [this] { target_NotesExecute(); });
-    on("searchClear", [this] { ResetSearch(0); });
+    on("searchClear", [this] { ResetSearch(SearchReset::Everything); });
     on("searchItem", [this] { searchItemExecute(); });
     on("searchIncome", [this] { searchIncomeExecute(); });
     on("incomeSearch", [this] { searchIncomeExecute(); });
     on("searchOutcome", [this] { searchOutcomeExecute(); });
-    on("cancelKamoku", [this] { ResetSearch(2); });
-    on("cancelItem", [this] { ResetSearch(1); });
-    on("cancelIncome", [this] { ResetSearch(3); });
-    on("cancelOutcome", [this] { ResetSearch(4); });
+    on("cancelKamoku", [this] { ResetSearch(SearchReset::Kamoku); });
+    on("cancelItem", [this] { ResetSearch(SearchReset::Tekiyou); });
+    on("cancelIncome", [this] { ResetSearch(SearchReset::Income); });
+    on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { searchPreviewExecute(); });
     on("kingakuAgain", [this] { kingakuAgainExecute(); });
     on("dateAgain", [this] { dateAgainExecute(); });
@@ -155,7 +156,7 @@ void Tfledvue::BuildCommands()
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + i - 1)));
         addAction(a);
         m_actions.insert(a->objectName(), a);
-        connect(a, &QAction::triggered, this, [this, i] { backExecute(i); });
+        connect(a, &QAction::triggered, this, [this, i] { RunCommand([this, i] { backExecute(i); }); });
     }
 }
 
@@ -192,7 +193,7 @@ void Tfledvue::BuildMenus()
         static const char* const Wide[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２"};
         auto* a = months->addAction(QString::fromUtf8(Wide[m - 1]) + QStringLiteral("月"));
         a->setShortcut(QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + m - 1)));
-        connect(a, &QAction::triggered, this, [this, m] { selectMonthTab(MonthTabOf(m)); });
+        connect(a, &QAction::triggered, this, [this, m] { selectMonthTab(view.tabOfMonth(m)); });
     }
     auto* all = months->addAction(QStringLiteral("ALL(科目検索時)"));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
@@ -239,9 +240,6 @@ QWidget* Tfledvue::BuildCommandPages()
                     auto* check = new QCheckBox(allBooks ? QStringLiteral("全帳簿から検索") : QStringLiteral("日付指定"), box);
                     check->setObjectName(allBooks ? QStringLiteral("CheckBox4") : QStringLiteral("CheckBox3"));
                     (allBooks ? m_checkBox4 : m_checkBox3) = check;
-                    connect(check, &QCheckBox::toggled, this, [this, allBooks](bool on) {
-                        (allBooks ? vs.allBooks : vs.dateFilter) = on;
-                    });
                     if (!checks) {
                         checks = new QVBoxLayout;
                         buttons->addLayout(checks);

@@ -5,34 +5,31 @@
 #include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
+#include "common/WorkPaths.h"
 #include "components/Gradpan.h"
-#include "ledger/YearFile.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
 #include "views/widgets/ListingGrid.h"
 #include "views/widgets/NotesDialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QSplitter>
+#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int MinWidth = 1279;
 constexpr int MinHeight = 749;
-constexpr std::array<int, 8> PanelWidths{100, 200, 50, 450, 30, 320, 40, 40};
+
+QString MonthText(int month) { return month > 0 ? QString::number(month) : QString(); }
 
 } // namespace
 
@@ -51,22 +48,14 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
     m_notesSelect = new Tfnotes_select(ld, this);
     m_notesSelect->onBooksChanged = [this] { datadisp3(); };
     m_notesSelect->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
-        // The current book follows its new name; otherwise it would list a book that no longer exists.
-        if (vs.noteKind == kind && vs.noteName == oldName)
-            SetBookPanels(kind, newName);
-        if (vs.savedNoteKind == kind && vs.savedNoteName == oldName)
-            vs.savedNoteName = newName;
+        view.bookRenamed(kind, oldName, newName);
+        ShowState();
     };
     m_notesSelect->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
-        // A search reset must not come back to a book that is gone.
-        if (vs.savedNoteKind == kind && vs.savedNoteName == name) {
-            vs.savedNoteKind = BookKind::Main;
-            vs.savedNoteName = ld.bookTitle;
-        }
+        view.bookDeleted(kind, name);
         datadisp3();
-        if (vs.noteKind == kind && vs.noteName == name)
-            notes_change(1);
     };
+    ConnectViews();
 
     setMinimumSize(MinWidth, MinHeight);
     const WindowPos pos = LoadWindowPos(m_env.workFolder, QStringLiteral("zenicho5"));
@@ -81,145 +70,22 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
 
 Tfledvue::~Tfledvue() = default;
 
-QString Tfledvue::settingsFile() const { return m_env.workFolder + QStringLiteral("/zenicho.conf"); }
-QString Tfledvue::holidayFile() const { return m_env.workFolder + QStringLiteral("/config/SDAYLIST.DAT"); }
-
 QAction* Tfledvue::action(const QString& name) const { return m_actions.value(name); }
 
-QString Tfledvue::panel(int index) const { return m_panels[static_cast<size_t>(index)]->text(); }
-void Tfledvue::setPanel(int index, const QString& text) { m_panels[static_cast<size_t>(index)]->setText(text); }
+QString Tfledvue::panel(StatusPanel p) const { return m_panels[static_cast<size_t>(p)]->text(); }
 
 QString Tfledvue::titleText() const { return m_panel8->text(); }
 QString Tfledvue::rangeText() const { return m_searchrange->text(); }
 
-void Tfledvue::BuildWindow()
+void Tfledvue::RunCommand(const std::function<void()>& command)
 {
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_menuPages = new QTabWidget(central);
-    m_menuPages->setObjectName(QStringLiteral("MenuPageControl"));
-    m_menuPages->setFixedHeight(122);
-    column->addWidget(m_menuPages);
-    BuildCommandPages();
-
-    m_splitter = new QSplitter(Qt::Horizontal, central);
-    m_splitter->setObjectName(QStringLiteral("Splitter1"));
-    column->addWidget(m_splitter, 1);
-
-    // Left: the calendar above the category list and the book balances; the print page comes later.
-    m_leftPages = new QStackedWidget(m_splitter);
-    m_leftPages->setObjectName(QStringLiteral("PageControl2"));
-    auto* pick = new QWidget(m_leftPages);
-    pick->setObjectName(QStringLiteral("科目指定"));
-    auto* pickLayout = new QVBoxLayout(pick);
-    pickLayout->setContentsMargins(2, 2, 2, 2);
-    m_calendar = new CalendarWidget(pick);
-    m_calendar->setHolidays(&sdayLIST);
-    m_calendar->setYearLimits(true);
-    pickLayout->addWidget(m_calendar, 0, Qt::AlignHCenter);
-    m_leftTabs = new QTabWidget(pick);
-    m_categories = new QListWidget(m_leftTabs);
-    m_categories->setObjectName(QStringLiteral("ListBox1"));
-    m_notesGrid = new BookBalanceGrid(m_leftTabs);
-    m_notesGrid->setObjectName(QStringLiteral("NOTESGRID"));
-    m_leftTabs->addTab(m_categories, QStringLiteral("科目別集計"));
-    m_leftTabs->addTab(m_notesGrid, QStringLiteral("各帳簿別残高"));
-    pickLayout->addWidget(m_leftTabs, 1);
-    m_leftPages->addWidget(pick);
-    auto* printPage = new QWidget(m_leftPages);
-    printPage->setObjectName(QStringLiteral("印刷"));
-    m_leftPages->addWidget(printPage);
-
-    // Right: the listing page; the summary, preview and graph pages come with their own work.
-    m_mainPages = new QStackedWidget(m_splitter);
-    m_mainPages->setObjectName(QStringLiteral("PageControl1"));
-    auto* ledgerPage = new QWidget(m_mainPages);
-    ledgerPage->setObjectName(QStringLiteral("現金出納帳"));
-    auto* ledgerLayout = new QVBoxLayout(ledgerPage);
-    ledgerLayout->setContentsMargins(0, 0, 0, 0);
-    ledgerLayout->setSpacing(0);
-    m_monthTabs = new QTabBar(ledgerPage);
-    m_monthTabs->setObjectName(QStringLiteral("TabControl1"));
-    m_monthTabs->setExpanding(false);
-    m_monthTabs->setDrawBase(true);
-    ledgerLayout->addWidget(m_monthTabs);
-    m_titleBar = new TGradPan(ledgerPage);
-    m_titleBar->setFixedHeight(28);
-    auto* titleLayout = new QHBoxLayout(m_titleBar);
-    titleLayout->setContentsMargins(8, 0, 8, 0);
-    m_panel8 = new QLabel(m_titleBar);
-    m_panel8->setObjectName(QStringLiteral("Panel8"));
-    m_searchrange = new QLabel(m_titleBar);
-    m_searchrange->setObjectName(QStringLiteral("searchrange"));
-    QFont titleFont = m_panel8->font();
-    titleFont.setPixelSize(15);
-    titleFont.setBold(true);
-    m_panel8->setFont(titleFont);
-    m_searchrange->setFont(titleFont);
-    titleLayout->addWidget(m_panel8);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_searchrange);
-    ledgerLayout->addWidget(m_titleBar);
-    m_grid = new ListingGrid(ledgerPage);
-    m_grid->setObjectName(QStringLiteral("AdvStringGrid1"));
-    ledgerLayout->addWidget(m_grid, 1);
-    m_mainPages->addWidget(ledgerPage);
-    for (const char* name : {"月別一覧表", "印刷プレビュー", "入出金グラフ"}) {
-        auto* page = new QWidget(m_mainPages);
-        page->setObjectName(QString::fromUtf8(name));
-        m_mainPages->addWidget(page);
+    try {
+        command();
+    } catch (const AppError& e) {
+        ShowError(e);
+    } catch (const std::exception& e) {
+        ErrorMessage(QString::fromLocal8Bit(e.what()));
     }
-
-    m_splitter->addWidget(m_leftPages);
-    m_splitter->addWidget(m_mainPages);
-    // The left pane clips its calendar and lists rather than holding the divider at their width; it
-    // never collapses to nothing, so that it can always be dragged back.
-    m_leftPages->setMinimumWidth(1);
-    m_splitter->setCollapsible(0, false);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({255, MinWidth - 255});
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        // A left pane dragged away entirely keeps one pixel so that it can be dragged back.
-        QList<int> sizes = m_splitter->sizes();
-        if (!sizes.isEmpty() && sizes[0] == 0) {
-            sizes[0] = 1;
-            m_splitter->setSizes(sizes);
-        }
-    });
-
-    setCentralWidget(central);
-
-    connect(m_monthTabs, &QTabBar::currentChanged, this, &Tfledvue::OnMonthTab);
-    connect(m_categories, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        vs.kamokuKey = item->text();
-        datadisp3();
-    });
-    connect(m_calendar, &CalendarWidget::dayClicked, this, &Tfledvue::OnDayClicked);
-    connect(m_calendar, &CalendarWidget::todayClicked, this, &Tfledvue::OnTodayClicked);
-    connect(m_calendar, &CalendarWidget::monthChanged, this, [this](const QDate& shown) {
-        // The caption's hint is the selected day: paging the calendar moves it along.
-        vs.calendarDate = shown;
-        setPanel(2, QString::number(shown.month()));
-    });
-}
-
-void Tfledvue::BuildStatusBar()
-{
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar2"));
-    bar->setSizeGripEnabled(false);
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        auto* label = new QLabel(bar);
-        label->setFixedWidth(PanelWidths[i]);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(label);
-        m_panels[i] = label;
-    }
-    setStatusBar(bar);
 }
 
 void Tfledvue::showEvent(QShowEvent* event)
@@ -228,7 +94,7 @@ void Tfledvue::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         // After the window is on screen, so that the notices of the start stand in front of it.
-        QTimer::singleShot(0, this, &Tfledvue::FormShow);
+        QTimer::singleShot(0, this, [this] { RunCommand([this] { FormShow(); }); });
     }
 }
 
@@ -239,9 +105,7 @@ void Tfledvue::FormShow()
     m_shown = m_formShown = true;
     setWindowTitle(ZenichoTitle);
     ld.bookTitle = CashBookTitle;
-    SetBookPanels(BookKind::Main, ld.bookTitle);
-    vs.savedNoteKind = BookKind::Main;
-    vs.savedNoteName = ld.bookTitle;
+    view.switchBook(BookSwitch::Main);
     ld.currentFile.clear();
     ld.noteOpening = ld.noteBalance = ld.openingBalance = Currency();
     ld.startMonth = 1;
@@ -257,52 +121,43 @@ void Tfledvue::FormShow()
 
     // Layout and holidays are conveniences: an unreadable file leaves the defaults.
     try {
-        ReadDisplayLayout(m_env.workFolder + QStringLiteral("/config/display.dat"), display);
+        ReadDisplayLayout(WorkPaths::DisplayLayout(m_env.workFolder), display);
     } catch (const AppError& e) {
         ShowError(e);
     }
     ApplyDisplayLayout();
-
-    const QDate today = m_env.today();
     try {
-        sdayLIST.Load(holidayFile());
+        sdayLIST.Load(WorkPaths::Holidays(m_env.workFolder));
     } catch (const AppError& e) {
         ShowError(e);
     }
+    const QDate today = m_env.today();
     m_calendar->setToday(today);
-    clview(today);
 
-    vs.calendarDate = today;
-    ld.currentMonth = today.month();
-    vs.kamokuKey.clear();
-    LoadCategoryLists();
-
-    if (panel(3).isEmpty())
+    // No start file was opened.
+    if (saveTarget.isEmpty())
         StartNewYear(ld.bookMode);
 
     try {
-        ReadMonthlyLayout(m_env.workFolder + QStringLiteral("/ini/display2.dat"), monthlyLayout);
+        ReadMonthlyLayout(WorkPaths::MonthlyLayout(m_env.workFolder), monthlyLayout);
     } catch (const AppError& e) {
         ShowError(e);
     }
-    ShowLedgerPages();
-    notes_change(1);
-    OnMonthTab(m_monthTabs->currentIndex());
-    clview(today);
+    // The first showing ends with the calendar on today, whatever month is listed.
+    view.showCalendarDate(today);
+    ShowState();
 }
 
 void Tfledvue::StartupReading(bool first)
 {
     try {
-        ReadStartupSettings(settingsFile(), settings);
+        ReadStartupSettings(WorkPaths::SettingsFile(m_env.workFolder), settings);
     } catch (const AppError& e) {
         ShowError(e);
     }
-    vs.negativeRed = settings.negativeRed;
     m_grid->setNegativeRed(settings.negativeRed);
-    setPanel(5, settings.companyName);
 
-    if (QFileInfo::exists(BackupListPath(m_env.workFolder))) {
+    if (QFileInfo::exists(WorkPaths::BackupList(m_env.workFolder))) {
         try {
             backups = backUpListLoad(m_env.workFolder);
             ld.currentFile = backups.lastFilename;
@@ -321,33 +176,11 @@ void Tfledvue::StartupReading(bool first)
     RebuildMonthTabs();
 }
 
-void Tfledvue::ApplyDisplayLayout()
-{
-    QList<int> sizes = m_splitter->sizes();
-    const int total = std::max(1, sizes.value(0) + sizes.value(1));
-    const int left = std::max(1, display.pageControl2);
-    m_splitter->setSizes({left, std::max(1, total - left)});
-    for (int c = 0; c < 8; ++c)
-        m_grid->setColumnWidthAt(c, display.listColWidths[static_cast<size_t>(c)]);
-    m_notesGrid->setColumnWidthAt(1, display.notesGrid1);
-    m_notesGrid->setColumnWidthAt(2, display.notesGrid2);
-}
-
-void Tfledvue::CollectDisplayLayout()
-{
-    display.pageControl2 = m_splitter->sizes().value(0);
-    display.leftPanelWidth = display.pageControl2;
-    for (int c = 0; c < 8; ++c)
-        display.listColWidths[static_cast<size_t>(c)] = m_grid->columnWidthAt(c);
-    display.notesGrid1 = m_notesGrid->columnWidthAt(1);
-    display.notesGrid2 = m_notesGrid->columnWidthAt(2);
-}
-
 void Tfledvue::mdisplay_writeExecute()
 {
     CollectDisplayLayout();
     try {
-        WriteDisplayLayout(m_env.workFolder + QStringLiteral("/config/display.dat"), display);
+        WriteDisplayLayout(WorkPaths::DisplayLayout(m_env.workFolder), display);
     } catch (const AppError& e) {
         ShowError(e);
         return;
@@ -358,16 +191,18 @@ void Tfledvue::mdisplay_writeExecute()
 void Tfledvue::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (ld.modified == 1) {
-        const int answer = AskThreeWay(QStringLiteral("データが変更されています。現在の状態を保存しますか？"));
-        if (answer == mrYes) {
-            // A save that failed must not end the program with the year unsaved.
-            close = SaveCurrent() != SaveOutcome::Failed;
-        } else if (answer != mrNo) {
-            close = false;
+    RunCommand([&] {
+        if (ld.modified == 1) {
+            const int answer = AskThreeWay(QStringLiteral("データが変更されています。現在の状態を保存しますか？"));
+            if (answer == mrYes) {
+                // A save that failed must not end the program with the year unsaved.
+                close = SaveCurrent() != SaveOutcome::Failed;
+            } else if (answer != mrNo) {
+                close = false;
+            }
         }
-    }
-    WriteOnClose();
+        WriteOnClose();
+    });
     if (close)
         event->accept();
     else
@@ -387,7 +222,7 @@ void Tfledvue::WriteOnClose()
     } catch (const AppError& e) {
         ShowError(e);
     }
-    WriteMonthlyLayout(m_env.workFolder + QStringLiteral("/ini/display2.dat"), monthlyLayout);
+    WriteMonthlyLayout(WorkPaths::MonthlyLayout(m_env.workFolder), monthlyLayout);
 }
 
 void Tfledvue::ShowError(const AppError& error)
@@ -395,32 +230,118 @@ void Tfledvue::ShowError(const AppError& error)
     ErrorMessage(error.message());
 }
 
-void Tfledvue::ShowNotices(const std::vector<Notice>& notices)
+void Tfledvue::datadisp3()
 {
-    for (const Notice& n : notices)
-        InfoMessage(n.heading, n.text);
+    try {
+        m_listing = view.relist();
+    } catch (const AppError& e) {
+        ShowError(e);
+        ShowState();
+        return;
+    }
+    m_notesGrid->setRows(m_listing.books);
+    m_editMenu->setEnabled(true);
+    m_panel8->setText(m_listing.title);
+    m_searchrange->setText(m_listing.range);
+    m_grid->setListing(m_listing);
+    ShowState();
+}
+
+void Tfledvue::ShowState()
+{
+    const auto set = [this](StatusPanel p, const QString& text) { m_panels[static_cast<size_t>(p)]->setText(text); };
+    set(StatusPanel::NoteKind, vs.noteKind);
+    set(StatusPanel::NoteName, vs.noteName);
+    set(StatusPanel::Month, MonthText(vs.statusMonth));
+    set(StatusPanel::SaveTarget, saveTarget);
+    set(StatusPanel::Progress, QString());
+    set(StatusPanel::Company, settings.companyName);
+    set(StatusPanel::Year, MonthText(vs.statusYear));
+    set(StatusPanel::SelectedMonth, MonthText(vs.selectedMonth));
+
+    if (vs.calendarShown.isValid() && m_calendar->shownDate() != vs.calendarShown)
+        m_calendar->showDate(vs.calendarShown);
+    {
+        const QSignalBlocker b3(m_checkBox3);
+        const QSignalBlocker b4(m_checkBox4);
+        m_checkBox3->setChecked(vs.dateFilter);
+        m_checkBox4->setChecked(vs.allBooks);
+    }
+    {
+        // The tab names the month listed.
+        const int tab = ld.currentMonth == AllMonths ? 0 : view.tabOfMonth(ld.currentMonth);
+        const QSignalBlocker block(m_monthTabs);
+        if (tab >= 0 && tab < m_monthTabs->count())
+            m_monthTabs->setCurrentIndex(tab);
+    }
+    if (vs.kamokuKey.isEmpty()) {
+        const QSignalBlocker block(m_categories);
+        m_categories->clearSelection();
+        m_categories->setCurrentRow(-1);
+    }
+    ShowTitleBarPicture(vs.titlePicture());
+}
+
+void Tfledvue::ShowStep(const ViewStep& step)
+{
+    if (step.beep)
+        Beep();
+    InfoMessages(step.notices);
+    datadisp3();
+}
+
+void Tfledvue::ShowTitleBarPicture(int n)
+{
+    if (n == m_titlePicture)
+        return;
+    m_titlePicture = n;
+    QPixmap& picture = m_barPictures[static_cast<size_t>(n - 1)];
+    if (picture.isNull())
+        picture.load(m_env.programFolder + QStringLiteral("/images/bar%1.bmp").arg(n));
+    if (picture.isNull()) {
+        m_titleBar->SetBackGroundEffect(bdRight);
+        return;
+    }
+    m_titleBar->SetBitmap(picture);
+    m_titleBar->SetBackGroundEffect(bdStretchImage);
 }
 
 void Tfledvue::ShowLedgerPages()
 {
+    // The left pane's own tab (categories or book balances) stays as the user left it.
     m_menuPages->setCurrentIndex(1);
     m_leftPages->setVisible(true);
     m_leftPages->setCurrentIndex(0);
-    m_leftTabs->setCurrentIndex(0);
     m_mainPages->setCurrentIndex(0);
     m_editMenu->setEnabled(true);
+}
+
+void Tfledvue::RebuildMonthTabs()
+{
+    ld.RebuildMonthOrder();
+    const QSignalBlocker block(m_monthTabs);
+    while (m_monthTabs->count() > 0)
+        m_monthTabs->removeTab(0);
+    m_monthTabs->addTab(QStringLiteral("ALL"));
+    for (int k = 1; k <= 12; ++k)
+        m_monthTabs->addTab(QStringLiteral("%1月").arg(ld.monthOrder[static_cast<size_t>(k)]));
+    const int todayTab = view.tabOfMonth(m_env.today().month());
+    m_monthTabs->setCurrentIndex(todayTab > 0 ? todayTab : 1);
 }
 
 void Tfledvue::LoadCategoryLists()
 {
     m_categories->setUpdatesEnabled(false);
-    m_categories->clear();
-    const QString file = m_env.workFolder
-                       + (ld.bookMode == 1 ? QStringLiteral("/cldata/kamoku1.dat") : QStringLiteral("/cldata/kamoku2.dat"));
+    {
+        const QSignalBlocker block(m_categories);
+        m_categories->clear();
+    }
+    const QString file = WorkPaths::CategoryMaster(m_env.workFolder, ld.bookMode);
     if (QFileInfo::exists(file)) {
         try {
             TLightStrings lines;
             lines.LoadFromFile(file);
+            const QSignalBlocker block(m_categories);
             // Blank lines stay: an item's position is the category's number.
             for (int i = 0; i < lines.Count(); ++i)
                 m_categories->addItem(lines[i]);

@@ -1,5 +1,6 @@
 // The main window Tfledvue: owns the open year, the view state and the settings for the life of the
 // process, composes the pages of the views and forwards every command to the code that does it.
+// The view's rules live in the ViewController; the window gathers input, calls it and shows the state.
 #pragma once
 
 #include "app/LayoutFiles.h"
@@ -8,6 +9,8 @@
 #include "ledger/LedgerData.h"
 #include "views/logic/CalendarModel.h"
 #include "views/logic/Listing.h"
+#include "views/logic/ViewController.h"
+#include "views/logic/ViewState.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,7 +34,8 @@ class QTabBar;
 class QTabWidget;
 class TGradPan;
 class Tfnotes_select;
-class AppError;
+struct SaveContext;
+struct SaveResult;
 
 // Where the window finds its folders and the time; tests give their own.
 struct AppEnvironment {
@@ -49,21 +53,21 @@ public:
 
     LedgerData ld;
     ViewState vs;
+    ViewController view{ld, vs};
     BackupList backups;
     HolidayList sdayLIST;
     StartupSettings settings;
     DisplayLayout display;
     MonthlyLayout monthlyLayout;
+    // Where a plain save writes (the status bar shows it); empty until the year has a file.
+    QString saveTarget;
 
     const AppEnvironment& env() const { return m_env; }
-    QString settingsFile() const;
-    QString holidayFile() const;
 
     // A command by its name ("fileopen", "back_3" …).
     QAction* action(const QString& name) const;
-    // Status-bar field texts, panel 0..7.
-    QString panel(int index) const;
-    void setPanel(int index, const QString& text);
+    // The text a status-bar field shows.
+    QString panel(StatusPanel p) const;
 
     // The first showing: settings, start file or a new year, layout, holidays, the listing. Runs once,
     // just after the window is first shown.
@@ -71,19 +75,14 @@ public:
     // Start-up reading; `first` only at the first showing, which may open the start file.
     void StartupReading(bool first);
 
-    // The listing and the view.
+    // The one rebuild after every change: recalculation, listing, book balances, and the view state
+    // shown on the calendar, the tabs, the check boxes and the status bar.
     void datadisp3();
-    void monthread(int mr);
-    void notes_change(int rd);
-    void clview(const QDate& date);
     // Selects month tab k (0 = "ALL") as a click on it does.
-    void selectMonthTab(int fiscalOrdinal);
-    // The tab (1..12) of a calendar month, -1 when none.
-    int MonthTabOf(int calendarMonth) const;
-    void RebuildMonthTabs();
-    void LoadCategoryLists();
-    // Search reset of kind 0..4.
-    void ResetSearch(int kind);
+    void selectMonthTab(int tab);
+    // notes_change: the book switch; Petty and Bank ask for the book in the book list dialog.
+    void notes_change(BookSwitch which);
+    void ResetSearch(SearchReset kind);
 
     // Files and years.
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -92,7 +91,7 @@ public:
     bool LoadFile(const QString& path);
     void StartNewYear(int bookMode);
 
-    // Commands (the actions call these).
+    // Commands (the actions call these through RunCommand).
     void fileopenExecute();
     void filesaveExecute();
     void fileAsSaveExecute();
@@ -119,6 +118,7 @@ public:
     BookBalanceGrid* notesGrid() const { return m_notesGrid; }
     Tfnotes_select* notesSelect() const { return m_notesSelect; }
     QListWidget* categoryList() const { return m_categories; }
+    QTabWidget* leftTabs() const { return m_leftTabs; }
     QTabWidget* menuPages() const { return m_menuPages; }
     QCheckBox* dateFilterBox() const { return m_checkBox3; }
     QCheckBox* allBooksBox() const { return m_checkBox4; }
@@ -133,22 +133,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Layout (WindowLayout.cpp).
     void BuildWindow();
-    void BuildCommands();
-    void BuildMenus();
-    QWidget* BuildCommandPages();
     void BuildStatusBar();
     void ApplyDisplayLayout();
     void CollectDisplayLayout();
+    // Commands, menus and command pages (MainCommands.cpp).
+    void BuildCommands();
+    void BuildMenus();
+    QWidget* BuildCommandPages();
     void UpdateBackupMenu();
-    void ShowError(const AppError& error);
-    void ShowNotices(const std::vector<struct Notice>& notices);
+    // Runs a user's command: an error it does not handle ends it with the general error display
+    // instead of travelling through the event loop.
+    void RunCommand(const std::function<void()>& command);
+
+    // What the listing's widgets do when used (ViewCommands.cpp).
+    void ConnectViews();
+    void OnCategoryChosen(const QString& kamoku);
+    // The view state onto the widgets (no listing).
+    void ShowState();
+    // Tells the user what a view transition said, then relists.
+    void ShowStep(const ViewStep& step);
+    void ShowError(const class AppError& error);
     void ShowLedgerPages();
-    void SetBookPanels(const QString& kind, const QString& name);
-    void SetTitleBarPicture(int n);
-    void OnMonthTab(int index);
-    // Marks the tab of a calendar month without listing it again.
-    void ShowMonthTab(int calendarMonth);
+    void ShowTitleBarPicture(int n);
+    void RebuildMonthTabs();
+    void LoadCategoryLists();
     void OnDayClicked(const QDate& date, bool shift);
     void OnTodayClicked();
     void WriteOnClose();
@@ -156,9 +166,11 @@ private:
     // The save question before the open year is replaced; false when the command stops there.
     bool OfferSave();
     // Runs a save, then shows where it went and its messages; false (error shown) when it failed.
-    bool RunSave(const QString& path, const std::function<struct SaveResult(const struct SaveContext&)>& save);
+    bool RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save);
     // A search key asked with an input box; true when it was given (the listing is rebuilt).
-    bool AskSearchKey(const QString& prompt, QString& key);
+    bool AskSearchKey(SearchKey key, const QString& prompt, const QString& initial);
+    // The state after a year was opened or started.
+    void ShowOpenedYear();
 
     AppEnvironment m_env;
     bool m_shown = false;
@@ -173,6 +185,7 @@ private:
     QStackedWidget* m_mainPages = nullptr;  // PageControl1
     QTabBar* m_monthTabs = nullptr;         // TabControl1
     TGradPan* m_titleBar = nullptr;
+    int m_titlePicture = 0;                 // the bar picture shown (1..3), 0 none yet
     QLabel* m_panel8 = nullptr;
     QLabel* m_searchrange = nullptr;
     ListingGrid* m_grid = nullptr;

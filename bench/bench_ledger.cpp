@@ -4,6 +4,7 @@
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
 #include "views/logic/Listing.h"
+#include "views/logic/ViewController.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -75,7 +76,8 @@ void BM_BookBalances(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto rows = RecalculateForDisplay(ld, BookKind::Main, ld.bookTitle);
+        RecalculateBooks(ld, BookKind::Main, ld.bookTitle);
+        auto rows = noteListup(ld);
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -84,11 +86,12 @@ void BM_BookBalances(benchmark::State& state)
 void BM_ListingMonth(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
-    ld.currentMonth = 10;
     ViewState vs;
-    vs.calendarDate = QDate(2024, 10, 1);
+    ViewController view(ld, vs);
+    view.switchBook(BookSwitch::Main);
+    view.selectMonth(10);
     for (auto _ : state) {
-        Listing l = datadisp3(ld, vs);
+        Listing l = view.relist();
         benchmark::DoNotOptimize(l.rows.data());
     }
 }
@@ -97,11 +100,13 @@ void BM_ListingMonth(benchmark::State& state)
 void BM_ListingKamokuAllMonths(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
-    ld.currentMonth = 13;
     ViewState vs;
-    vs.kamokuKey = QStringLiteral("交通費");
+    ViewController view(ld, vs);
+    view.switchBook(BookSwitch::Main);
+    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("交通費"));
+    view.selectMonth(AllMonths);
     for (auto _ : state) {
-        Listing l = datadisp3(ld, vs);
+        Listing l = view.relist();
         benchmark::DoNotOptimize(l.rows.data());
     }
 }

@@ -6,10 +6,15 @@
 #include "ledger/BookBalances.h"
 #include "ledger/NewYear.h"
 #include "ledger/YearFile.h"
+#include "ledger/Books.h"
 #include "views/logic/Listing.h"
+#include "views/logic/ViewController.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,6 +75,7 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
         return usage(io, QStringLiteral("listing には IN と --month M が要ります。"));
     ViewState vs;
     QString monthText, book, dateText;
+    std::vector<std::pair<SearchKey, QString>> keys;
     bool allBooks = false;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -77,23 +83,27 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
             allBooks = true;
             continue;
         }
-        QString* target = option == u"--month"     ? &monthText
-                        : option == u"--book"      ? &book
-                        : option == u"--kamoku"    ? &vs.kamokuKey
-                        : option == u"--tekiyou"   ? &vs.tekiyouKey
-                        : option == u"--income"    ? &vs.incomeKey
-                        : option == u"--expense"   ? &vs.expenseKey
-                        : option == u"--date"      ? &dateText
-                                                   : nullptr;
-        if (!target)
+        static const std::pair<const char16_t*, SearchKey> SearchOptions[] = {
+            {u"--kamoku", SearchKey::Kamoku}, {u"--tekiyou", SearchKey::Tekiyou},
+            {u"--income", SearchKey::Income}, {u"--expense", SearchKey::Expense}};
+        const auto search = std::find_if(std::begin(SearchOptions), std::end(SearchOptions),
+                                         [&](const auto& o) { return option == o.first; });
+        QString* target = option == u"--month" ? &monthText
+                        : option == u"--book"  ? &book
+                        : option == u"--date"  ? &dateText
+                                               : nullptr;
+        if (!target && search == std::end(SearchOptions))
             return usage(io, QStringLiteral("listing の不明なオプションです: %1").arg(option));
         if (i + 1 >= args.size())
             return usage(io, QStringLiteral("%1 には値が要ります。").arg(option));
-        *target = args[++i];
+        if (target)
+            *target = args[++i];
+        else
+            keys.emplace_back(search->second, args[++i]);
     }
     if (monthText.isEmpty())
         return usage(io, QStringLiteral("listing には --month M が要ります。"));
-    const int month = monthText == u"all" ? 13 : monthArgument(monthText);
+    const int month = monthText == u"all" ? AllMonths : monthArgument(monthText);
     if (month == 0)
         return usage(io, QStringLiteral("月は 1 から 12 か all で指定してください: %1").arg(monthText));
     if (allBooks && !book.isEmpty())
@@ -110,48 +120,37 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
     QDate date;
     if (!dateText.isEmpty() && !TryParseShortDate(dateText, date))
         return usage(io, QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(dateText));
-    if (month == 13 && vs.kamokuKey.isEmpty()) {
-        io.err << QStringLiteral("確認: 全月表示は科目検索時のみ使用できます。") << '\n';
-        return 1;
-    }
-
     LedgerData ld;
     if (!load(ld, args[1], today, io))
         return 1;
-    if (allBooks) {
-        vs.allBooks = true;
-        vs.noteKind = vs.noteName = BookKind::All;
-    } else if (book.isEmpty()) {
-        vs.noteKind = BookKind::Main;
-        vs.noteName = ld.bookTitle;
-    } else {
-        bool known = bookKind == BookKind::Main && bookName == ld.bookTitle;
-        if (bookKind != BookKind::Main) {
-            const TLightStrings& list = bookKind == BookKind::Petty ? ld.pettyNotes : ld.bankNotes;
-            for (int i = 0; i < list.Count() && !known; ++i)
-                known = GetField(list[i], u',', 3) == bookName;
-        }
-        if (!known) {
-            io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
-            return 1;
-        }
-        vs.noteKind = bookKind;
-        vs.noteName = bookName;
+    if (!allBooks && !book.isEmpty() && !HasBook(ld, bookKind, bookName)) {
+        io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+        return 1;
     }
-    vs.savedNoteKind = vs.noteKind;
-    vs.savedNoteName = vs.noteName;
 
-    ld.currentMonth = month;
-    const int shown = month == 13 ? ld.startMonth : month;
-    // Where choosing the month puts the calendar: the 1st of the month its period starts in.
-    vs.calendarDate = QDate(shown < ld.startMonth ? ld.fiscalYear + 1 : ld.fiscalYear,
-                            ld.periodStart[shown].isValid() ? ld.periodStart[shown].month() : shown, 1);
+    // The steps a user takes in the window: the book, the search keys and the day, then the month.
+    ViewController view(ld, vs);
+    if (allBooks)
+        view.switchBook(BookSwitch::AllBooks);
+    else if (book.isEmpty())
+        view.switchBook(BookSwitch::Main);
+    else
+        view.switchBook(bookKind == BookKind::Main ? BookSwitch::Main
+                        : bookKind == BookKind::Petty ? BookSwitch::Petty : BookSwitch::Bank,
+                        bookName);
+    for (const auto& [key, text] : keys)
+        view.setSearchKey(key, text);
     if (date.isValid()) {
-        vs.calendarDate = date;
-        vs.dateFilter = true;
+        view.setDateFilter(true);
+        view.showCalendarDate(date);
     }
+    const ViewStep step = view.selectMonth(month);
+    for (const Notice& notice : step.notices)
+        io.err << notice.heading << ": " << forTerminal(notice.text) << '\n';
+    if (step.refused)
+        return 1;
 
-    const Listing l = datadisp3(ld, vs);
+    const Listing l = view.relist();
     io.out << "title\t" << l.title << '\n';
     io.out << "range\t" << l.range << '\n';
     for (const ListingRow& row : l.rows)

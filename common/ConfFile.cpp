@@ -1,6 +1,7 @@
 #include "common/ConfFile.h"
 
 #include "common/LightStr.h"
+#include "common/WorkPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,26 +50,21 @@ void UpdateConfValue(const QString& key, const QString& value, const QString& pa
         lines.SaveToFile(path);
 }
 
-QString WindowPosPath(const QString& workFolder, const QString& name)
-{
-    return workFolder + QStringLiteral("/ini/") + name + QStringLiteral(".ini");
-}
-
 void SaveWindowPos(const QString& workFolder, const QString& name, int top, int left, int width, int height)
 {
-    QDir().mkpath(workFolder + QStringLiteral("/ini"));
+    QDir().mkpath(WorkPaths::IniFolder(workFolder));
     TLightStrings lines;
     lines.Add(QStringLiteral("[Screen_Top]=%1").arg(top));
     lines.Add(QStringLiteral("[Screen_Left]=%1").arg(left));
     lines.Add(QStringLiteral("[Screen_Width]=%1").arg(width));
     lines.Add(QStringLiteral("[Screen_Height]=%1").arg(height));
-    lines.SaveToFile(WindowPosPath(workFolder, name));
+    lines.SaveToFile(WorkPaths::WindowPos(workFolder, name));
 }
 
 WindowPos LoadWindowPos(const QString& workFolder, const QString& name)
 {
     WindowPos pos;
-    ReadConfFile(WindowPosPath(workFolder, name), [&pos](QStringView k, QStringView v) {
+    ReadConfFile(WorkPaths::WindowPos(workFolder, name), [&pos](QStringView k, QStringView v) {
         const int n = v.toInt();
         if (k == u"[Screen_Top]")
             pos.top = n;

@@ -21,8 +21,6 @@ struct WindowPos {
     int height = 0;
 };
 
-// "<workFolder>/ini/<name>.ini"
-QString WindowPosPath(const QString& workFolder, const QString& name);
 void SaveWindowPos(const QString& workFolder, const QString& name, int top, int left, int width, int height);
 // All zero when the file is missing; a missing key or a value that is no number reads as 0.
 WindowPos LoadWindowPos(const QString& workFolder, const QString& name);

@@ -126,11 +126,41 @@ QString FormatYen(Currency amount)
     return s;
 }
 
-QString FormatCurrencySymbol(Currency amount)
+QString FormatCurrencySymbol(Currency amount, QChar symbol)
 {
-    // The minus stands before the symbol: "-\300".
-    const QString digits = FormatYen(amount);
-    if (digits.startsWith(u'-'))
-        return QStringLiteral("-\\") + digits.mid(1);
-    return u'\\' + digits;
+    return symbol + FormatYen(amount);
+}
+
+bool Currency::checkedAdd(Currency a, Currency b, Currency& out)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a.m_raw, b.m_raw, &r))
+        return false;
+    out = fromRaw(r);
+    return true;
+}
+
+bool Currency::checkedSubtract(Currency a, Currency b, Currency& out)
+{
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a.m_raw, b.m_raw, &r))
+        return false;
+    out = fromRaw(r);
+    return true;
+}
+
+Currency Currency::clampedAdd(Currency a, Currency b)
+{
+    Currency r;
+    if (checkedAdd(a, b, r))
+        return r;
+    return fromRaw(b.m_raw < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
+}
+
+Currency Currency::clampedSubtract(Currency a, Currency b)
+{
+    Currency r;
+    if (checkedSubtract(a, b, r))
+        return r;
+    return fromRaw(b.m_raw > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
 }

@@ -22,6 +22,13 @@ public:
     constexpr Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
     constexpr auto operator<=>(const Currency&) const = default;
 
+    // Sum and difference that report an overflow instead of wrapping; false leaves `out` untouched.
+    static bool checkedAdd(Currency a, Currency b, Currency& out);
+    static bool checkedSubtract(Currency a, Currency b, Currency& out);
+    // Sum and difference that stop at the 64-bit limit: a total of absurd amounts keeps its sign.
+    static Currency clampedAdd(Currency a, Currency b);
+    static Currency clampedSubtract(Currency a, Currency b);
+
 private:
     int64_t m_raw = 0;
 };
@@ -36,5 +43,10 @@ QString AmountToText(Currency amount);
 int AmountToChars(Currency amount, char16_t* buf);
 // Whole units with thousands separators ("#,##0"), halves rounded away from zero.
 QString FormatYen(Currency amount);
-// The program's currency form: "\15,000", "\-300".
-QString FormatCurrencySymbol(Currency amount);
+// The program's currency symbol, as files and the Windows program write it.
+inline constexpr char16_t CurrencySymbol = u'\\';
+// The symbol as screens and paper draw it: Linux fonts draw the backslash of code page 932 as a
+// backslash, not as the yen sign a Japanese Windows font shows.
+inline constexpr char16_t ShownCurrencySymbol = u'\u00A5';
+// The currency form: symbol, minus sign, amount ("\15,000", "\-300"), with `symbol` in front.
+QString FormatCurrencySymbol(Currency amount, QChar symbol = CurrencySymbol);

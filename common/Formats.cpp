@@ -3,12 +3,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-const ProgramFormats& Formats()
-{
-    static const ProgramFormats formats;
-    return formats;
-}
-
 void SetProgramFormats()
 {
     QLocale::setDefault(QLocale::c());

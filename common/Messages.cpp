@@ -36,6 +36,12 @@ void InfoMessage(const QString& heading, const QString& text)
     Messages().taskMessage(g_title, heading, IconNone, BtnOk, text);
 }
 
+void InfoMessages(const std::vector<Notice>& notices)
+{
+    for (const Notice& n : notices)
+        InfoMessage(n.heading, n.text);
+}
+
 bool AskYesNo(const QString& title, const QString& main, const QString& detail)
 {
     return Messages().taskMessage(title, main, IconQuestion, BtnYes | BtnNo, detail) == mrYes;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // Modal results as the message helpers report them.
 enum MsgResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrYes = 6, mrNo = 7 };
@@ -19,6 +20,11 @@ struct FileChoice {
     QString defaultSuffix;
     QString directory;
     bool confirmOverwrite = true; // save dialogs only
+};
+
+// A notice a command hands back for the user (InfoMessage): a heading and a text.
+struct Notice {
+    QString heading, text;
 };
 
 class MessageLayer {
@@ -50,6 +56,7 @@ const QString& ApplicationTitle();
 int TaskMessage(const QString& title, const QString& main, int icon, int buttons, const QString& detail);
 // A notice: the application title, the heading as main text, the text below it, one OK button.
 void InfoMessage(const QString& heading, const QString& text);
+void InfoMessages(const std::vector<Notice>& notices);
 // A yes/no question with the question icon; true on Yes.
 bool AskYesNo(const QString& title, const QString& main, const QString& detail);
 int AskThreeWay(const QString& question, const QString& yes = QStringLiteral("はい"),

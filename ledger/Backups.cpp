@@ -2,16 +2,12 @@
 
 #include "common/ConfFile.h"
 #include "common/LightStr.h"
+#include "common/WorkPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-QString BackupListPath(const QString& workFolder)
-{
-    return workFolder + QStringLiteral("/ini/backup.conf");
-}
 
 void backUpListSave(const QString& workFolder, const BackupList& list, const QString& currentFile)
 {
@@ -21,14 +17,14 @@ void backUpListSave(const QString& workFolder, const BackupList& list, const QSt
         lines.Add(QStringLiteral("[BACK_FILE_%1]=").arg(i) + list.slot[i].path);
     }
     lines.Add(QStringLiteral("[Last_Filename]=") + currentFile);
-    QDir().mkpath(workFolder + QStringLiteral("/ini"));
-    lines.SaveToFile(BackupListPath(workFolder));
+    QDir().mkpath(WorkPaths::IniFolder(workFolder));
+    lines.SaveToFile(WorkPaths::BackupList(workFolder));
 }
 
 BackupList backUpListLoad(const QString& workFolder)
 {
     BackupList list;
-    ReadConfFile(BackupListPath(workFolder), [&list](QStringView key, QStringView value) {
+    ReadConfFile(WorkPaths::BackupList(workFolder), [&list](QStringView key, QStringView value) {
         if (key == u"[Last_Filename]") {
             list.lastFilename = value.toString();
             return;

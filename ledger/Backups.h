@@ -16,7 +16,6 @@ struct BackupList {
     QString lastFilename;
 };
 
-QString BackupListPath(const QString& workFolder);
 // Writes the ten slots and `currentFile` as "[Last_Filename]".
 void backUpListSave(const QString& workFolder, const BackupList& list, const QString& currentFile);
 // Reads the slots and "[Last_Filename]"; a missing file gives the defaults.

@@ -3,29 +3,46 @@
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
-std::vector<BookBalanceRow> noteListup(LedgerData& ld)
+namespace {
+
+// The books in the order of the balance grid.
+std::vector<BookCarries> BookOrder(const LedgerData& ld)
 {
-    std::vector<BookBalanceRow> rows;
-    rows.reserve(static_cast<size_t>(1 + ld.pettyNotes.Count() + ld.bankNotes.Count()));
-    rows.push_back({BookKind::Main, ld.bookTitle, {}});
+    std::vector<BookCarries> books;
+    books.reserve(static_cast<size_t>(1 + ld.pettyNotes.Count() + ld.bankNotes.Count()));
+    books.push_back({BookKind::Main, ld.bookTitle, {}});
     LineFields s;
     for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes}) {
         const QString& kind = list == &ld.pettyNotes ? BookKind::Petty : BookKind::Bank;
         for (int i = 0; i < list->Count(); ++i) {
             SplitLine((*list)[i], s);
-            rows.push_back({kind, s[2].toString(), {}});
+            books.push_back({kind, s[2].toString(), {}});
         }
     }
-    for (BookBalanceRow& row : rows) {
-        TOTALCHECK(ld, 0, row.kind, row.name);
-        row.balance = FormatYen(ld.currentCarry);
-    }
-    return rows;
+    return books;
 }
 
-std::vector<BookBalanceRow> RecalculateForDisplay(LedgerData& ld, const QString& noteKind, const QString& noteName)
+} // namespace
+
+void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName)
 {
-    std::vector<BookBalanceRow> rows = noteListup(ld);
+    std::vector<BookCarries> books = BookOrder(ld);
+    for (BookCarries& book : books) {
+        TOTALCHECK(ld, 0, book.kind, book.name);
+        book.monthCarry = ld.monthCarry;
+    }
+    ld.bookCarries = std::move(books);
     TOTALCHECK(ld, 0, noteKind, noteName);
+}
+
+std::vector<BookBalanceRow> noteListup(const LedgerData& ld)
+{
+    const int month = ld.currentMonth;
+    std::vector<BookBalanceRow> rows;
+    rows.reserve(ld.bookCarries.size());
+    for (const BookCarries& book : ld.bookCarries) {
+        const Currency carry = month >= 1 && month <= 12 ? book.monthCarry[static_cast<size_t>(month)] : Currency();
+        rows.push_back({book.kind, book.name, FormatYen(carry)});
+    }
     return rows;
 }

@@ -1,4 +1,4 @@
-// The book balance figures: every book recalculated in list order, with its carry of the current month.
+// The book balance figures: every book recalculated once, then read as rows by the book balance grid.
 #pragma once
 
 #include "ledger/LedgerData.h"
@@ -13,9 +13,12 @@ struct BookBalanceRow {
     QString cell() const { return kind + u';' + name + u';' + balance + u';'; }
 };
 
-// Main book first, then petty-cash books, then bank books. Leaves the last book's figures in `ld`.
-std::vector<BookBalanceRow> noteListup(LedgerData& ld);
+// The one recalculation before anything is listed: every book in list order (main book, petty-cash
+// books, bank books), each leaving its month carries in ld.bookCarries, then the current book, whose
+// figures stay in `ld`. The order is the program's: a transfer's balance field is written by both
+// of its books, the later one last.
+void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName);
 
-// What the main window does after a load or a change: the book balance figures of every book,
-// then the recalculation of the current book, whose figures stay in `ld`.
-std::vector<BookBalanceRow> RecalculateForDisplay(LedgerData& ld, const QString& noteKind, const QString& noteName);
+// noteListup: main book first, then petty-cash books, then bank books, each with its carry of
+// ld.currentMonth as the last RecalculateBooks left it.
+std::vector<BookBalanceRow> noteListup(const LedgerData& ld);

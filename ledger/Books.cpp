@@ -5,6 +5,7 @@
 #include "common/Fields.h"
 #include "ledger/LineFields.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -65,6 +66,16 @@ std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind)
         books.push_back({s[2].toString(), ok && yen >= -limit && yen <= limit ? Currency::fromYen(yen) : Currency()});
     }
     return books;
+}
+
+bool HasBook(const LedgerData& ld, const QString& kind, const QString& name)
+{
+    if (kind == BookKind::Main)
+        return name == ld.bookTitle;
+    if (kind != BookKind::Petty && kind != BookKind::Bank)
+        return false;
+    const std::vector<BookEntry> books = BooksOfKind(ld, kind);
+    return std::any_of(books.begin(), books.end(), [&](const BookEntry& b) { return b.name == name; });
 }
 
 QString CutToCp932Bytes(const QString& text, int maxBytes)

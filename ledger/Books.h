@@ -17,6 +17,9 @@ struct BookEntry {
 // The books of kind "小口" (pettyNotes) or "預金" (bankNotes), in list order.
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind);
 
+// True when (kind, name) is the main book or a petty-cash or bank book of the year.
+bool HasBook(const LedgerData& ld, const QString& kind, const QString& name);
+
 // A book name that cannot break a year file: commas, double quotes, control characters and characters
 // code page 932 cannot hold removed, blanks at the ends trimmed, cut to 16 characters and to 20 bytes
 // of code page 932 (a double-byte character that would straddle the limit is dropped whole).

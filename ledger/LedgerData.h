@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace BookKind {
 inline const QString Main = QStringLiteral("現金");
@@ -24,6 +25,13 @@ QString BookTitleForMode(int bookMode);
 
 using MonthInts = std::array<int, 13>;        // index 1..12
 using MonthAmounts = std::array<Currency, 14>; // index 1..13 (13 = all months)
+
+// One book's month carries as the last recalculation of all books left them.
+struct BookCarries {
+    QString kind;
+    QString name;
+    MonthAmounts monthCarry{};
+};
 
 struct LedgerData {
     TLightStrings dataLines;
@@ -48,6 +56,8 @@ struct LedgerData {
     QString currentFile;
     int modified = 0;
     QString workFolder;
+    // Every book's carries, for the book balance grid (RecalculateBooks).
+    std::vector<BookCarries> bookCarries;
     // Parse of the entry lines for the recalculation; follows dataLines by itself.
     ParsedLines parsed;
 

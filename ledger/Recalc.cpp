@@ -232,11 +232,10 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             dateAt(s, i);
         }
         const bool own = p.own == book;
-        int64_t delta = 0, next = 0;
-        if (__builtin_sub_overflow(own ? p.income.raw() : p.expense.raw(), own ? p.expense.raw() : p.income.raw(), &delta)
-            || __builtin_add_overflow(q.raw(), delta, &next))
+        Currency delta;
+        if (!Currency::checkedSubtract(own ? p.income : p.expense, own ? p.expense : p.income, delta)
+            || !Currency::checkedAdd(q, delta, q))
             throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(i + 1));
-        q = Currency::fromRaw(next);
 
         if (p.plain) {
             // Compared as numbers first: the line's text is only touched when it has to change.

@@ -175,24 +175,25 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     entries.SetCapacity(entries.Count());
     fresh.dataLines = std::move(entries);
 
-    // Every date and amount the recalculation may read is checked before anything is replaced; the
-    // parse is the one the recalculation then uses.
+    // Every date and amount the recalculation reads is checked before anything is replaced; the
+    // parse is the one the recalculation then uses. The balance field is not among them: the
+    // recalculation below writes it anew.
     fresh.parsed.sync(fresh.dataLines);
     for (int i = 0; i < fresh.dataLines.Count(); ++i) {
         const ParsedLine& p = fresh.parsed[i];
-        if (p.dateOk && p.incomeOk && p.expenseOk && p.balanceOk)
+        if (p.dateOk && p.incomeOk && p.expenseOk)
             continue;
         SplitLine(fresh.dataLines[i], s);
         const int lineNo = fileLine[static_cast<size_t>(i)];
         dateField(path, lineNo, EntryFieldName(F_Date), s[F_Date]);
-        for (int f : {F_Income, F_Expense, F_Balance})
+        for (int f : {F_Income, F_Expense})
             amountField(path, lineNo, EntryFieldName(f), s[f]);
     }
 
     fresh.currentMonth = ctx.today.month();
     fresh.ClearMonthFigures();
     fresh.RebuildMonthOrder();
-    RecalculateForDisplay(fresh, BookKind::Main, fresh.bookTitle);
+    RecalculateBooks(fresh, BookKind::Main, fresh.bookTitle);
     fresh.modified = 0;
 
     ld = std::move(fresh);

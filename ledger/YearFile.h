@@ -1,6 +1,7 @@
 // Loading and saving year files (".exv", older ".clv") with their conversions and backups.
 #pragma once
 
+#include "common/Messages.h"
 #include "ledger/Backups.h"
 #include "ledger/LedgerData.h"
 
@@ -16,11 +17,6 @@ struct LoadContext {
     QString programFolder;    // named in the message for a missing file
     QString settingsFile;     // the settings file whose "[FILE_DIR]" follows the opened file
     bool rememberFileDir = false; // "[Start_Opt_1]=1": open the last file at start
-};
-
-// An information message for the user: a heading and a text.
-struct Notice {
-    QString heading, text;
 };
 
 struct LoadResult {

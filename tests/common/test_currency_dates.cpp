@@ -44,7 +44,9 @@ TEST(Currency, FormatsWholeYenWithSeparators)
     EXPECT_EQ(FormatYen(Currency::fromRaw(125000)), u"13");   // 12.5 rounds away from zero
     EXPECT_EQ(FormatYen(Currency::fromRaw(-4000)), u"0");     // -0.4 shows as 0, not -0
     EXPECT_EQ(FormatCurrencySymbol(Currency::fromYen(15000)), u"\\15,000");
-    EXPECT_EQ(FormatCurrencySymbol(Currency::fromYen(-300)), u"-\\300");
+    // Symbol, minus sign, amount; screens and paper draw the symbol as the yen sign.
+    EXPECT_EQ(FormatCurrencySymbol(Currency::fromYen(-300)), u"\\-300");
+    EXPECT_EQ(FormatCurrencySymbol(Currency::fromYen(-300), ShownCurrencySymbol), u"\u00A5-300");
 }
 
 TEST(Dates, ShortFormParsesAndPrints)

@@ -202,7 +202,8 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     ld.pettyNotes.Add("z,小口,C,0,");
     ld.dataLines.Add(Entry("2013/04/02", "0", "300", BookKind::Petty, "A", BookKind::Bank, "B"));
     ld.dataLines.Add(Entry("2013/05/02", "0", "1234567", BookKind::Main, CashBookTitle, BookKind::Petty, "C"));
-    const auto rows = RecalculateForDisplay(ld, BookKind::Petty, "A");
+    RecalculateBooks(ld, BookKind::Petty, "A");
+    const auto rows = noteListup(ld);
     QStringList cells;
     for (const auto& r : rows)
         cells << r.cell();
@@ -210,9 +211,12 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     // The transfer between A and B shows the book recalculated last: the current book A.
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
     EXPECT_EQ(ld.noteBalance, yen(-200));
+    // The rows read the carries the recalculation kept: another month needs no new recalculation.
     ld.currentMonth = 5;
     EXPECT_EQ(noteListup(ld)[0].balance, u"-1,233,567");
-    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // bank book came last
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
+    RecalculateBooks(ld, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // of the transfer's books, B came last
 }
 
 } // namespace
@@ -300,6 +304,7 @@ TEST(RecalcManyBooks, EveryBookKeepsItsOwnLines)
         ld.pettyNotes.Add(QStringLiteral("z,小口,P%1,%2,").arg(b).arg(b));
         ld.dataLines.Add(Entry("2013/04/10", QString::number(b * 10), "0", BookKind::Petty, QStringLiteral("P%1").arg(b)));
     }
+    RecalculateBooks(ld, BookKind::Main, CashBookTitle);
     const auto rows = noteListup(ld);
     ASSERT_EQ(rows.size(), 151u);
     for (int b = 0; b < 150; ++b)

@@ -200,7 +200,6 @@ TEST_F(YearFileTest, UnreadableValuesRefuseTheFileAndKeepTheOpenLedger)
     const QByteArray good = "d04=,2013/04/10,1,c,t,0,300,,Main,x,Main,x,\r\n";
     const Case cases[] = {
         {good + "d04=,2013/04/31,1,c,t,0,300,,Main,x,Main,x,\r\n" + Tail(2013, 4, "g,0,4,1,2013,"), u"2 行目の日付「2013/04/31」"},
-        {good + "d04=,2013/04/11,1,c,t,0,0,zan,Main,x,Main,x,\r\n" + Tail(2013, 4, "g,0,4,1,2013,"), u"2 行目の差引残高「zan」"},
         {good + "d04=,2013/04/11,1,c,t,1x,0,,Main,x,Main,x,\r\n" + Tail(2013, 4, "g,0,4,1,2013,"), u"2 行目の収入「1x」"},
         {good + Tail(2013, 4, "g,0,4,1,2013,").replace("2013/05/31", "2013-05-31"), u"6 行目の5月の終了日「2013-05-31」"},
         {good + Tail(2013, 4, "g,1.2.3,4,1,2013,"), u"14 行目の前年度繰越「1.2.3」"},
@@ -219,6 +218,18 @@ TEST_F(YearFileTest, UnreadableValuesRefuseTheFileAndKeepTheOpenLedger)
         EXPECT_EQ(Lines(ld.dataLines), QStringList({"keep"}));
         EXPECT_EQ(ld.currentFile, u"/old.exv");
     }
+}
+
+// The balance field is the recalculation's to write: an unreadable one is written anew at load.
+TEST_F(YearFileTest, UnreadableBalanceIsRecalculatedNotRefused)
+{
+    const QString lines = QStringLiteral("d04=,2013/04/10,1,c,t,0,300,zan,現金,現金出納帳,現金,現金出納帳,\n"
+                                         "d04=,2013/04/11,2,c,t,50,0,,現金,現金出納帳,現金,現金出納帳,\n");
+    LedgerData ld;
+    LoadYearFile(ld, t.write("zan.exv", Sjis(lines) + Tail(2013, 4, "g,1000,4,1,2013,")), ctx);
+    ASSERT_EQ(ld.dataLines.Count(), 2);
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"700");
+    EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"750");
 }
 
 TEST_F(YearFileTest, MissingFileChangesNothing)

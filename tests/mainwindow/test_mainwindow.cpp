@@ -114,16 +114,16 @@ TEST_F(MainWindowTest, FirstStartSetsUpTheWorkFolderAndANewYear)
     EXPECT_GE(win.height(), 749);
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
 
-    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
-    EXPECT_EQ(win.panel(1), QStringLiteral("現金出納帳"));
-    EXPECT_TRUE(win.panel(3).isEmpty());
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("現金出納帳"));
+    EXPECT_TRUE(win.panel(StatusPanel::SaveTarget).isEmpty());
     EXPECT_EQ(win.titleText(), QStringLiteral("現金出納帳   "));
     EXPECT_EQ(win.rangeText(), QStringLiteral("2024年05月01日(水)～2024年05月31日(金)"));
     EXPECT_EQ(tabs().first(), QStringLiteral("ALL"));
     EXPECT_EQ(tabs().at(5), QStringLiteral("5月"));
     EXPECT_EQ(win.monthTabs()->currentIndex(), 5);
-    EXPECT_EQ(win.panel(6), QStringLiteral("2024"));
-    EXPECT_EQ(win.panel(7), QStringLiteral("5"));
+    EXPECT_EQ(win.panel(StatusPanel::Year), QStringLiteral("2024"));
+    EXPECT_EQ(win.panel(StatusPanel::SelectedMonth), QStringLiteral("5"));
     EXPECT_GT(win.categoryList()->count(), 0);
     // An empty month: carry-forward, total and next-month carry.
     ASSERT_EQ(win.listing().rows.size(), 3u);
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, StartOpensTheLastFileAndListsTodaysMonth)
 
     Tfledvue& win = start();
     EXPECT_TRUE(drain().isEmpty());
-    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(win.panel(StatusPanel::SaveTarget), path);
     EXPECT_EQ(tabs().at(1), QStringLiteral("4月"));
     EXPECT_EQ(tabs().at(12), QStringLiteral("3月"));
     EXPECT_EQ(win.monthTabs()->currentIndex(), 2); // May
@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
 
     Tfledvue& win = start();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
-    EXPECT_TRUE(win.panel(3).isEmpty());
-    EXPECT_EQ(win.panel(5), QStringLiteral("A=B"));
+    EXPECT_TRUE(win.panel(StatusPanel::SaveTarget).isEmpty());
+    EXPECT_EQ(win.panel(StatusPanel::Company), QStringLiteral("A=B"));
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, CloseStaysOpenWhenTheSaveFails)
     Tfledvue& win = start();
     drain();
     win.ld.modified = 1;
-    win.setPanel(3, tmp.path("missing-folder/year.exv"));
+    win.saveTarget = tmp.path("missing-folder/year.exv");
     msgs.answers = {mrYes};
     EXPECT_FALSE(win.close());
     const QStringList shown = drain();
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SaveAsksForANameThenSavesWithABackup)
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)"),
                                     QStringLiteral("task:確認|") + path + Saved}));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(win.panel(StatusPanel::SaveTarget), path);
     EXPECT_EQ(msgs.fileChoices.back().defaultSuffix, QStringLiteral("exv"));
     EXPECT_TRUE(win.action("back_1")->isEnabled());
     EXPECT_EQ(win.action("back_1")->text(), QStringLiteral("new.exv(2024/05/10 09:00:01)"));
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, OpenAsksToSaveAndGoesOnAfterACancelledSaveDialog)
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("three:データが変更されています。現在の状態を保存しますか？"),
                                     QStringLiteral("save:Morivel5-Zenicho-ファイル (*.exv)"),
                                     QStringLiteral("open:Morivel4、5-Zenicho-ファイル(*.exv);;Morivel(1～3)ファイル(*.clv)")}));
-    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(win.panel(StatusPanel::SaveTarget), path);
     EXPECT_EQ(win.ld.modified, 0);
     EXPECT_EQ(win.ld.startMonth, 4);
 
@@ -271,19 +271,19 @@ TEST_F(MainWindowTest, BackupItemLoadsTheCopyAsUnsavedData)
     win.action("back_1")->trigger();
     drain();
     EXPECT_EQ(win.ld.dataLines.Count(), lines);
-    EXPECT_TRUE(win.panel(3).isEmpty());
+    EXPECT_TRUE(win.panel(StatusPanel::SaveTarget).isEmpty());
     EXPECT_EQ(win.ld.modified, 1);
     EXPECT_EQ(win.ld.currentFile, path);
 
     // A copy that is gone: the message, and the open year stays as it is.
     QFile::remove(win.backups.slot[1].path);
-    win.setPanel(3, path);
+    win.saveTarget = path;
     msgs.answers = {mrYes};
     win.action("back_1")->trigger();
     const QStringList shown = drain();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1], QStringLiteral("task:確認|現在のインストールフォルダー\r\n") + QStringLiteral(ZENICHO_PROGRAM_DATA));
-    EXPECT_EQ(win.panel(3), path);
+    EXPECT_EQ(win.saveTarget, path);
 }
 
 TEST_F(MainWindowTest, NewYearCommands)
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, NewYearCommands)
     win.action("new2Data")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
     EXPECT_EQ(win.ld.bookTitle, QStringLiteral("おこづかい帳"));
-    EXPECT_EQ(win.panel(1), QStringLiteral("おこづかい帳"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("おこづかい帳"));
 
     win.ld.modified = 1;
     msgs.answers = {mrNo};
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
                                     QStringLiteral("task:確認|") + next + Saved}));
     EXPECT_EQ(win.ld.fiscalYear, 2025);
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
-    EXPECT_EQ(win.panel(3), next);
+    EXPECT_EQ(win.panel(StatusPanel::SaveTarget), next);
     EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, NextYearAsksToSaveUnsavedChanges)
 {
     const QString question = QStringLiteral("three:データが変更されています。現在の状態を保存しますか？");
     Tfledvue& win = startWithYear();
-    const QString path = win.panel(3);
+    const QString path = win.panel(StatusPanel::SaveTarget);
     win.ld.dataLines.Delete(1);
     win.ld.modified = 1;
 
@@ -360,14 +360,14 @@ TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
     EXPECT_EQ(win.ld.currentMonth, 5);
     // Also after the calendar was paged on and a save emptied the month field.
     win.calendar()->nextButton()->click();
-    win.setPanel(2, QString());
+    win.view.clearStatusMonth();
     win.monthTabs()->setCurrentIndex(0);
     drain();
     EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
     EXPECT_EQ(win.ld.currentMonth, 5);
 
     // With a category from the list, all months are listed with a running net.
-    win.vs.kamokuKey = QStringLiteral("消耗品費");
+    win.view.setSearchKey(SearchKey::Kamoku, QStringLiteral("消耗品費"));
     win.monthTabs()->setCurrentIndex(0);
     EXPECT_TRUE(drain().isEmpty());
     EXPECT_EQ(win.rangeText(), QStringLiteral("全期間検索"));
@@ -385,8 +385,8 @@ TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
     EXPECT_EQ(win.ld.currentMonth, 2);
     EXPECT_EQ(win.vs.calendarDate, QDate(2025, 2, 1));
     EXPECT_EQ(win.calendar()->shownDate(), QDate(2025, 2, 1));
-    EXPECT_EQ(win.panel(6), QStringLiteral("2025"));
-    EXPECT_EQ(win.panel(7), QStringLiteral("2"));
+    EXPECT_EQ(win.panel(StatusPanel::Year), QStringLiteral("2025"));
+    EXPECT_EQ(win.panel(StatusPanel::SelectedMonth), QStringLiteral("2"));
     EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前月繰越"));
     win.monthTabs()->setCurrentIndex(1);
     EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("■前年度繰越"));
@@ -439,19 +439,19 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 
     // Cancelling the book list leaves the current book.
     QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
-    win.notes_change(3);
-    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+    win.notes_change(BookSwitch::Bank);
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
 
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(3);
-    EXPECT_EQ(win.panel(0), QStringLiteral("預金"));
-    EXPECT_EQ(win.panel(1), QStringLiteral("B1"));
+    win.notes_change(BookSwitch::Bank);
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("預金"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("B1"));
 
     // A renamed current book stays the one listed, under its new name.
     ASSERT_EQ(ChangeBook(win.ld, BookKind::Bank, 0, QStringLiteral("普通預金"), TextToAmount(QStringLiteral("200000"))),
               BookEdit::Done);
     win.notesSelect()->onBookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通預金"));
-    EXPECT_EQ(win.panel(1), QStringLiteral("普通預金"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("普通預金"));
     EXPECT_EQ(win.vs.savedNoteName, QStringLiteral("普通預金"));
     win.datadisp3();
     EXPECT_EQ(win.listing().rows.back().cells[5], QStringLiteral("230,000"));
@@ -459,19 +459,19 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     // The lines of the deleted book go, and the view returns to the main book.
     item_delete(win.ld, BookKind::Bank, QStringLiteral("普通預金"));
     win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("普通預金"));
-    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
     EXPECT_EQ(win.ld.dataLines.Count(), 2);
 
     // A book deleted while all books are listed is not the one a search reset comes back to.
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(2);
-    win.notes_change(0);
+    win.notes_change(BookSwitch::Petty);
+    win.notes_change(BookSwitch::AllBooks);
     item_delete(win.ld, BookKind::Petty, QStringLiteral("予備"));
     win.notesSelect()->onBookLinesDeleted(BookKind::Petty, QStringLiteral("予備"));
-    EXPECT_EQ(win.panel(0), QStringLiteral("全帳簿"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("全帳簿"));
     win.action("searchClear")->trigger();
-    EXPECT_EQ(win.panel(0), QStringLiteral("現金"));
-    EXPECT_EQ(win.panel(1), QStringLiteral("現金出納帳"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("現金出納帳"));
 }
 
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)

@@ -257,19 +257,25 @@ TEST(CheckFiscalDay, RefusesDaysOutsideTheYear)
     struct Case {
         QDate clicked;
         QDate expected;
+        int month; // the month listed
         QString notice;
     };
+    const QString before = QStringLiteral("年度の開始月より以前の日付は指定できません。") + tail;
     const Case cases[] = {
-        {QDate(2024, 2, 29), QDate(2024, 3, 21), QStringLiteral("年度の開始月より以前の日付は指定できません。") + tail},
-        {QDate(2024, 3, 1), QDate(2024, 3, 1), {}}, // the whole month of the period start counts
-        {QDate(2024, 4, 25), QDate(2024, 4, 25), {}},
-        {QDate(2025, 3, 31), QDate(2025, 3, 31), {}},
-        {QDate(2025, 4, 1), QDate(2025, 3, 20), QStringLiteral("年度の終了月以降の日付は指定できません。") + tail},
+        {QDate(2024, 2, 29), QDate(2024, 3, 21), 4, before},
+        // Days of March before the 21st belong to the year before: compared with the first day itself.
+        {QDate(2024, 3, 1), QDate(2024, 3, 21), 4, before},
+        {QDate(2024, 3, 20), QDate(2024, 3, 21), 4, before},
+        {QDate(2024, 3, 21), QDate(2024, 3, 21), 3, {}},
+        {QDate(2024, 4, 25), QDate(2024, 4, 25), 4, {}},
+        {QDate(2025, 3, 31), QDate(2025, 3, 31), 3, {}},
+        {QDate(2025, 4, 1), QDate(2025, 3, 20), 3, QStringLiteral("年度の終了月以降の日付は指定できません。") + tail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicked.toString("yyyy/MM/dd").toStdString());
         const DayClick r = CheckFiscalDay(ld, c.clicked);
         EXPECT_EQ(r.calendarDate, c.expected);
+        EXPECT_EQ(r.month, c.month);
         EXPECT_EQ(r.refused, !c.notice.isEmpty());
         EXPECT_EQ(r.notice, c.notice);
     }

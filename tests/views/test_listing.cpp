@@ -1,5 +1,6 @@
 // The ledger listing: every row kind, transfers seen from both books, all books, searches and filters.
 #include "views/logic/Listing.h"
+#include "views/logic/ViewController.h"
 
 #include "support/LedgerFixture.h"
 
@@ -48,6 +49,12 @@ LedgerData Year()
     return ld;
 }
 
+// The rebuild as every change ends: all books recalculated, then the listing.
+Listing Relist(LedgerData& ld, ViewState& vs)
+{
+    return ViewController(ld, vs).relist();
+}
+
 // Each row as its marker, "|" and its rowRecord; the end marker as "=|".
 QStringList Rows(const Listing& l)
 {
@@ -79,7 +86,7 @@ TEST_P(ListingCases, RowsTitleAndRange)
     ViewState vs;
     vs.calendarDate = QDate(c.month >= 4 && c.month <= 12 ? 2024 : 2025, c.month == 13 ? 4 : c.month, 1);
     c.view(vs);
-    const Listing l = datadisp3(ld, vs);
+    const Listing l = Relist(ld, vs);
     EXPECT_EQ(Rows(l), c.rows);
     EXPECT_EQ(l.title, c.title);
     EXPECT_EQ(l.range, c.range);
@@ -174,13 +181,13 @@ TEST(Listing, TotalsMonthFiguresTabAndLastMonth)
     ld.currentMonth = 1;
     ViewState vs;
     vs.calendarDate = QDate(2025, 1, 1);
-    const Listing l = datadisp3(ld, vs);
+    const Listing l = Relist(ld, vs);
     EXPECT_EQ(ld.monthIncome[1], Currency());
     EXPECT_EQ(ld.monthExpense[1], Currency::fromYen(700));
     EXPECT_EQ(l.totalIncome, "0");
     EXPECT_EQ(l.totalExpense, "700");
     EXPECT_EQ(l.totalNet, "-700");
-    EXPECT_EQ(l.selectTab, 10);
+    EXPECT_EQ(ViewController(ld, vs).tabOfMonth(1), 10);
     EXPECT_EQ(vs.lastMonth, 1);
     ASSERT_EQ(l.books.size(), 4u);
     EXPECT_EQ(l.books[0].cell(), "現金;現金出納帳;-7,900;");
@@ -188,13 +195,13 @@ TEST(Listing, TotalsMonthFiguresTabAndLastMonth)
     // The all-months view keeps lastMonth and its figures in slot 13.
     ld.currentMonth = 13;
     vs.kamokuKey = "交通費";
-    datadisp3(ld, vs);
+    Relist(ld, vs);
     EXPECT_EQ(vs.lastMonth, 1);
     EXPECT_EQ(ld.monthExpense[13], Currency::fromYen(2500));
     EXPECT_EQ(ld.monthExpense[1], Currency::fromYen(700));
 
     ld.currentMonth = 0;
-    EXPECT_EQ(datadisp3(ld, vs).range, "全期間検索");
+    EXPECT_EQ(Relist(ld, vs).range, "全期間検索");
 }
 
 TEST(Listing, AllowanceBookTitle)
@@ -205,7 +212,7 @@ TEST(Listing, AllowanceBookTitle)
     ld.currentMonth = 4;
     ViewState vs;
     vs.noteName = AllowanceBookTitle;
-    EXPECT_EQ(datadisp3(ld, vs).title, "おこづかい帳   ");
+    EXPECT_EQ(Relist(ld, vs).title, "おこづかい帳   ");
 }
 
 // The walk of a month ends at the first line of another month, so a stray line later is not listed.
@@ -218,7 +225,7 @@ TEST(Listing, MonthEndsAtTheFirstLineOfAnotherMonth)
     ld.dataLines.Add(Main("2024/04/30", "c", "c", "4", "0"));
     ld.currentMonth = 4;
     ViewState vs;
-    const Listing l = datadisp3(ld, vs);
+    const Listing l = Relist(ld, vs);
     ASSERT_EQ(l.rows.size(), 4u);
     EXPECT_EQ(l.rows[1].lineIndex, 0);
     EXPECT_EQ(l.rows[2].cells[3], "1");
@@ -236,7 +243,7 @@ TEST(Listing, UnreadableAmountsCountAsZero)
     ViewState vs;
     vs.noteKind = vs.noteName = "全帳簿";
     vs.allBooks = true;
-    const Listing l = datadisp3(ld, vs);
+    const Listing l = Relist(ld, vs);
     EXPECT_EQ(Rows(l), (QStringList{"+|04月01日(月);x;壊れ;;;0;0;", "+|04月02日(火);x;正常;700;;0;1;",
                                     "+|;;【当月合計】;700;0;;;", "=|;;□次月繰越;;;0;;"}));
 }

@@ -322,6 +322,7 @@ TEST(BookBalanceGridTest, ShowsEveryBookWithItsRecordAndClears)
     ld.dataLines.Add(Entry("2013/04/02", "0", "5000", BookKind::Main, CashBookTitle, BookKind::Petty, "予備"));
     BookBalanceGrid grid;
     grid.resize(240, 200);
+    RecalculateBooks(ld, BookKind::Main, CashBookTitle);
     grid.setRows(noteListup(ld));
     ASSERT_EQ(grid.rowCount(), 3); // under the header: main book, petty-cash book, bank book
     EXPECT_EQ(grid.cellText(1), "現金;現金出納帳;-5,000;");

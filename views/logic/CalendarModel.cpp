@@ -42,11 +42,6 @@ QString TwoDigits(const QString& text)
 
 } // namespace
 
-QString HolidayList::FilePath(const QString& workFolder)
-{
-    return workFolder + QStringLiteral("/config/SDAYLIST.DAT");
-}
-
 void HolidayList::Load(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
@@ -189,6 +184,7 @@ DayClick CheckFiscalDay(const LedgerData& ld, const QDate& clicked)
 {
     DayClick result;
     result.calendarDate = clicked;
+    result.month = clicked.isValid() ? clicked.month() : ld.currentMonth;
     const int L = ld.startMonth == 1 ? 12 : ld.startMonth - 1;
     if (ld.startMonth < 1 || ld.startMonth > 12)
         return result;
@@ -199,12 +195,16 @@ DayClick CheckFiscalDay(const LedgerData& ld, const QDate& clicked)
     const QString current = QStringLiteral("\r\n1ファイルで1年分となります。\r\n現在の設定値:") + DateToShort(start)
                             + QStringLiteral("～") + DateToShort(end);
 
-    if (QDate(start.year(), start.month(), 1) > clicked) {
+    // Compared with the year's first day itself: with a closing day, the days of that calendar month
+    // before it belong to the year before.
+    if (start > clicked) {
         result.calendarDate = start;
+        result.month = ld.startMonth;
         result.refused = true;
         result.notice = QStringLiteral("年度の開始月より以前の日付は指定できません。") + current;
     } else if (QDate(end.year(), end.month(), end.daysInMonth()) < clicked) {
         result.calendarDate = end;
+        result.month = end.month();
         result.refused = true;
         result.notice = QStringLiteral("年度の終了月以降の日付は指定できません。") + current;
     }

@@ -41,9 +41,6 @@ struct CalendarPage {
 // The holidays of the calendar: items "MM,DD," (older items may carry more fields).
 class HolidayList {
 public:
-    // "<workFolder>/config/SDAYLIST.DAT"
-    static QString FilePath(const QString& workFolder);
-
     // Loads the file; a missing file means no holidays.
     void Load(const QString& path);
     // Creates the folder of `path` when missing.
@@ -68,6 +65,7 @@ void sdateset(HolidayList& holidays, const QString& month, const QString& day, c
 // A day click on the main calendar, checked against the fiscal year.
 struct DayClick {
     QDate calendarDate; // the date to list (pulled back into the year when outside)
+    int month = 1;      // the month to list: the calendar month of the day, the first month before the year
     bool refused = false; // a beep and `notice` were given
     QString notice;
 };

@@ -3,8 +3,6 @@
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
-#include <limits>
-
 namespace {
 
 const QString Weekdays = QStringLiteral("日月火水木金土");
@@ -47,23 +45,6 @@ Currency amountOrZero(QStringView text)
 {
     Currency c;
     return TryTextToAmount(text, c) ? c : Currency();
-}
-
-// Totals of absurd amounts stop at the limit instead of wrapping into the wrong sign.
-void addClamped(Currency& sum, Currency value)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(sum.raw(), value.raw(), &r))
-        r = value.raw() < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    sum = Currency::fromRaw(r);
-}
-
-void subtractClamped(Currency& sum, Currency value)
-{
-    int64_t r = 0;
-    if (__builtin_sub_overflow(sum.raw(), value.raw(), &r))
-        r = value.raw() > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    sum = Currency::fromRaw(r);
 }
 
 QChar signMarker(Currency amount)
@@ -118,20 +99,19 @@ QString RangeDate(const QDate& date)
     return QString::number(date.year()).rightJustified(4, u'0') + u'年' + ListingDate(date);
 }
 
-Listing datadisp3(LedgerData& ld, ViewState& vs)
+Listing datadisp3(const LedgerData& ld, const ViewState& vs)
 {
     Listing out;
-    out.books = RecalculateForDisplay(ld, vs.noteKind, vs.noteName);
+    out.books = noteListup(ld);
 
     // 0 (or anything outside the year) means all months, as the month selection takes it.
-    const int month = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.currentMonth : 13;
-    const bool allMonths = month == 13;
+    const int month = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.currentMonth : AllMonths;
+    out.month = month;
+    const bool allMonths = month == AllMonths;
     const bool searching = vs.anySearchKey();
     const bool filtered = searching || vs.dateFilter;
     const bool kamokuSearch = !vs.kamokuKey.isEmpty();
-    ld.monthIncome[month] = Currency();
-    ld.monthExpense[month] = Currency();
-    Currency net;
+    Currency totalIncome, totalExpense, net;
 
     const TLightStrings& lines = ld.dataLines;
     const int count = lines.Count();
@@ -147,8 +127,6 @@ Listing datadisp3(LedgerData& ld, ViewState& vs)
                 break;
             }
         }
-        vs.lastMonth = month;
-        out.selectTab = PeriodOrdinal(vs.calendarDate, ld.periodStart, ld.periodEnd, ld.startMonth);
     }
 
     if (vs.noteKind == BookKind::Main)
@@ -228,10 +206,9 @@ Listing datadisp3(LedgerData& ld, ViewState& vs)
             if (!own)
                 std::swap(income, expense); // seen from the partner book
         }
-        addClamped(ld.monthIncome[month], income);
-        addClamped(ld.monthExpense[month], expense);
-        addClamped(net, income);
-        subtractClamped(net, expense);
+        totalIncome = Currency::clampedAdd(totalIncome, income);
+        totalExpense = Currency::clampedAdd(totalExpense, expense);
+        net = Currency::clampedSubtract(Currency::clampedAdd(net, income), expense);
 
         row.cells[1] = kamoku;
         row.cells[2] = tekiyou;
@@ -243,13 +220,11 @@ Listing datadisp3(LedgerData& ld, ViewState& vs)
         out.rows.push_back(std::move(row));
     }
 
-    const Currency totalIncome = ld.monthIncome[month];
-    const Currency totalExpense = ld.monthExpense[month];
-    Currency difference = totalIncome;
-    subtractClamped(difference, totalExpense);
+    out.income = totalIncome;
+    out.expense = totalExpense;
     out.totalIncome = FormatYen(totalIncome);
     out.totalExpense = FormatYen(totalExpense);
-    out.totalNet = FormatYen(difference);
+    out.totalNet = FormatYen(Currency::clampedSubtract(totalIncome, totalExpense));
     if (!out.rows.empty()) {
         ListingRow total;
         total.marker = u'+';

@@ -4,30 +4,12 @@
 
 #include "ledger/BookBalances.h"
 #include "ledger/LedgerData.h"
+#include "views/logic/ViewState.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
 #include <vector>
-
-// What the main window holds to decide what is listed (besides ld.currentMonth, 13 = all months).
-struct ViewState {
-    QString noteKind = BookKind::Main;   // status-bar panel 0; "全帳簿" in the all-books view
-    QString noteName = CashBookTitle;    // status-bar panel 1
-    QString savedNoteKind = BookKind::Main; // the book last chosen with the book switch
-    QString savedNoteName = CashBookTitle;
-    QString kamokuKey, tekiyouKey, incomeKey, expenseKey;
-    bool dateFilter = false; // CheckBox3 "日付指定": only entries dated calendarDate
-    bool allBooks = false;   // CheckBox4 "全帳簿から検索"
-    QDate calendarDate;
-    int lastMonth = 1;       // the last single month listed
-    bool negativeRed = false; // "[OPTION2]=TRUE": negative balances in red
-
-    bool anySearchKey() const
-    {
-        return !kamokuKey.isEmpty() || !tekiyouKey.isEmpty() || !incomeKey.isEmpty() || !expenseKey.isEmpty();
-    }
-};
 
 // One grid row: the marker of column 0 and the seven fields of its rowRecord.
 struct ListingRow {
@@ -47,13 +29,15 @@ struct Listing {
     QString range;                // searchrange
     bool hasTotal = false;
     QString totalIncome, totalExpense, totalNet; // "#,##0"; the hidden labels read by printing
-    int selectTab = -1;           // month tab to select (PeriodOrdinal of calendarDate); -1: leave it
+    Currency income, expense;     // the totals as amounts (monthIncome, monthExpense of `month`)
+    int month = AllMonths;        // the month listed, 1..12 or AllMonths
     std::vector<BookBalanceRow> books; // the book balance grid (noteListup)
 };
 
-// Rebuilds the listing: refreshes the book balances, recalculates the current book, walks the month
-// (only its own lines) and fills monthIncome/monthExpense of ld.currentMonth. Sets vs.lastMonth.
-Listing datadisp3(LedgerData& ld, ViewState& vs);
+// The listing of ld.currentMonth and the view state, with the book balance rows. Reads the figures the
+// last RecalculateBooks left in `ld` (the current book's balances and carries); walks only the
+// month's own lines.
+Listing datadisp3(const LedgerData& ld, const ViewState& vs);
 
 // "03月05日(火)": the date field of a listing row.
 QString ListingDate(const QDate& date);

@@ -1,0 +1,22 @@
+#include "common/WorkPaths.h"
+
+namespace WorkPaths {
+
+QString SettingsFile(const QString& workFolder) { return workFolder + QStringLiteral("/zenicho.conf"); }
+QString IniFolder(const QString& workFolder) { return workFolder + QStringLiteral("/ini"); }
+QString BackupList(const QString& workFolder) { return IniFolder(workFolder) + QStringLiteral("/backup.conf"); }
+QString WindowPos(const QString& workFolder, const QString& name)
+{
+    return IniFolder(workFolder) + u'/' + name + QStringLiteral(".ini");
+}
+QString DisplayLayout(const QString& workFolder) { return workFolder + QStringLiteral("/config/display.dat"); }
+QString MonthlyLayout(const QString& workFolder) { return IniFolder(workFolder) + QStringLiteral("/display2.dat"); }
+QString Holidays(const QString& workFolder) { return workFolder + QStringLiteral("/config/SDAYLIST.DAT"); }
+QString MastersFolder(const QString& workFolder) { return workFolder + QStringLiteral("/cldata"); }
+QString CategoryMaster(const QString& workFolder, int bookMode)
+{
+    return MastersFolder(workFolder) + (bookMode == 1 ? QStringLiteral("/kamoku1.dat") : QStringLiteral("/kamoku2.dat"));
+}
+QString StyleFolder(const QString& workFolder) { return workFolder + QStringLiteral("/style"); }
+
+} // namespace WorkPaths

@@ -1,0 +1,18 @@
+// The files of the work folder, named in one place.
+#pragma once
+
+#include <QString>
+
+namespace WorkPaths {
+QString SettingsFile(const QString& workFolder);                    // "zenicho.conf"
+QString BackupList(const QString& workFolder);                      // "ini/backup.conf"
+QString WindowPos(const QString& workFolder, const QString& name);  // "ini/<name>.ini"
+QString IniFolder(const QString& workFolder);                       // "ini"
+QString DisplayLayout(const QString& workFolder);                   // "config/display.dat"
+QString MonthlyLayout(const QString& workFolder);                   // "ini/display2.dat"
+QString Holidays(const QString& workFolder);                        // "config/SDAYLIST.DAT"
+QString MastersFolder(const QString& workFolder);                   // "cldata"
+// "cldata/kamoku1.dat" for the cash book (mode 1), "cldata/kamoku2.dat" otherwise.
+QString CategoryMaster(const QString& workFolder, int bookMode);
+QString StyleFolder(const QString& workFolder);                     // "style"
+}
