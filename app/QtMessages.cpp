@@ -1,81 +1,155 @@
 #include "app/QtMessages.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
-
-QMessageBox::Icon BoxIcon(int icon)
-{
-    switch (icon) {
-    case IconStop: return QMessageBox::Critical;
-    case IconQuestion: return QMessageBox::Question;
-    case IconWarning: return QMessageBox::Warning;
-    case IconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
 
 // The task dialog allows texts of at most 2049 characters.
 QString Capped(const QString& s) { return s.size() > 2049 ? s.left(2049) : s; }
 
 QString WithLineBreaks(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
+// The texts as the task dialog received them; a cut may leave a lone CR, which reads as a break.
+QString Shown(const QString& s) { return WithLineBreaks(Capped(s)).replace(u'\r', u'\n'); }
+
+bool StandardPixmap(int icon, QStyle::StandardPixmap& pixmap)
+{
+    switch (icon) {
+    case IconStop: pixmap = QStyle::SP_MessageBoxCritical; return true;
+    case IconQuestion: pixmap = QStyle::SP_MessageBoxQuestion; return true;
+    case IconWarning: pixmap = QStyle::SP_MessageBoxWarning; return true;
+    case IconInformation: pixmap = QStyle::SP_MessageBoxInformation; return true;
+    default: return false;
+    }
+}
+
+// Escape and the close box answer as the escape button does; without one they leave the dialog open.
+class TaskDialog final : public QDialog {
+public:
+    using QDialog::QDialog;
+    QPushButton* escapeButton = nullptr;
+    void reject() override
+    {
+        if (escapeButton)
+            escapeButton->click();
+    }
+};
+
 } // namespace
 
 QtMessages::QtMessages(QString programFolder) : m_programFolder(std::move(programFolder)) {}
 
+// Our own dialog rather than a message box: its detail label must show "&" and "<" of a path as written,
+// which a message box only allows through the private names of its labels.
 int QtMessages::taskMessage(const QString& title, const QString& main, int icon, int buttons, const QString& detail)
 {
-    QMessageBox box(Owner());
-    box.setWindowTitle(Capped(title));
-    box.setIcon(BoxIcon(icon));
-    // The heading stands above the detail as a task dialog's main instruction does.
-    box.setText(QStringLiteral("<b>%1</b>").arg(Capped(WithLineBreaks(main)).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
-    box.setTextFormat(Qt::RichText);
-    box.setInformativeText(Capped(WithLineBreaks(detail)));
-    // The detail is often a path or a message naming one: "&" and "<" in it are no markup.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextFormat(Qt::PlainText);
-    struct Map {
-        int flag;
-        QMessageBox::StandardButton button;
-        QString caption;
-    };
-    const Map maps[] = {
-        {BtnOk, QMessageBox::Ok, QStringLiteral("OK")},
-        {BtnYes, QMessageBox::Yes, QStringLiteral("はい(&Y)")},
-        {BtnNo, QMessageBox::No, QStringLiteral("いいえ(&N)")},
-        {BtnCancel, QMessageBox::Cancel, QStringLiteral("キャンセル")},
-        {BtnRetry, QMessageBox::Retry, QStringLiteral("再試行(&R)")},
-        {BtnClose, QMessageBox::Close, QStringLiteral("閉じる(&C)")},
-    };
-    QMessageBox::StandardButtons standard;
-    for (const auto& m : maps)
-        if (buttons & m.flag)
-            standard |= m.button;
-    if (!standard)
-        standard = QMessageBox::Ok;
-    box.setStandardButtons(standard);
-    for (const auto& m : maps)
-        if (QAbstractButton* b = box.button(m.button))
-            b->setText(m.caption);
-    switch (box.exec()) {
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Retry: return mrRetry;
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    case QMessageBox::Close: return mrAbort;
-    default: return mrOk;
+    TaskDialog dialog(Owner());
+    dialog.setObjectName(QStringLiteral("taskDialog"));
+    dialog.setWindowTitle(Capped(title));
+
+    auto* picture = new QLabel(&dialog);
+    picture->setObjectName(QStringLiteral("taskIcon"));
+    QStyle::StandardPixmap standard;
+    if (StandardPixmap(icon, standard)) {
+        const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+        picture->setPixmap(dialog.style()->standardIcon(standard, nullptr, &dialog).pixmap(size, size));
+    } else {
+        picture->hide();
     }
+
+    const auto textLabel = [&](const QString& name, const QString& text) {
+        auto* label = new QLabel(Shown(text), &dialog);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setVisible(!label->text().isEmpty());
+        return label;
+    };
+    QLabel* heading = textLabel(QStringLiteral("taskMain"), main);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    QLabel* content = textLabel(QStringLiteral("taskDetail"), detail);
+    // Wrapped labels would settle on a narrow column: take the width of the longest line, within bounds.
+    int natural = 0;
+    for (const QLabel* label : {heading, content})
+        for (const QString& line : label->text().split(u'\n'))
+            natural = std::max(natural, label->fontMetrics().horizontalAdvance(line));
+    const int unit = dialog.fontMetrics().averageCharWidth();
+    for (QLabel* label : {heading, content})
+        label->setMinimumWidth(std::clamp(natural, 40 * unit, 80 * unit));
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(heading);
+    texts->addWidget(content);
+    texts->addStretch();
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    // In the task dialog's order; the first button is the default one.
+    const struct {
+        int flag;
+        int result;
+        const char* caption;
+    } maps[] = {
+        {BtnOk, mrOk, "OK"},
+        {BtnYes, mrYes, "はい(&Y)"},
+        {BtnNo, mrNo, "いいえ(&N)"},
+        {BtnRetry, mrRetry, "再試行(&R)"},
+        {BtnCancel, mrCancel, "キャンセル"},
+        {BtnClose, mrAbort, "閉じる(&C)"},
+    };
+    if (!(buttons & (BtnOk | BtnYes | BtnNo | BtnRetry | BtnCancel | BtnClose)))
+        buttons = BtnOk;
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    QList<QPushButton*> shown;
+    QPushButton* cancel = nullptr;
+    QPushButton* close = nullptr;
+    QPushButton* no = nullptr;
+    for (const auto& m : maps) {
+        if (!(buttons & m.flag))
+            continue;
+        auto* b = new QPushButton(QString::fromUtf8(m.caption), &dialog);
+        const int result = m.result;
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+        row->addWidget(b);
+        shown.append(b);
+        if (m.flag == BtnCancel)
+            cancel = b;
+        else if (m.flag == BtnClose)
+            close = b;
+        else if (m.flag == BtnNo)
+            no = b;
+    }
+    shown.constFirst()->setDefault(true);
+    // Escape means Cancel, else the only button, else Close, else No; otherwise only a button ends the dialog.
+    dialog.escapeButton = cancel ? cancel : shown.size() == 1 ? shown.constFirst() : close ? close : no;
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(row);
+
+    const int result = dialog.exec();
+    return result == QDialog::Rejected ? mrOk : result;
 }
 
 int QtMessages::askThreeWay(const QString& question, const QString& yes, const QString& no, const QString& cancel)
@@ -83,6 +157,7 @@ int QtMessages::askThreeWay(const QString& question, const QString& yes, const Q
     QMessageBox box(Owner());
     box.setWindowTitle(ApplicationTitle());
     box.setText(WithLineBreaks(question));
+    box.setTextFormat(Qt::PlainText);
     // Without a close box the question can only be answered with one of its three buttons.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // A missing or unreadable picture must not stop the question: the program could not be closed.

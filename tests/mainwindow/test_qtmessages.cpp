@@ -1,36 +1,43 @@
-// The Qt message layer: answers map to the result codes, and the save question never depends on its picture.
+// The Qt message layer: answers map to the result codes, texts are shown as written, and the save question
+// never depends on its picture.
 #include "app/QtMessages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QTextDocumentFragment>
+#include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
 
-// Runs `act` on the message box once it is up.
-void OnBox(std::function<void(QMessageBox*)> act)
+// Runs `act` on the modal dialog of type T once it is up.
+template <class T>
+void OnModal(std::function<void(T*)> act)
 {
     QTimer::singleShot(0, [act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        act(box);
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
     });
 }
 
-// What a label shows, whichever way it reads its text.
-QString Shown(const QMessageBox* box, const char* label)
+void OnBox(std::function<void(QMessageBox*)> act) { OnModal<QMessageBox>(std::move(act)); }
+
+void OnTask(std::function<void(QDialog*)> act)
 {
-    const auto* l = box->findChild<QLabel*>(QString::fromLatin1(label));
-    if (!l)
-        return QStringLiteral("(no label)");
-    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-    return rich ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
+    OnModal<QDialog>([act](QDialog* dialog) {
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("taskDialog"));
+        act(dialog);
+    });
 }
+
+QLabel* Label(QDialog* dialog, const char* name) { return dialog->findChild<QLabel*>(QString::fromLatin1(name)); }
 
 QAbstractButton* ButtonText(QMessageBox* box, const QString& text)
 {
@@ -38,6 +45,22 @@ QAbstractButton* ButtonText(QMessageBox* box, const QString& text)
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+QPushButton* TaskButton(QDialog* dialog, const char* caption)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8(caption))
+            return b;
+    return nullptr;
+}
+
+QStringList Captions(QDialog* dialog)
+{
+    QStringList captions;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        captions << b->text();
+    return captions;
 }
 
 TEST(QtMessages, SaveQuestionWithoutItsIconStillAsks)
@@ -73,11 +96,78 @@ TEST(QtMessages, SaveQuestionShowsTheShippedIcon)
               mrYes);
 }
 
-TEST(QtMessages, TaskMessageResults)
+// Every button of the task dialog, with its caption and the result it gives.
+TEST(QtMessages, TaskMessageButtonsAndResults)
 {
     QtMessages messages(QString{});
-    OnBox([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
-    EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QStringLiteral("m"), IconQuestion, BtnYes | BtnNo, QStringLiteral("d")), mrNo);
+    const struct {
+        int buttons;
+        QStringList captions;
+        const char* press;
+        int result;
+    } cases[] = {
+        {BtnOk, {"OK"}, "OK", mrOk},
+        {BtnYes | BtnNo, {"はい(&Y)", "いいえ(&N)"}, "はい(&Y)", mrYes},
+        {BtnYes | BtnNo, {"はい(&Y)", "いいえ(&N)"}, "いいえ(&N)", mrNo},
+        {BtnOk | BtnCancel, {"OK", "キャンセル"}, "キャンセル", mrCancel},
+        {BtnRetry | BtnClose, {"再試行(&R)", "閉じる(&C)"}, "再試行(&R)", mrRetry},
+        {BtnRetry | BtnClose, {"再試行(&R)", "閉じる(&C)"}, "閉じる(&C)", mrAbort},
+        {0, {"OK"}, "OK", mrOk},
+    };
+    for (const auto& c : cases) {
+        OnTask([&](QDialog* dialog) {
+            EXPECT_EQ(Captions(dialog), c.captions) << c.buttons;
+            QPushButton* b = TaskButton(dialog, c.press);
+            ASSERT_NE(b, nullptr);
+            b->click();
+        });
+        EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QStringLiteral("m"), IconQuestion, c.buttons, QStringLiteral("d")), c.result)
+            << c.buttons << " " << c.press;
+    }
+}
+
+// Enter answers with the first button; Escape and the close box with Cancel, the only button, Close or No,
+// in that order; without any of them only a button ends the dialog.
+TEST(QtMessages, TaskMessageKeysAndCloseBox)
+{
+    QtMessages messages(QString{});
+    enum Act { Enter, Escape, CloseBox };
+    const struct {
+        int buttons;
+        Act act;
+        int result; // mrNone: the dialog stays open
+    } cases[] = {
+        {BtnOk, Enter, mrOk},
+        {BtnOk, Escape, mrOk},
+        {BtnYes | BtnNo, Enter, mrYes},
+        {BtnYes | BtnNo, Escape, mrNo},
+        {BtnYes | BtnNo, CloseBox, mrNo},
+        {BtnOk | BtnCancel, Escape, mrCancel},
+        {BtnYes | BtnNo | BtnCancel, CloseBox, mrCancel},
+        {BtnNo | BtnClose, Escape, mrAbort},
+        {BtnYes | BtnRetry, Escape, mrNone},
+        {BtnYes | BtnRetry, CloseBox, mrNone},
+    };
+    for (const auto& c : cases) {
+        bool stayedOpen = false;
+        OnTask([&](QDialog* dialog) {
+            if (c.act == CloseBox)
+                dialog->close();
+            else
+                QTest::keyClick(dialog, c.act == Enter ? Qt::Key_Return : Qt::Key_Escape);
+            QTimer::singleShot(0, [dialog = QPointer<QDialog>(dialog), &stayedOpen] {
+                if (dialog && dialog->isVisible()) {
+                    stayedOpen = true;
+                    dialog->findChildren<QPushButton*>().constFirst()->click();
+                }
+            });
+        });
+        const int result = messages.taskMessage(QStringLiteral("t"), QStringLiteral("m"), IconNone, c.buttons, QString{});
+        EXPECT_EQ(stayedOpen, c.result == mrNone) << c.buttons << " " << c.act;
+        if (c.result != mrNone) {
+            EXPECT_EQ(result, c.result) << c.buttons << " " << c.act;
+        }
+    }
 }
 
 // Paths and messages are shown as they are: "&" and "<" in a file name are no markup.
@@ -89,12 +179,63 @@ TEST(QtMessages, TaskMessageShowsItsTextsAsWritten)
         const char* detail;
     } cases[] = {{"確認", "a\r\nb"}, {"A&B", "/home/u/A&B.exv を保存しました。"}, {"<x>", "a < b\r\n<i>c</i>"}};
     for (const auto& c : cases) {
-        OnBox([&](QMessageBox* box) {
-            EXPECT_EQ(Shown(box, "qt_msgbox_label"), QString::fromUtf8(c.main));
-            EXPECT_EQ(Shown(box, "qt_msgbox_informativelabel"), QString::fromUtf8(c.detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            box->button(QMessageBox::Ok)->click();
+        OnTask([&](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("t&<b>"));
+            for (const char* name : {"taskMain", "taskDetail"})
+                EXPECT_EQ(Label(dialog, name)->textFormat(), Qt::PlainText) << name;
+            EXPECT_EQ(Label(dialog, "taskMain")->text(), QString::fromUtf8(c.main));
+            EXPECT_EQ(Label(dialog, "taskDetail")->text(), QString::fromUtf8(c.detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            TaskButton(dialog, "OK")->click();
         });
-        EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QString::fromUtf8(c.main), IconNone, BtnOk, QString::fromUtf8(c.detail)), mrOk);
+        EXPECT_EQ(messages.taskMessage(QStringLiteral("t&<b>"), QString::fromUtf8(c.main), IconNone, BtnOk, QString::fromUtf8(c.detail)), mrOk);
+    }
+}
+
+// Each text reaches the dialog with at most 2049 characters, counted as given (CR LF is two).
+TEST(QtMessages, TaskMessageCapsItsTexts)
+{
+    QtMessages messages(QString{});
+    const QString longText = QString(2047, u'x') + QStringLiteral("\r\nyz");
+    OnTask([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().size(), 2049);
+        EXPECT_EQ(Label(dialog, "taskMain")->text(), QString(2047, u'x') + u'\n');
+        EXPECT_EQ(Label(dialog, "taskDetail")->text(), QString(2047, u'x') + u'\n');
+        TaskButton(dialog, "OK")->click();
+    });
+    messages.taskMessage(QString(3000, u't'), longText, IconNone, BtnOk, longText);
+}
+
+// The icon shown is the style's picture of the asked kind; 0 and unknown numbers show none.
+TEST(QtMessages, TaskMessageIcons)
+{
+    QtMessages messages(QString{});
+    const struct {
+        int icon;
+        int pixmap; // QStyle::StandardPixmap, -1 for none
+    } cases[] = {
+        {IconStop, QStyle::SP_MessageBoxCritical},
+        {IconQuestion, QStyle::SP_MessageBoxQuestion},
+        {IconWarning, QStyle::SP_MessageBoxWarning},
+        {IconInformation, QStyle::SP_MessageBoxInformation},
+        {IconNone, -1},
+        {1, -1},
+    };
+    for (const auto& c : cases) {
+        OnTask([&](QDialog* dialog) {
+            QLabel* picture = Label(dialog, "taskIcon");
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->isVisible(), c.pixmap >= 0) << c.icon;
+            if (c.pixmap >= 0) {
+                const QPixmap shown = picture->pixmap();
+                const QPixmap expected = dialog->style()
+                                             ->standardIcon(QStyle::StandardPixmap(c.pixmap), nullptr, dialog)
+                                             .pixmap(shown.deviceIndependentSize().toSize());
+                EXPECT_FALSE(shown.isNull()) << c.icon;
+                EXPECT_EQ(shown.toImage(), expected.toImage()) << c.icon;
+            }
+            TaskButton(dialog, "OK")->click();
+        });
+        messages.taskMessage(QStringLiteral("t"), QStringLiteral("m"), c.icon, BtnOk, QStringLiteral("d"));
     }
 }
 
