@@ -1,0 +1,2 @@
+// Not a logic file: widgets may include what they show with.
+#include <QWidget>
