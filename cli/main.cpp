@@ -1,4 +1,4 @@
-// zenicho5-cli: loads, recalculates and writes year files without a window.
+// zenicho5-cli: year files, book balances and listings without a window, through the program's own logic.
 #include "cli/CliCommands.h"
 #include "common/Formats.h"
 

@@ -474,6 +474,50 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("現金出納帳"));
 }
 
+// The left pane's page, the grid's selection and its scroll stay where the user left them.
+TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
+{
+    Tfledvue& win = startWithYear();
+    win.leftTabs()->setCurrentIndex(1); // 各帳簿別残高
+    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    win.notes_change(BookSwitch::Petty);
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Petty);
+    EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
+    win.notes_change(BookSwitch::Main);
+    EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
+
+    win.listingGrid()->selectRow(2);
+    const int row = win.listingGrid()->currentGridRow();
+    ASSERT_EQ(row, 3);
+    QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
+    win.notes_change(BookSwitch::Bank);
+    EXPECT_EQ(win.listingGrid()->currentGridRow(), row);
+    EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Main);
+}
+
+// Moving through the category list with the keyboard filters as a click does.
+TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
+{
+    Tfledvue& win = startWithYear();
+    QListWidget* list = win.categoryList();
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(win.vs.kamokuKey, list->item(2)->text());
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    ASSERT_EQ(win.listing().rows.size(), 2u); // the May entry and the total
+    EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("摘要"));
+    EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));
+
+    // A reset deselects the list; a click on the same category searches again.
+    win.action("searchClear")->trigger();
+    EXPECT_TRUE(win.vs.kamokuKey.isEmpty());
+    EXPECT_EQ(list->currentRow(), -1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+}
+
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
 {
     Tfledvue& win = startWithYear();
@@ -507,6 +551,26 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
     Tfledvue& again = start();
     EXPECT_EQ(again.listingGrid()->columnWidthAt(2), 300);
     EXPECT_EQ(again.listingGrid()->columnWidthAt(7), 0);
+}
+
+// "[left_panel_width]" belongs to a panel the window does not have: it goes back to the file as read,
+// while "[PageControl2]" follows the left pane.
+TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)
+{
+    QDir().mkpath(work + "/config");
+    TLightStrings file;
+    file.Add(QStringLiteral("[left_panel_width]=123"));
+    file.Add(QStringLiteral("[PageControl2]=300"));
+    file.SaveToFile(work + "/config/display.dat");
+    Tfledvue& win = start();
+    drain();
+    EXPECT_EQ(win.splitter()->sizes().value(0), 300);
+    win.action("mdisplay_write")->trigger();
+    drain();
+    DisplayLayout written;
+    ASSERT_TRUE(ReadDisplayLayout(work + "/config/display.dat", written));
+    EXPECT_EQ(written.leftPanelWidth, 123);
+    EXPECT_EQ(written.pageControl2, 300);
 }
 
 // Drags the divider between the left pane and the listing to `x` of the splitter.

@@ -84,7 +84,7 @@ TEST_F(NotesDialogTest, ShowListsTheBooksOfTheKindAndPreselectsTheFirst)
     EXPECT_EQ(g->item(0, 0)->text(), "予備;\\15,000;");
     EXPECT_EQ(g->item(1, 0)->text(), "別口;\\0;");
     EXPECT_EQ(shownName(0), "予備");
-    EXPECT_EQ(g->item(0, 2)->text(), "\\15,000");
+    EXPECT_EQ(g->item(0, 2)->text(), "\u00A515,000"); // Linux fonts draw the backslash as a backslash
     EXPECT_TRUE(g->isColumnHidden(0));
     EXPECT_EQ(g->columnWidth(1), 212);
     EXPECT_EQ(g->columnWidth(2), 103);

@@ -260,10 +260,10 @@ void Tfnotes_select::relist()
     m_list->clear();
     for (int r = 0; r < static_cast<int>(books.size()); ++r) {
         const BookEntry& b = books[static_cast<size_t>(r)];
-        const QString opening = FormatCurrencySymbol(b.opening);
-        m_grid->setItem(r, 0, new QTableWidgetItem(b.name + u';' + opening + u';'));
+        // The record keeps the program's symbol; the cell draws it as the yen sign.
+        m_grid->setItem(r, 0, new QTableWidgetItem(b.name + u';' + FormatCurrencySymbol(b.opening) + u';'));
         m_grid->setItem(r, 1, new QTableWidgetItem(b.name));
-        m_grid->setItem(r, 2, new QTableWidgetItem(opening));
+        m_grid->setItem(r, 2, new QTableWidgetItem(FormatCurrencySymbol(b.opening, ShownCurrencySymbol)));
         m_list->addItem(b.name);
     }
     setChoice(books.empty() ? -1 : 0);
