@@ -498,8 +498,12 @@ TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
 // Moving through the category list with the keyboard filters as a click does.
 TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
 {
+    // The work folder exists already, so it is not seeded: the master comes from the program folder.
+    QDir().mkpath(work + "/cldata");
+    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
     Tfledvue& win = startWithYear();
     QListWidget* list = win.categoryList();
+    ASSERT_GT(list->count(), 4);
     list->setFocus();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(win.vs.kamokuKey, list->item(2)->text());
