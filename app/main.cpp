@@ -27,8 +27,8 @@ public:
     }
 };
 
-// The general error display: a file or conversion error that no command handles ends that command
-// with its message instead of ending the program.
+// Every command catches its own errors where it starts; this only keeps an error that escaped one
+// from ending the program, and shows it in the general error display.
 class ZenichoApplication final : public QApplication {
 public:
     using QApplication::QApplication;
