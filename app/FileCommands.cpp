@@ -101,7 +101,7 @@ void Tfledvue::ShowOpenedYear()
     ShowLedgerPages();
 }
 
-void Tfledvue::StartNewYear(int bookMode)
+void Tfledvue::StartNewYear(BookMode bookMode)
 {
     const QDate today = m_env.today();
     try {
@@ -175,13 +175,13 @@ bool Tfledvue::AskDiscard(const QString& main)
 void Tfledvue::new1dataExecute()
 {
     if (AskDiscard(ApplicationTitle()))
-        StartNewYear(1);
+        StartNewYear(BookMode::Cash);
 }
 
 void Tfledvue::new2DataExecute()
 {
     if (AskDiscard(ApplicationTitle()))
-        StartNewYear(2);
+        StartNewYear(BookMode::Allowance);
 }
 
 void Tfledvue::makeNextDataExecute()

@@ -110,7 +110,7 @@ void Tfledvue::FormShow()
     ld.noteOpening = ld.noteBalance = ld.openingBalance = Currency();
     ld.startMonth = 1;
     ld.modified = 0;
-    ld.bookMode = 1;
+    ld.bookMode = static_cast<int>(BookMode::Cash);
     if (ld.fiscalYear == 0) {
         ld.fiscalYear = m_env.today().year();
         ld.ResetPeriods(ld.fiscalYear);
@@ -136,7 +136,7 @@ void Tfledvue::FormShow()
 
     // No start file was opened.
     if (saveTarget.isEmpty())
-        StartNewYear(ld.bookMode);
+        StartNewYear(ld.mode());
 
     try {
         ReadMonthlyLayout(WorkPaths::MonthlyLayout(m_env.workFolder), monthlyLayout);
@@ -336,7 +336,7 @@ void Tfledvue::LoadCategoryLists()
         const QSignalBlocker block(m_categories);
         m_categories->clear();
     }
-    const QString file = WorkPaths::CategoryMaster(m_env.workFolder, ld.bookMode);
+    const QString file = WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash);
     if (QFileInfo::exists(file)) {
         try {
             TLightStrings lines;

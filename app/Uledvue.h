@@ -89,7 +89,7 @@ public:
     SaveOutcome SaveCurrent();
     bool SaveTo(const QString& path);
     bool LoadFile(const QString& path);
-    void StartNewYear(int bookMode);
+    void StartNewYear(BookMode bookMode);
 
     // Commands (the actions call these through RunCommand).
     void fileopenExecute();

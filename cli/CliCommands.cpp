@@ -205,7 +205,7 @@ int RunCli(QStringList args, CliStreams io)
         if (command == u"new") {
             if (args.size() != 4 || args[1] != u"--mode" || (args[2] != u"1" && args[2] != u"2"))
                 return usage(io, QStringLiteral("new には --mode 1|2 と OUT が要ります。"));
-            NewYear(ld, args[2].toInt(), today);
+            NewYear(ld, args[2] == u"1" ? BookMode::Cash : BookMode::Allowance, today);
             WriteYearFile(ld, args[3]);
             return 0;
         }

@@ -13,9 +13,9 @@ QString DisplayLayout(const QString& workFolder) { return workFolder + QStringLi
 QString MonthlyLayout(const QString& workFolder) { return IniFolder(workFolder) + QStringLiteral("/display2.dat"); }
 QString Holidays(const QString& workFolder) { return workFolder + QStringLiteral("/config/SDAYLIST.DAT"); }
 QString MastersFolder(const QString& workFolder) { return workFolder + QStringLiteral("/cldata"); }
-QString CategoryMaster(const QString& workFolder, int bookMode)
+QString CategoryMaster(const QString& workFolder, bool cashBook)
 {
-    return MastersFolder(workFolder) + (bookMode == 1 ? QStringLiteral("/kamoku1.dat") : QStringLiteral("/kamoku2.dat"));
+    return MastersFolder(workFolder) + (cashBook ? QStringLiteral("/kamoku1.dat") : QStringLiteral("/kamoku2.dat"));
 }
 QString StyleFolder(const QString& workFolder) { return workFolder + QStringLiteral("/style"); }
 

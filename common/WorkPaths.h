@@ -12,7 +12,7 @@ QString DisplayLayout(const QString& workFolder);                   // "config/d
 QString MonthlyLayout(const QString& workFolder);                   // "ini/display2.dat"
 QString Holidays(const QString& workFolder);                        // "config/SDAYLIST.DAT"
 QString MastersFolder(const QString& workFolder);                   // "cldata"
-// "cldata/kamoku1.dat" for the cash book (mode 1), "cldata/kamoku2.dat" otherwise.
-QString CategoryMaster(const QString& workFolder, int bookMode);
+// "cldata/kamoku1.dat" for the cash book, "cldata/kamoku2.dat" for the allowance book.
+QString CategoryMaster(const QString& workFolder, bool cashBook);
 QString StyleFolder(const QString& workFolder);                     // "style"
 }

@@ -20,6 +20,9 @@ inline const QString All = QStringLiteral("全帳簿");
 inline const QString CashBookTitle = QStringLiteral("現金出納帳");
 inline const QString AllowanceBookTitle = QStringLiteral("おこづかい帳");
 
+// The main book of a year: the cash book or the allowance book.
+enum class BookMode { Cash = 1, Allowance = 2 };
+
 // "現金出納帳" for mode 1, otherwise "おこづかい帳".
 QString BookTitleForMode(int bookMode);
 
@@ -46,7 +49,8 @@ struct LedgerData {
     MonthAmounts monthExpense{};
     Currency openingBalance;
     int startMonth = 1;
-    int bookMode = 1;
+    int bookMode = static_cast<int>(BookMode::Cash); // as the file holds it: 1 the cash book, else allowance
+    BookMode mode() const { return bookMode == static_cast<int>(BookMode::Cash) ? BookMode::Cash : BookMode::Allowance; }
     int fiscalYear = 0;
     QString bookTitle = CashBookTitle;
     int currentMonth = 1;

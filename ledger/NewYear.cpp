@@ -3,10 +3,10 @@
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
-void NewYear(LedgerData& ld, int bookMode, const QDate& today)
+void NewYear(LedgerData& ld, BookMode bookMode, const QDate& today)
 {
-    ld.bookMode = bookMode;
-    ld.bookTitle = BookTitleForMode(bookMode);
+    ld.bookMode = static_cast<int>(bookMode);
+    ld.bookTitle = BookTitleForMode(ld.bookMode);
     ld.modified = 0;
     ld.dataLines.Clear();
     ld.pettyNotes.Clear();

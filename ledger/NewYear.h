@@ -9,7 +9,7 @@
 inline const QString NewYearNotice = QStringLiteral("環境設定にて開始月と締日を設定して下さい");
 
 // Empties the ledger and sets up whole calendar months of `today`'s year for `bookMode`.
-void NewYear(LedgerData& ld, int bookMode, const QDate& today = QDate::currentDate());
+void NewYear(LedgerData& ld, BookMode bookMode, const QDate& today = QDate::currentDate());
 
 // Turns the open year into the next one in memory: balances carried, entries cleared, periods moved
 // twelve months on. The caller saves it (it is the new open file).

@@ -130,8 +130,8 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     // in one pass so that a large file is not shifted line by line.
     const QString& title = fresh.bookTitle;
     // Only the two known modes rename the main book of older lines.
-    const QString otherTitle = fresh.bookMode == 1 ? AllowanceBookTitle
-                             : fresh.bookMode == 2 ? CashBookTitle
+    const QString otherTitle = fresh.bookMode == static_cast<int>(BookMode::Cash)        ? AllowanceBookTitle
+                             : fresh.bookMode == static_cast<int>(BookMode::Allowance) ? CashBookTitle
                                                    : QString();
     TLightStrings entries;
     entries.SetCapacity(fresh.dataLines.Count());

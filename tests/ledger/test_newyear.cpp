@@ -16,7 +16,7 @@ TEST(NewYear, EmptyYearOfEitherMode)
     ld.openingBalance = Currency::fromYen(9);
     ld.startMonth = 4;
     ld.modified = 1;
-    NewYear(ld, 2, QDate(2024, 2, 10));
+    NewYear(ld, BookMode::Allowance, QDate(2024, 2, 10));
     EXPECT_EQ(ld.bookTitle, AllowanceBookTitle);
     EXPECT_EQ(ld.bookMode, 2);
     EXPECT_EQ(ld.dataLines.Count(), 0);
@@ -28,7 +28,7 @@ TEST(NewYear, EmptyYearOfEitherMode)
     EXPECT_EQ(ld.modified, 0);
     EXPECT_EQ(ld.periodEnd[2], QDate(2024, 2, 29));
     EXPECT_EQ(ld.monthOrder[12], 12);
-    NewYear(ld, 1, QDate(2024, 2, 10));
+    NewYear(ld, BookMode::Cash, QDate(2024, 2, 10));
     EXPECT_EQ(ld.bookTitle, CashBookTitle);
 }
 
