@@ -1,6 +1,7 @@
 #include "app/WorkFolder.h"
 
 #include "common/LightStr.h"
+#include "common/WorkPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ void SeedWorkFolder(const QString& workFolder, const QString& programFolder)
         work.mkpath(QString::fromLatin1(sub));
 
     const QString from = programFolder + QStringLiteral("/cldata/");
-    const QString to = workFolder + QStringLiteral("/cldata/");
+    const QString to = WorkPaths::MastersFolder(workFolder) + u'/';
     QStringList names{QStringLiteral("kamoku1.dat"), QStringLiteral("kamoku2.dat")};
     for (int i = 1; i <= 20; ++i) {
         names << QStringLiteral("tekiya%1.dat").arg(i);
@@ -64,5 +65,5 @@ void SeedWorkFolder(const QString& workFolder, const QString& programFolder)
     for (const QString& name : names)
         CopyThroughList(from + name, to + name);
 
-    CopyStyleFiles(programFolder + QStringLiteral("/style"), workFolder + QStringLiteral("/style"));
+    CopyStyleFiles(programFolder + QStringLiteral("/style"), WorkPaths::StyleFolder(workFolder));
 }
