@@ -197,6 +197,8 @@ void Tfledvue::makeNextDataExecute()
         SaveResult result = MakeNextYearFile(ld, path, backups, ctx);
         RebuildMonthTabs();
         view.switchBook(BookSwitch::Main);
+        // The same month of the new year: the calendar and the year field follow it.
+        view.selectMonth(ld.currentMonth);
         datadisp3();
         ShowLedgerPages();
         return result;

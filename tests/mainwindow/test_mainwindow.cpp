@@ -321,6 +321,11 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), next);
     EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+    // May of the new year is listed, with the calendar and the year field in 2025.
+    EXPECT_EQ(win.ld.currentMonth, 5);
+    EXPECT_EQ(win.vs.calendarDate, QDate(2025, 5, 1));
+    EXPECT_EQ(win.panel(StatusPanel::Year), QStringLiteral("2025"));
+    EXPECT_EQ(win.rangeText(), QStringLiteral("2025年05月01日(木)～2025年05月31日(土)"));
 }
 
 // Making the next year replaces the open year: its unsaved entries are offered for saving first.
