@@ -17,6 +17,13 @@ QString CategoryMaster(const QString& workFolder, bool cashBook)
 {
     return MastersFolder(workFolder) + (cashBook ? QStringLiteral("/kamoku1.dat") : QStringLiteral("/kamoku2.dat"));
 }
+QString CategoryDescriptions(const QString& workFolder, bool cashBook, int categoryNumber)
+{
+    return MastersFolder(workFolder) + (cashBook ? QStringLiteral("/tekiya") : QStringLiteral("/tekiyb"))
+           + QString::number(categoryNumber) + QStringLiteral(".dat");
+}
+QString PettyCashDescriptions(const QString& workFolder) { return MastersFolder(workFolder) + QStringLiteral("/cash_note.dat"); }
+QString BankDescriptions(const QString& workFolder) { return MastersFolder(workFolder) + QStringLiteral("/bank_note.dat"); }
 QString StyleFolder(const QString& workFolder) { return workFolder + QStringLiteral("/style"); }
 
 } // namespace WorkPaths

@@ -14,5 +14,10 @@ QString Holidays(const QString& workFolder);                        // "config/S
 QString MastersFolder(const QString& workFolder);                   // "cldata"
 // "cldata/kamoku1.dat" for the cash book, "cldata/kamoku2.dat" for the allowance book.
 QString CategoryMaster(const QString& workFolder, bool cashBook);
+// "cldata/tekiya<n>.dat" (cash book) or "cldata/tekiyb<n>.dat" (allowance book): the descriptions of
+// category number n.
+QString CategoryDescriptions(const QString& workFolder, bool cashBook, int categoryNumber);
+QString PettyCashDescriptions(const QString& workFolder);           // "cldata/cash_note.dat"
+QString BankDescriptions(const QString& workFolder);                // "cldata/bank_note.dat"
 QString StyleFolder(const QString& workFolder);                     // "style"
 }

@@ -1,0 +1,84 @@
+#include "views/logic/Masters.h"
+
+#include "common/Errors.h"
+#include "common/LightStr.h"
+#include "common/WorkPaths.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+template <size_t N>
+std::array<QString, N> ReadCells(const QString& path)
+{
+    std::array<QString, N> cells;
+    if (!QFile::exists(path))
+        return cells;
+    TLightStrings lines;
+    lines.LoadFromFile(path);
+    const int n = std::min(lines.Count(), static_cast<int>(N));
+    for (int i = 0; i < n; ++i)
+        cells[static_cast<size_t>(i)] = lines[i];
+    return cells;
+}
+
+template <size_t N>
+void WriteCells(const QString& path, const std::array<QString, N>& cells)
+{
+    TLightStrings lines;
+    lines.SetCapacity(static_cast<int>(N));
+    for (size_t i = 0; i < N; ++i) {
+        // A line break would push every later cell down a line, and a category line is its number.
+        if (cells[i].contains(u'\r') || cells[i].contains(u'\n'))
+            throw IoError(QStringLiteral("%1 の %2 行目に改行が含まれているため保存できません。").arg(path).arg(i + 1));
+        lines.Add(cells[i]);
+    }
+    lines.SaveToFile(path);
+}
+
+} // namespace
+
+QStringList LoadCategoryItems(const QString& path)
+{
+    QStringList items;
+    if (!QFile::exists(path))
+        return items;
+    TLightStrings lines;
+    lines.LoadFromFile(path);
+    lines.CopyTo(items);
+    return items;
+}
+
+CategoryCells ReadCategoryCells(const QString& path)
+{
+    return ReadCells<CategoryCellCount>(path);
+}
+
+void WriteCategoryCells(const QString& path, const CategoryCells& cells)
+{
+    WriteCells(path, cells);
+}
+
+QString DescriptionFile(const QString& workFolder, EntryPage page, bool cashBook, int categoryNumber)
+{
+    switch (page) {
+    case EntryPage::Petty:
+        return WorkPaths::PettyCashDescriptions(workFolder);
+    case EntryPage::Bank:
+        return WorkPaths::BankDescriptions(workFolder);
+    case EntryPage::Category:
+        break;
+    }
+    return WorkPaths::CategoryDescriptions(workFolder, cashBook, categoryNumber);
+}
+
+DescriptionCells ReadDescriptionCells(const QString& path)
+{
+    return ReadCells<DescriptionCellCount>(path);
+}
+
+void WriteDescriptionCells(const QString& path, const DescriptionCells& cells)
+{
+    WriteCells(path, cells);
+}
