@@ -1,5 +1,8 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliSupport.h"
+#include "cli/EntryCommands.h"
+
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "common/Fields.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-const char* const Usage =
+const char* const UsageText =
     "使い方: zenicho5-cli [--today yyyy/mm/dd] コマンド ...\n"
     "  zenicho5-cli resave IN OUT              IN を開いて再計算し、保存と同じ内容で OUT に書きます\n"
     "  zenicho5-cli balances IN --month M      IN を開き、M 月 (1～12) の帳簿別残高を表示します\n"
@@ -29,43 +32,19 @@ const char* const Usage =
     "      条件: --book 種別:帳簿名 (種別は 現金, 小口, 預金; 既定は現金出納帳またはおこづかい帳)\n"
     "            --kamoku 科目 (all にはこれが要ります), --tekiyou 摘要の一部, --income 収入金額,\n"
     "            --expense 支出金額, --date yyyy/mm/dd (その日だけ), --all-books (全帳簿から検索)\n"
+    "  zenicho5-cli add IN OUT --date yyyy/mm/dd [--book 種別:帳簿名] [--page category|petty|bank]\n"
+    "                  --item 科目または相手帳簿 [--tekiyou 摘要] [--income N | --expense N] [--yes]\n"
+    "                                          入力画面の登録と同じく 1 行を加えて OUT に書きます\n"
+    "  zenicho5-cli edit IN OUT --line N [add と同じ条件]\n"
+    "                                          N 行目 (0 から) を修正画面と同じく直して OUT に書きます\n"
+    "  zenicho5-cli delete IN OUT --line N     N 行目を削除して OUT に書きます\n"
+    "  zenicho5-cli move-down IN OUT --month M [--book 種別:帳簿名] --row R\n"
+    "                                          listing の R 行目を一行下へ移動して OUT に書きます\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
-
-// Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
-QString forTerminal(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
 
 int usage(CliStreams io, const QString& problem = {})
 {
-    if (!problem.isEmpty())
-        io.err << problem << '\n';
-    io.err << Usage;
-    return 2;
-}
-
-// Loads as the program does when it opens a file; notices go to standard error.
-bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io)
-{
-    LoadContext ctx;
-    ctx.today = today;
-    ctx.programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    if (!QFileInfo(path).isFile()) {
-        io.err << QStringLiteral("ファイルが見つかりません: ") << path << '\n';
-        return false;
-    }
-    const LoadResult r = LoadYearFile(ld, path, ctx);
-    for (const auto& notice : r.notices)
-        io.err << notice.heading << ": " << forTerminal(notice.text) << '\n';
-    return r.loaded;
-}
-
-int monthArgument(const QString& text)
-{
-    bool ok = false;
-    const int m = text.toInt(&ok);
-    return ok && m >= 1 && m <= 12 ? m : 0;
+    return Usage(io, QString::fromUtf8(UsageText), problem);
 }
 
 // The listing as the main window would show it for the options; grid rows as marker, TAB, record.
@@ -109,14 +88,8 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
     if (allBooks && !book.isEmpty())
         return usage(io, QStringLiteral("--book と --all-books は一緒に使えません。"));
     QString bookKind, bookName;
-    if (!book.isEmpty()) {
-        const qsizetype colon = book.indexOf(u':');
-        bookKind = book.left(colon);
-        bookName = colon < 0 ? QString() : book.mid(colon + 1);
-        if (colon < 0 || (bookKind != BookKind::Main && bookKind != BookKind::Petty && bookKind != BookKind::Bank))
-            return usage(io, QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1")
-                                 .arg(book));
-    }
+    if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
+        return usage(io, QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
     QDate date;
     if (!dateText.isEmpty() && !TryParseShortDate(dateText, date))
         return usage(io, QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(dateText));
@@ -171,7 +144,7 @@ int RunCli(QStringList args, CliStreams io)
         args.remove(0, 2);
     }
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
-        (args.isEmpty() ? io.err : io.out) << Usage;
+        (args.isEmpty() ? io.err : io.out) << QString::fromUtf8(UsageText);
         return args.isEmpty() ? 2 : 0;
     }
     const QString& command = args[0];
@@ -202,6 +175,8 @@ int RunCli(QStringList args, CliStreams io)
         }
         if (command == u"listing")
             return listing(args, today, io);
+        if (command == u"add" || command == u"edit" || command == u"delete" || command == u"move-down")
+            return EntryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"new") {
             if (args.size() != 4 || args[1] != u"--mode" || (args[2] != u"1" && args[2] != u"2"))
                 return usage(io, QStringLiteral("new には --mode 1|2 と OUT が要ります。"));

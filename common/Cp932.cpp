@@ -140,3 +140,13 @@ qsizetype FirstUnencodable(QStringView text)
     }
     return -1;
 }
+
+QString UnencodableNotice(QStringView text)
+{
+    const qsizetype i = FirstUnencodable(text);
+    if (i < 0)
+        return {};
+    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return QStringLiteral("「%1」はファイルに保存できない文字です。別の文字に置き換えてください。")
+        .arg(text.sliced(i, len).toString());
+}

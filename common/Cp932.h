@@ -11,3 +11,6 @@ QString DecodeCp932(QByteArrayView bytes);
 bool TryEncodeCp932(QStringView text, QByteArray& out);
 // The first character of `text` that code page 932 cannot hold, or -1.
 qsizetype FirstUnencodable(QStringView text);
+// The refusal of a text typed by the user that code page 932 cannot hold, naming the first such
+// character (a whole surrogate pair); empty when every character can be stored.
+QString UnencodableNotice(QStringView text);

@@ -1,0 +1,79 @@
+#include "cli/CliSupport.h"
+
+#include "ledger/YearFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+// Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
+QString forTerminal(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+int Usage(CliStreams io, const QString& usageText, const QString& problem)
+{
+    if (!problem.isEmpty())
+        io.err << problem << '\n';
+    io.err << usageText;
+    return 2;
+}
+
+// Loads as the program does when it opens a file; notices go to standard error.
+bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io)
+{
+    LoadContext ctx;
+    ctx.today = today;
+    ctx.programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!QFileInfo(path).isFile()) {
+        io.err << QStringLiteral("ファイルが見つかりません: ") << path << '\n';
+        return false;
+    }
+    const LoadResult r = LoadYearFile(ld, path, ctx);
+    PrintNotices(io, r.notices);
+    return r.loaded;
+}
+
+int monthArgument(const QString& text)
+{
+    bool ok = false;
+    const int m = text.toInt(&ok);
+    return ok && m >= 1 && m <= 12 ? m : 0;
+}
+
+void PrintNotices(CliStreams io, const std::vector<Notice>& notices)
+{
+    for (const Notice& notice : notices)
+        io.err << notice.heading << ": " << forTerminal(notice.text) << '\n';
+}
+
+bool ParseBook(const QString& text, QString& kind, QString& name)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return false;
+    kind = text.left(colon);
+    name = text.mid(colon + 1);
+    return kind == BookKind::Main || kind == BookKind::Petty || kind == BookKind::Bank;
+}
+
+CliOptions ParseOptions(const QStringList& args, qsizetype from, const QStringList& valued, const QStringList& flags)
+{
+    CliOptions o;
+    for (qsizetype i = from; i < args.size() && o.problem.isEmpty(); ++i) {
+        const QString& name = args[i];
+        if (o.has(name)) {
+            o.problem = QStringLiteral("%1 が二度指定されています。").arg(name);
+        } else if (flags.contains(name)) {
+            o.flags.insert(name);
+        } else if (!valued.contains(name)) {
+            o.problem = QStringLiteral("不明なオプションです: %1").arg(name);
+        } else if (i + 1 >= args.size()) {
+            o.problem = QStringLiteral("%1 には値が要ります。").arg(name);
+        } else {
+            o.values.insert(name, args[++i]);
+        }
+    }
+    return o;
+}

@@ -1,0 +1,33 @@
+// What the commands of zenicho5-cli share: loading as the program does, options and messages.
+#pragma once
+
+#include "cli/CliCommands.h"
+#include "common/Messages.h"
+#include "ledger/LedgerData.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <vector>
+
+// Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
+QString forTerminal(QString text);
+// Prints `problem` and the usage text; returns the usage exit code 2.
+int Usage(CliStreams io, const QString& usageText, const QString& problem);
+// Loads as the program does when it opens a file; notices go to standard error.
+bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io);
+// 1..12, or 0 for anything else.
+int monthArgument(const QString& text);
+// "KIND:NAME" with KIND 現金, 小口 or 預金; false for any other form.
+bool ParseBook(const QString& text, QString& kind, QString& name);
+void PrintNotices(CliStreams io, const std::vector<Notice>& notices);
+
+// Options after the fixed arguments: "--name value" pairs and bare flags, each allowed name once.
+struct CliOptions {
+    QHash<QString, QString> values;
+    QSet<QString> flags;
+    QString problem; // empty when the options were understood
+    bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
+};
+CliOptions ParseOptions(const QStringList& args, qsizetype from, const QStringList& valued, const QStringList& flags);

@@ -1,0 +1,223 @@
+#include "ledger/Entries.h"
+
+#include "common/Cp932.h"
+#include "common/Dates.h"
+#include "common/Fields.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
+
+namespace {
+
+Notice Refusal(const QString& text) { return {CheckHeading, text}; }
+
+// Commas and double quotes would split the line or quote it.
+QString Cleaned(QString text)
+{
+    text.remove(u',');
+    text.remove(u'"');
+    return text;
+}
+
+// The date of a line as the placement reads it: the second comma field.
+QDate LineDate(const QString& line)
+{
+    QString rest = line, field;
+    PopCsvField(rest, field);
+    PopCsvField(rest, field);
+    QDate d;
+    TryParseShortDate(field, d);
+    return d;
+}
+
+// The period month that holds `date`: the last of January..December whose period contains it; 0 for none.
+int StoreMonth(const LedgerData& ld, const QDate& date)
+{
+    int month = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate start = ld.periodStart[static_cast<size_t>(m)];
+        const QDate end = ld.periodEnd[static_cast<size_t>(m)];
+        if (start.isValid() && end.isValid() && start <= date && date <= end)
+            month = m;
+    }
+    return month;
+}
+
+struct Partner {
+    QString kind, name, kamoku;
+};
+
+// The partner book and the category stored, by the own kind and the page.
+Partner PartnerFor(const LedgerData& ld, const EntryInput& in, const QString& item)
+{
+    const bool ownMain = in.ownKind.isEmpty() || in.ownKind == BookKind::Main;
+    switch (in.page) {
+    case EntryPage::Category:
+        if (ownMain)
+            return {BookKind::Main, ld.bookTitle, item};
+        return {in.ownKind, in.ownName, item};
+    case EntryPage::Petty:
+        return {!ownMain && item == ld.bookTitle ? BookKind::Main : BookKind::Petty, item, QStringLiteral("小口現金")};
+    case EntryPage::Bank:
+        return {!ownMain && item == ld.bookTitle ? BookKind::Main : BookKind::Bank, item, BookKind::Bank};
+    }
+    return {};
+}
+
+} // namespace
+
+StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& target,
+                       const std::function<bool(const QString& question)>& askBlankLine)
+{
+    StoreResult r;
+    const Currency zero;
+    if (in.income > zero && in.expense > zero) {
+        r.refusal = Refusal(QStringLiteral("収入・支出に金額が入力されています。どちらか一方のみ入力して下さい"));
+        return r;
+    }
+    const bool noAmount = in.income == zero && in.expense == zero;
+    const bool noItem = TrimWide(in.item).isEmpty();
+    const bool noTekiyou = TrimWide(in.tekiyou).isEmpty();
+    bool blankLine = false;
+    if (noAmount && noItem && noTekiyou) {
+        if (!askBlankLine || !askBlankLine(BlankLineQuestion))
+            return r;
+        blankLine = true;
+    }
+    if (noAmount && !blankLine) {
+        r.refusal = Refusal(QStringLiteral("収入・支出がどちらも入力されていません。どちらか一方には必ず入力して下さい"));
+        return r;
+    }
+    if (!blankLine && noItem) {
+        r.refusal = Refusal(QStringLiteral("科目が入力されていません"));
+        return r;
+    }
+    if (!blankLine && noTekiyou) {
+        r.refusal = Refusal(QStringLiteral("摘要が入力されていません"));
+        return r;
+    }
+    const QDate first = ld.periodStart[static_cast<size_t>(ld.startMonth >= 1 && ld.startMonth <= 12 ? ld.startMonth : 1)];
+    if (!in.date.isValid() || (first.isValid() && in.date < first.addDays(-1))) {
+        r.refusal = Refusal(QStringLiteral("開始日以前の日付は入力できません\r\n記録開始日は") + DateToShort(first)
+                            + QStringLiteral("です"));
+        return r;
+    }
+    const int month = StoreMonth(ld, in.date);
+    if (month == 0) {
+        r.refusal = Refusal(QStringLiteral("指定された日付はどの月切にも該当しません。環境設定の期間設定を確認して下さい。"));
+        return r;
+    }
+    if (ld.monthLock[static_cast<size_t>(month)] == 1) {
+        r.refusal = Refusal(QStringLiteral("この月のデ－タはロックされていますので入力はできません。"));
+        return r;
+    }
+
+    r.item = Cleaned(in.item);
+    r.tekiyou = Cleaned(in.tekiyou);
+    // A character the code page cannot hold would make every later save of the year fail.
+    for (const QString* text : {&r.item, &r.tekiyou}) {
+        const QString notice = UnencodableNotice(*text);
+        if (!notice.isEmpty()) {
+            r.refusal = Refusal(notice);
+            return r;
+        }
+    }
+
+    const Partner partner = PartnerFor(ld, in, r.item);
+    TLightStrings& lines = ld.dataLines;
+    const QString line = MonthTag(month) + u',' + DateToShort(in.date) + u',' + QString::number(lines.Count()) + u','
+                       + partner.kamoku + u',' + r.tekiyou + u',' + AmountToText(in.income) + u','
+                       + AmountToText(in.expense) + QStringLiteral(",,") + in.ownKind + u',' + in.ownName + u','
+                       + partner.kind + u',' + partner.name + u',';
+
+    const bool editing = target.index >= 0 && target.index < lines.Count();
+    if (editing && target.storedDate == in.date) {
+        lines.Put(target.index, line);
+        r.lineIndex = target.index;
+    } else {
+        if (editing)
+            lines.Delete(target.index);
+        const int count = lines.Count();
+        if (count == 0 || in.date >= LineDate(lines[count - 1])) {
+            r.lineIndex = count;
+        } else if (in.date >= LineDate(lines[0])) {
+            r.lineIndex = 0;
+            for (int i = count - 1; i >= 0; --i) {
+                if (LineDate(lines[i]) <= in.date) {
+                    r.lineIndex = i + 1;
+                    break;
+                }
+            }
+        } else {
+            r.lineIndex = 0;
+        }
+        lines.Insert(r.lineIndex, line);
+    }
+    ld.modified = 1;
+    r.stored = true;
+    r.month = month;
+    return r;
+}
+
+EditPage PageForLine(const QString& k, const QString& n, const QString& p, const QString& q, const QString& kamoku)
+{
+    const QString& main = BookKind::Main;
+    const QString& petty = BookKind::Petty;
+    const QString& bank = BookKind::Bank;
+    const bool ordinary = (k == main && p == main) || (k == petty && p == petty && n == q)
+                       || (k == bank && p == bank && n == q);
+    if (ordinary)
+        return {EntryPage::Category, kamoku};
+    if ((p == petty && k != p) || (k == petty && p == petty) || (k == petty && p == main) || (k == bank && p == petty))
+        return {EntryPage::Petty, q};
+    if ((p == bank && k != p) || (k == bank && p == bank) || (k == bank && p == main))
+        return {EntryPage::Bank, q};
+    return {EntryPage::Category, kamoku};
+}
+
+bool ReadLineValues(const LedgerData& ld, int index, LineValues& out)
+{
+    LineFields s;
+    SplitLine(ld.dataLines[index], s);
+    out.kamoku = s[F_Kamoku].toString();
+    out.tekiyou = s[F_Tekiyou].toString();
+    out.noteKind = s[F_NoteKind].toString();
+    out.noteName = s[F_NoteName].toString();
+    out.partnerKind = s[F_PartnerKind].toString();
+    out.partnerName = s[F_PartnerName].toString();
+    return TryParseShortDate(s[F_Date], out.date) && TryTextToAmount(s[F_Income], out.income)
+        && TryTextToAmount(s[F_Expense], out.expense);
+}
+
+QString DeleteHeading(const LineValues& values)
+{
+    return DateToShort(values.date) + u':' + values.kamoku + u' ' + values.tekiyou;
+}
+
+void DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name)
+{
+    ld.dataLines.Delete(index);
+    ld.modified = 1;
+    TOTALCHECK(ld, 0, kind, name);
+}
+
+void MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name)
+{
+    TLightStrings& lines = ld.dataLines;
+    LineFields s;
+    SplitLine(lines[b], s);
+    const QString partnerKind = s[F_PartnerKind].toString();
+    const QString partnerName = s[F_PartnerName].toString();
+    int c = b;
+    for (int i = a + 1; i < b; ++i) {
+        SplitLine(lines[i], s);
+        if (s[F_PartnerKind] == partnerKind && s[F_PartnerName] == partnerName) {
+            c = i;
+            break;
+        }
+    }
+    for (int j = c; j > a; --j)
+        lines.Exchange(j - 1, j);
+    // The order a save writes has changed: closing without a save must not lose it.
+    ld.modified = 1;
+    TOTALCHECK(ld, a, kind, name);
+}

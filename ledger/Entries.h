@@ -1,0 +1,83 @@
+// Typing, changing, moving and deleting entry lines: the checks, the line built for each book and
+// page, and the placement in date order. Plain code over LedgerData: the entry dialog, the editing
+// commands of the window and zenicho5-cli gather their inputs and call these.
+#pragma once
+
+#include "common/Currency.h"
+#include "common/Messages.h"
+#include "ledger/LedgerData.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The page of the entry dialog the category field was filled from.
+enum class EntryPage { Category = 0, Petty = 1, Bank = 2 };
+
+// What the entry dialog holds when "登　録" is pressed.
+struct EntryInput {
+    QDate date;                   // s_year / s_Month / s_day
+    QString ownKind;              // dialog status panel 0 (empty counts as the main book)
+    QString ownName;              // dialog status panel 1
+    EntryPage page = EntryPage::Category;
+    QString item;                 // dkamoku: the category, or the partner book's name on the book pages
+    QString tekiyou;              // dtekiyou
+    Currency income, expense;     // dkingaku, gkingaku
+};
+
+// Where the input goes: a new line, or the line `index` being edited, whose stored date was `storedDate`.
+struct EntryTarget {
+    int index = -1;               // -1: a new entry
+    QDate storedDate;             // edit mode: the date the line had when the dialog opened
+};
+
+inline const QString CheckHeading = QStringLiteral("確認してください。");
+inline const QString BlankLineQuestion = QStringLiteral("空白行として登録しますか？");
+
+struct StoreResult {
+    bool stored = false;
+    // A refusal (heading CheckHeading); empty when stored, or when the blank-line question was answered No.
+    std::optional<Notice> refusal;
+    int month = 0;                // the period month of the date (currentMonth after a store)
+    int lineIndex = -1;           // where the line now stands in dataLines
+    QString item, tekiyou;        // the texts as stored (commas and double quotes removed)
+};
+
+// Store ("登　録"): the checks in their order, each refusal with its notice and nothing changed;
+// `askBlankLine` is asked the blank-line question and answers Yes with true. On success the line is
+// built, placed in date order (or replaces the edited line when its date is unchanged), the current
+// book (ownKind, ownName) is not recalculated here (the caller relists), and `modified` is set.
+// A category or description holding a character code page 932 cannot hold is refused, naming it.
+StoreResult StoreEntry(LedgerData& ld, const EntryInput& input, const EntryTarget& target,
+                       const std::function<bool(const QString& question)>& askBlankLine);
+
+// The page the dialog opens on for an edited line, and its category field (the partner book's name on
+// the book pages): own kind K / name N, partner kind P / name Q of the line.
+struct EditPage {
+    EntryPage page = EntryPage::Category;
+    QString item;
+};
+EditPage PageForLine(const QString& ownKind, const QString& ownName, const QString& partnerKind,
+                     const QString& partnerName, const QString& kamoku);
+
+// The values the dialog shows for line `index` (edit mode).
+struct LineValues {
+    QDate date;
+    QString kamoku, tekiyou;
+    QString noteKind, noteName, partnerKind, partnerName;
+    Currency income, expense;
+};
+// False when the line's date or amounts cannot be read (the index is assumed valid).
+bool ReadLineValues(const LedgerData& ld, int index, LineValues& out);
+
+// The delete question's heading: "yyyy/mm/dd:category description".
+QString DeleteHeading(const LineValues& values);
+inline const QString DeleteQuestion = QStringLiteral("削除していいですか？");
+// Removes line `index`, recalculates the book (kind, name) and sets `modified`.
+void DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name);
+
+// Move one row down, after the listing rows' checks: line A moves below the first line after it (up to
+// and including B) whose partner book is that of B, by exchanging neighbours; the book (kind, name)
+// is recalculated from A on, and `modified` is set (the order a save writes has changed).
+void MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name);
