@@ -1,6 +1,7 @@
 // Load, save, one recalculation, the book balance figures and the ledger listing of large synthetic year files.
 #include "bench/YearGenerator.h"
 #include "ledger/BookBalances.h"
+#include "ledger/Entries.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
 #include "views/logic/Listing.h"
@@ -111,8 +112,33 @@ void BM_ListingKamokuAllMonths(benchmark::State& state)
     }
 }
 
+// Continuous input: one entry stored in October of a busy year, then the rebuild that follows it.
+void BM_StoreAndRelist(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    ViewState vs;
+    ViewController view(ld, vs);
+    view.switchBook(BookSwitch::Main);
+    view.selectMonth(10);
+    view.relist();
+    EntryInput in;
+    in.date = QDate(ld.fiscalYear, 10, 15);
+    in.ownKind = BookKind::Main;
+    in.ownName = ld.bookTitle;
+    in.item = QStringLiteral("雑費");
+    in.tekiyou = QStringLiteral("茶菓子");
+    in.expense = Currency::fromYen(500);
+    for (auto _ : state) {
+        const StoreResult r = StoreEntry(ld, in, {}, {});
+        Listing l = view.relist();
+        benchmark::DoNotOptimize(r.lineIndex);
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreAndRelist)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,7 @@ QString Cleaned(QString text)
     return text;
 }
 
-// The date of a line as the placement reads it: the second comma field.
+// The date of a line as the placement reads it when the parse could not: the second comma field.
 QDate LineDate(const QString& line)
 {
     QString rest = line, field;
@@ -137,12 +137,19 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
         if (editing)
             lines.Delete(target.index);
         const int count = lines.Count();
-        if (count == 0 || in.date >= LineDate(lines[count - 1])) {
+        // The scan reads the dates the recalculation parsed already; a line it could not read is read here.
+        ld.parsed.sync(lines);
+        const qint64 day = in.date.toJulianDay();
+        const auto dayOf = [&](int i) {
+            const ParsedLine& p = ld.parsed[i];
+            return p.dateOk ? p.day : LineDate(lines[i]).toJulianDay();
+        };
+        if (count == 0 || day >= dayOf(count - 1)) {
             r.lineIndex = count;
-        } else if (in.date >= LineDate(lines[0])) {
+        } else if (day >= dayOf(0)) {
             r.lineIndex = 0;
             for (int i = count - 1; i >= 0; --i) {
-                if (LineDate(lines[i]) <= in.date) {
+                if (dayOf(i) <= day) {
                     r.lineIndex = i + 1;
                     break;
                 }

@@ -1,5 +1,7 @@
 #include "ledger/ParsedLines.h"
 
+#include <algorithm>
+
 #include "common/Dates.h"
 #include "ledger/LineFields.h"
 
@@ -66,9 +68,29 @@ void ParsedLines::sync(const TLightStrings& lines)
         return;
     m_version = lines.Version();
     const int count = lines.Count();
-    if (m_lines.size() != static_cast<size_t>(count)) {
-        m_lines.resize(static_cast<size_t>(count));
-        m_ids.resize(static_cast<size_t>(count));
+    const size_t newSize = static_cast<size_t>(count);
+    if (m_lines.size() != newSize) {
+        // Lines inserted or removed in one place (an entry stored or deleted) keep the parse of every
+        // line around them: only the changed stretch is parsed again.
+        const size_t oldSize = m_lines.size();
+        const auto same = [&](size_t oldIndex, size_t newIndex) {
+            const QString& text = lines[static_cast<int>(newIndex)];
+            return m_ids[oldIndex].data == text.constData() && m_ids[oldIndex].size == text.size();
+        };
+        const size_t shorter = std::min(oldSize, newSize);
+        size_t front = 0;
+        while (front < shorter && same(front, front))
+            ++front;
+        size_t back = 0;
+        while (back < shorter - front && same(oldSize - 1 - back, newSize - 1 - back))
+            ++back;
+        const auto oldFrom = static_cast<std::ptrdiff_t>(front);
+        const auto oldTo = static_cast<std::ptrdiff_t>(oldSize - back);
+        m_lines.erase(m_lines.begin() + oldFrom, m_lines.begin() + oldTo);
+        m_ids.erase(m_ids.begin() + oldFrom, m_ids.begin() + oldTo);
+        const size_t added = newSize - back - front;
+        m_lines.insert(m_lines.begin() + oldFrom, added, ParsedLine{});
+        m_ids.insert(m_ids.begin() + oldFrom, added, Identity{});
         m_membersDirty = true;
     }
     for (int i = 0; i < count; ++i) {
