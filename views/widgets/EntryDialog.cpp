@@ -1,0 +1,702 @@
+#include "views/widgets/EntryDialog.h"
+
+#include "common/Cp932.h"
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "common/WorkPaths.h"
+#include "components/Gradpan.h"
+#include "components/NumberEdit.h"
+#include "components/StrCGrid.h"
+#include "ledger/Books.h"
+#include "views/logic/CalendarModel.h"
+#include "views/logic/Masters.h"
+#include "views/widgets/CalendarWidget.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int DialogWidth = 972;
+constexpr int DialogHeight = 440;
+constexpr int GridRows = DescriptionRows;
+constexpr int GridVisibleColumns = 3;
+constexpr int GridColumnWidth = 140;
+constexpr int GridRowHeight = 20;
+// The grid's column 0 has no width: it holds the two cells the file keeps past the visible 36.
+constexpr int HiddenColumn = 0;
+// Far below the 64-bit limit of a stored amount, so that a pasted number cannot overflow it.
+constexpr long double AmountLimit = 99999999999999.0L;
+
+const QString RegisterTitleSuffix = QStringLiteral("5-Zenicho Version5");
+const QString CategoryMissing = QStringLiteral("科目を選択してください");
+
+QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    // Enter belongs to the edits (description: next field, amounts: store), never to a button.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLineEdit* MakeDateEdit(const QString& name, int width, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFixedWidth(width);
+    return e;
+}
+
+TNumberEdit* MakeAmountEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new TNumberEdit(parent);
+    e->setObjectName(name);
+    e->SetZeroVisible(false);
+    e->SetMax(AmountLimit);
+    e->SetMin(-AmountLimit);
+    e->SetLimit(true);
+    e->SetValue(0);
+    e->setFixedWidth(116);
+    return e;
+}
+
+// The amount of an edit in 1/10000 units (the edit's value rounded).
+Currency AmountOf(const TNumberEdit* edit)
+{
+    const long double v = edit->Value() * Currency::Scale;
+    return Currency::fromRaw(std::isfinite(v) ? std::llround(v) : 0);
+}
+
+int SelectedRow(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+// Selects `row` (none for -1) without running the click handlers.
+void SelectRow(QListWidget* list, int row)
+{
+    const QSignalBlocker block(list);
+    if (row < 0) {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    } else {
+        list->setCurrentRow(row);
+    }
+}
+
+QColor ColorOf(int value)
+{
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+// Cell k of a description file: visible column k / 12 + 1; the two past 36 sit in the hidden column.
+void CellOf(size_t k, int& col, int& row)
+{
+    const int i = static_cast<int>(k);
+    if (i < GridVisibleColumns * GridRows) {
+        col = i / GridRows + 1;
+        row = i % GridRows;
+    } else {
+        col = HiddenColumn;
+        row = i - GridVisibleColumns * GridRows;
+    }
+}
+
+} // namespace
+
+Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
+    : QDialog(parent), m_ld(ld), m_holidays(holidays)
+{
+    setObjectName(QStringLiteral("Tfdatain"));
+    setWindowTitle(ApplicationTitle());
+    setFixedSize(DialogWidth, DialogHeight);
+
+    m_title = new TGradPan(this);
+    m_title->setObjectName(QStringLiteral("panel1"));
+    m_title->SetBackGroundEffect(bdHorzOut);
+    m_title->SetColorStart(QColor(0, 64, 128));
+    m_title->SetColorEnd(QColor(0, 128, 192));
+    m_title->setFixedHeight(34);
+    auto* titleText = new QLabel(QStringLiteral("出納帳入力"), m_title);
+    titleText->setObjectName(QStringLiteral("title"));
+    QFont titleFont = titleText->font();
+    titleFont.setBold(true);
+    // The program font may be set in pixels, where the point size reads -1.
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleText->setFont(titleFont);
+    titleText->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* titleLayout = new QHBoxLayout(m_title);
+    titleLayout->setContentsMargins(12, 0, 12, 0);
+    titleLayout->addWidget(titleText);
+
+    // Calendar and date.
+    m_calendar = new CalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setHolidays(holidays);
+    m_calendar->todayPanel()->setObjectName(QStringLiteral("Panel2"));
+    m_storedDatePanel = m_calendar->findChild<QLabel*>(QStringLiteral("MonthCalendar2"));
+    connect(m_calendar, &CalendarWidget::dayClicked, this, [this](const QDate& date, bool shift) {
+        if (shift && m_holidays) {
+            try {
+                sdateset(*m_holidays, QString::number(date.month()), QString::number(date.day()),
+                         WorkPaths::Holidays(m_workFolder));
+            } catch (const AppError& e) {
+                ErrorMessage(e.message());
+            }
+        }
+        drawDate(date);
+    });
+    connect(m_calendar, &CalendarWidget::todayClicked, this, [this] { drawDate(m_calendar->today()); });
+    connect(m_calendar, &CalendarWidget::monthChanged, this, [this](const QDate& shown) { drawDate(shown); });
+
+    m_year = MakeDateEdit(QStringLiteral("s_year"), 48, this);
+    m_month = MakeDateEdit(QStringLiteral("s_Month"), 32, this);
+    m_day = MakeDateEdit(QStringLiteral("s_day"), 32, this);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(3);
+    dateRow->addWidget(new QLabel(QStringLiteral("日　付"), this));
+    dateRow->addSpacing(6);
+    dateRow->addWidget(m_year);
+    dateRow->addWidget(new QLabel(QStringLiteral("年"), this));
+    dateRow->addWidget(m_month);
+    dateRow->addWidget(new QLabel(QStringLiteral("月"), this));
+    dateRow->addWidget(m_day);
+    dateRow->addWidget(new QLabel(QStringLiteral("日"), this));
+    dateRow->addStretch();
+
+    m_continuous = new QCheckBox(QStringLiteral("連続入力"), this);
+    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
+    m_continuous->setChecked(true);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addWidget(m_calendar);
+    left->addLayout(dateRow);
+    left->addWidget(m_continuous);
+    left->addStretch();
+    m_calendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    // The three lists.
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    QFont pageFont = m_pages->font();
+    pageFont.setPointSize(10);
+    m_pages->setFont(pageFont);
+    static const char16_t* const sheetCaptions[3] = {u"科目リスト", u"小口現金", u"預金帳"};
+    for (int i = 0; i < 3; ++i) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        auto* list = new QListWidget(sheet);
+        list->setObjectName(QStringLiteral("ListBox%1").arg(i + 1));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(2, 2, 2, 2);
+        sheetLayout->addWidget(list);
+        m_pages->addTab(sheet, QString::fromUtf16(sheetCaptions[i]));
+        m_lists[static_cast<size_t>(i)] = list;
+        const auto page = static_cast<EntryPage>(i);
+        // A click, and the arrow keys moving the selection, both choose the item.
+        connect(list, &QListWidget::itemClicked, this, [this, page] { listClick(page); });
+        connect(list, &QListWidget::currentRowChanged, this, [this, page] { listClick(page); });
+    }
+    m_pages->setFixedWidth(256);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+
+    // The description list.
+    auto* gridLabel = new QLabel(QStringLiteral("摘要リスト[登録はダブルクリック]"), this);
+    m_grid = new TStrColGrid(this);
+    m_grid->setObjectName(QStringLiteral("StrColGrid2"));
+    m_grid->SetColCount(GridVisibleColumns + 1);
+    m_grid->SetRowCount(GridRows);
+    m_grid->SetFixedCols(0);
+    m_grid->SetFixedRows(0);
+    m_grid->SetDefaultRowHeight(GridRowHeight);
+    m_grid->SetColWidths(HiddenColumn, 0);
+    for (int c = 1; c <= GridVisibleColumns; ++c)
+        m_grid->SetColWidths(c, GridColumnWidth);
+    m_grid->SetScrollBars(ssNone);
+    m_grid->SetOptions(TGridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine
+                       | goDrawFocusSelected);
+    m_grid->SetFocusCellFontColorEnabled(true);
+    m_grid->SetLayout(tlTop);
+    m_grid->setToolTip(QStringLiteral("登録はshiftキ－を押しながら左クリック"));
+    const int frame = 2 * m_grid->frameWidth();
+    m_grid->setFixedSize(GridVisibleColumns * (GridColumnWidth + 1) + 1 + frame, GridRows * (GridRowHeight + 1) + frame);
+    connect(m_grid, &TStrColGrid::OnClick, this, [this] { StrColGrid2Click(); });
+    connect(m_grid, &TStrColGrid::OnDblClick, this, [this] { StrColGrid2DblClick(); });
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    right->addWidget(gridLabel);
+    right->addWidget(m_grid);
+    right->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addLayout(left);
+    body->addSpacing(16);
+    body->addWidget(m_pages);
+    body->addStretch();
+    body->addLayout(right);
+
+    // The fields.
+    m_boxLabel = new QLabel(QStringLiteral("科目"), this);
+    m_boxLabel->setObjectName(QStringLiteral("BoxLabel3"));
+    m_kamoku = new QLineEdit(this);
+    m_kamoku->setObjectName(QStringLiteral("dkamoku"));
+    m_kamoku->setReadOnly(true);
+    m_kamoku->setFocusPolicy(Qt::NoFocus);
+    m_kamoku->setFixedWidth(170);
+    m_tekiyou = new QLineEdit(this);
+    m_tekiyou->setObjectName(QStringLiteral("dtekiyou"));
+    // Descriptions are typed in Japanese: the input method stays on here, off in the amounts.
+    m_tekiyou->setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_tekiyou->setMinimumWidth(240);
+    connect(m_tekiyou, &QLineEdit::returnPressed, this, [this] { m_expense->setFocus(Qt::TabFocusReason); });
+    m_income = MakeAmountEdit(QStringLiteral("dkingaku"), this);
+    m_expense = MakeAmountEdit(QStringLiteral("gkingaku"), this);
+    connect(m_income, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
+    connect(m_expense, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
+
+    m_store = MakeButton(QStringLiteral("登　録"), QStringLiteral("Button1"), this);
+    m_delete = MakeButton(QStringLiteral("削  除"), QStringLiteral("Button2"), this);
+    m_close = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button3"), this);
+    for (QPushButton* b : {m_store, m_delete, m_close})
+        b->setFixedWidth(72);
+    connect(m_store, &QPushButton::clicked, this, &Tfdatain::Button1Click);
+    connect(m_delete, &QPushButton::clicked, this, &Tfdatain::Button2Click);
+    connect(m_close, &QPushButton::clicked, this, &Tfdatain::reject);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(2);
+    fields->addWidget(m_boxLabel, 0, 0);
+    fields->addWidget(m_kamoku, 1, 0);
+    fields->addWidget(new QLabel(QStringLiteral("摘　要"), this), 0, 1);
+    fields->addWidget(m_tekiyou, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("収　入"), this), 0, 2);
+    fields->addWidget(m_income, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("支　出"), this), 0, 3);
+    fields->addWidget(m_expense, 1, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnMinimumWidth(4, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(m_store);
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_close);
+    fields->addLayout(buttons, 1, 5);
+
+    // Status bar: own book (0, 1) and, in edit mode, the partner book (2, 3).
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar2"));
+    m_status->setSizeGripEnabled(false);
+    static const int panelWidths[5] = {60, 160, 60, 160, 0};
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(m_status);
+        panel->setObjectName(QStringLiteral("StatusBar2Panel%1").arg(i));
+        panel->setMinimumWidth(panelWidths[i]);
+        m_status->addWidget(panel, i == 4 ? 1 : 0);
+        m_panels[static_cast<size_t>(i)] = panel;
+    }
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(8, 8, 8, 4);
+    content->setSpacing(8);
+    content->addLayout(body, 1);
+    content->addLayout(fields);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(m_title);
+    top->addLayout(content, 1);
+    top->addWidget(m_status);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* cancel = m_menu->addAction(QStringLiteral("キャンセル"), this, &Tfdatain::reject);
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(cancel);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menu->popup(mapToGlobal(pos)); });
+
+    setTabOrder(m_tekiyou, m_income);
+    setTabOrder(m_income, m_expense);
+    setTabOrder(m_expense, m_store);
+    setTabOrder(m_store, m_delete);
+    setTabOrder(m_delete, m_close);
+}
+
+void Tfdatain::setWorkFolder(const QString& workFolder)
+{
+    m_workFolder = workFolder;
+}
+
+void Tfdatain::setToday(const QDate& today)
+{
+    m_calendar->setToday(today);
+}
+
+void Tfdatain::setCategories(const QStringList& items)
+{
+    QListWidget* list = categoryList();
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(items);
+    m_kamokuTag = -1;
+}
+
+void Tfdatain::prepareNew(const QDate& date, const QString& kind, const QString& name)
+{
+    m_editMode = false;
+    m_editIndex = -1;
+    m_storedDate = QDate();
+    m_storedDatePanel->setToolTip(QString());
+    drawDate(date);
+    m_panels[0]->setText(kind);
+    m_panels[1]->setText(name);
+    m_panels[2]->clear();
+    m_panels[3]->clear();
+    SelectRow(categoryList(), -1);
+    m_kamokuTag = -1;
+}
+
+void Tfdatain::openNew(const QDate& date, const QString& kind, const QString& name)
+{
+    prepareNew(date, kind, name);
+    exec();
+}
+
+bool Tfdatain::prepareEdit(int index)
+{
+    LineValues v;
+    if (index < 0 || index >= m_ld.dataLines.Count() || !ReadLineValues(m_ld, index, v)) {
+        ErrorMessage(QStringLiteral("%1 行目の日付または金額を読み取れません。").arg(index + 1));
+        return false;
+    }
+    m_editMode = true;
+    m_editIndex = index;
+    m_storedDate = v.date;
+    m_storedDatePanel->setToolTip(DateToShort(v.date));
+    drawDate(v.date);
+    m_kamoku->setText(v.kamoku);
+    m_tekiyou->setText(v.tekiyou);
+    m_panels[0]->setText(v.noteKind);
+    m_panels[1]->setText(v.noteName);
+    m_panels[2]->setText(v.partnerKind);
+    m_panels[3]->setText(v.partnerName);
+    m_income->SetValue(static_cast<long double>(v.income.raw()) / Currency::Scale);
+    m_expense->SetValue(static_cast<long double>(v.expense.raw()) / Currency::Scale);
+    return true;
+}
+
+bool Tfdatain::openEdit(int index)
+{
+    if (!prepareEdit(index))
+        return false;
+    exec();
+    return true;
+}
+
+QDate Tfdatain::entryDate() const
+{
+    return m_calendar->shownDate();
+}
+
+EntryPage Tfdatain::page() const
+{
+    return static_cast<EntryPage>(m_pages->currentIndex());
+}
+
+void Tfdatain::showEvent(QShowEvent* event)
+{
+    // Coming back from a minimized window is no new showing.
+    if (!event->spontaneous()) {
+        FormShow();
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+void Tfdatain::FormShow()
+{
+    setWindowTitle(ApplicationTitle());
+    drawDate(entryDate());
+    clearDescriptions();
+    if (!m_editMode) {
+        m_kamoku->clear();
+        m_tekiyou->clear();
+        m_income->SetValue(0);
+        m_expense->SetValue(0);
+    }
+
+    const QString kind = m_panels[0]->text();
+    const QString name = m_panels[1]->text();
+    fillBookList(pettyList(), kind == BookKind::Petty ? name : QString());
+    fillBookList(bankList(), kind == BookKind::Bank ? name : QString());
+
+    // No cell is chosen: the focus cell sits in the hidden column.
+    m_grid->SetSelection({HiddenColumn, 0, HiddenColumn, 0});
+    {
+        const QSignalBlocker block(m_pages);
+        m_pages->setCurrentIndex(static_cast<int>(EntryPage::Category));
+    }
+    if (kind == BookKind::Main)
+        m_pages->setTabText(static_cast<int>(EntryPage::Category), QStringLiteral("科目"));
+
+    // A book other than the main book reaches the main book through its title on the book page.
+    if (kind == BookKind::Petty)
+        pettyList()->insertItem(0, m_ld.bookTitle);
+    else if (kind == BookKind::Bank)
+        bankList()->insertItem(0, m_ld.bookTitle);
+
+    if (m_editMode) {
+        const EditPage ep = PageForLine(kind, name, m_panels[2]->text(), m_panels[3]->text(), m_kamoku->text());
+        if (ep.page == EntryPage::Category) {
+            const QList<QListWidgetItem*> found = categoryList()->findItems(m_kamoku->text(), Qt::MatchExactly);
+            const int row = found.isEmpty() ? -1 : categoryList()->row(found.first());
+            SelectRow(categoryList(), row);
+            m_kamokuTag = row;
+            if (row >= 0)
+                loadDescriptions(EntryPage::Category, row + 1);
+        } else {
+            {
+                const QSignalBlocker block(m_pages);
+                m_pages->setCurrentIndex(static_cast<int>(ep.page));
+            }
+            m_kamokuTag = -1;
+            m_kamoku->setText(ep.item);
+            QListWidget* list = m_lists[static_cast<size_t>(ep.page)];
+            const QList<QListWidgetItem*> found = list->findItems(ep.item, Qt::MatchExactly);
+            SelectRow(list, found.isEmpty() ? -1 : list->row(found.first()));
+            loadDescriptions(ep.page, 0);
+        }
+    }
+    m_boxLabel->setText(QStringLiteral("科目"));
+    m_tekiyou->setFocus();
+}
+
+void Tfdatain::fillBookList(QListWidget* list, const QString& leaveOut)
+{
+    const QString kind = list == pettyList() ? BookKind::Petty : BookKind::Bank;
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const BookEntry& b : BooksOfKind(m_ld, kind))
+        if (leaveOut.isEmpty() || b.name != leaveOut)
+            list->addItem(b.name);
+}
+
+void Tfdatain::drawDate(const QDate& date)
+{
+    m_calendar->showDate(date);
+    const QDate d = m_calendar->shownDate();
+    m_year->setText(d.toString(QStringLiteral("yyyy")));
+    m_month->setText(d.toString(QStringLiteral("MM")));
+    m_day->setText(d.toString(QStringLiteral("dd")));
+}
+
+void Tfdatain::PageControl1Change()
+{
+    m_kamoku->clear();
+    m_tekiyou->clear();
+    m_kamokuTag = -1;
+    switch (page()) {
+    case EntryPage::Category: {
+        clearDescriptions();
+        const int row = SelectedRow(categoryList());
+        if (row >= 0) {
+            m_kamoku->setText(categoryList()->item(row)->text());
+            m_kamokuTag = row;
+            loadDescriptions(EntryPage::Category, row + 1);
+        }
+        break;
+    }
+    case EntryPage::Petty:
+    case EntryPage::Bank:
+        loadDescriptions(page(), 0);
+        break;
+    }
+}
+
+void Tfdatain::listClick(EntryPage which)
+{
+    QListWidget* list = m_lists[static_cast<size_t>(which)];
+    const int row = SelectedRow(list);
+    if (row < 0)
+        return;
+    m_kamoku->setText(list->item(row)->text());
+    switch (which) {
+    case EntryPage::Category:
+        m_boxLabel->setText(QStringLiteral("科　目"));
+        m_kamokuTag = row;
+        loadDescriptions(EntryPage::Category, row + 1);
+        break;
+    case EntryPage::Petty:
+        m_boxLabel->setText(QStringLiteral("小口現金帳簿"));
+        break;
+    case EntryPage::Bank:
+        m_boxLabel->setText(QStringLiteral("預金出納帳簿"));
+        break;
+    }
+}
+
+QString Tfdatain::descriptionPath(EntryPage which, int categoryNumber) const
+{
+    return DescriptionFile(m_workFolder, which, m_ld.mode() == BookMode::Cash, categoryNumber);
+}
+
+void Tfdatain::clearDescriptions()
+{
+    for (int r = 0; r < m_grid->RowCount(); ++r) {
+        for (int c = 0; c < m_grid->ColCount(); ++c)
+            m_grid->SetCells(c, r, QString());
+        m_grid->FillCell(HiddenColumn, r, ColorOf(CalendarColor::Calendar));
+    }
+}
+
+void Tfdatain::loadDescriptions(EntryPage which, int categoryNumber)
+{
+    clearDescriptions();
+    DescriptionCells cells;
+    try {
+        cells = ReadDescriptionCells(descriptionPath(which, categoryNumber));
+    } catch (const AppError& e) {
+        ErrorMessage(e.message());
+        return;
+    }
+    for (size_t k = 0; k < cells.size(); ++k) {
+        int col = 0, row = 0;
+        CellOf(k, col, row);
+        m_grid->SetCells(col, row, cells[k]);
+    }
+}
+
+void Tfdatain::StrColGrid2Click()
+{
+    const int col = m_grid->Col();
+    if (col == HiddenColumn) {
+        Beep();
+        return;
+    }
+    m_tekiyou->setText(m_grid->Cells(col, m_grid->Row()));
+    m_expense->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfdatain::StrColGrid2DblClick()
+{
+    const EntryPage which = page();
+    if (SelectedRow(m_lists[static_cast<size_t>(which)]) < 0) {
+        InfoMessage(CheckHeading, CategoryMissing);
+        return;
+    }
+    const int col = m_grid->Col();
+    const int row = m_grid->Row();
+    if (col == HiddenColumn) {
+        Beep();
+        return;
+    }
+    // The input box's own edit takes Japanese input; a cancelled box leaves the text as it was.
+    QString text = m_grid->Cells(col, row);
+    InputBox(m_ld.bookTitle + RegisterTitleSuffix, QStringLiteral("摘要登録"), text);
+    const QString notice = UnencodableNotice(text);
+    if (!notice.isEmpty()) {
+        InfoMessage(CheckHeading, notice);
+        return;
+    }
+    m_grid->SetCells(col, row, text);
+
+    DescriptionCells cells;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        int c = 0, r = 0;
+        CellOf(k, c, r);
+        cells[k] = m_grid->Cells(c, r);
+    }
+    try {
+        WriteDescriptionCells(descriptionPath(which, m_kamokuTag + 1), cells);
+    } catch (const AppError& e) {
+        ErrorMessage(e.message());
+    }
+}
+
+void Tfdatain::Button1Click()
+{
+    EntryInput in;
+    in.date = entryDate();
+    in.ownKind = m_panels[0]->text();
+    in.ownName = m_panels[1]->text();
+    in.page = page();
+    in.item = m_kamoku->text();
+    in.tekiyou = m_tekiyou->text();
+    in.income = AmountOf(m_income);
+    in.expense = AmountOf(m_expense);
+    EntryTarget target;
+    if (m_editMode) {
+        target.index = m_editIndex;
+        target.storedDate = m_storedDate;
+    }
+    const QString title = ApplicationTitle();
+    const StoreResult result = StoreEntry(m_ld, in, target, [&title](const QString& question) {
+        return TaskMessage(title, title, IconQuestion, BtnYes | BtnNo, question) == mrYes;
+    });
+    if (result.refusal) {
+        InfoMessage(result.refusal->heading, result.refusal->text);
+        return;
+    }
+    if (!result.stored)
+        return;
+    m_kamoku->setText(result.item);
+    m_tekiyou->setText(result.tekiyou);
+    if (onStored)
+        onStored(result, in.date);
+    m_tekiyou->clear();
+    m_income->SetValue(0);
+    m_expense->SetValue(0);
+    if (m_editMode || !m_continuous->isChecked()) {
+        accept();
+        return;
+    }
+    // The next entry of the series starts at its description.
+    m_tekiyou->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfdatain::Button2Click()
+{
+    if (!m_editMode || m_editIndex < 0 || m_editIndex >= m_ld.dataLines.Count())
+        return;
+    LineValues shown;
+    shown.date = entryDate();
+    shown.kamoku = m_kamoku->text();
+    shown.tekiyou = m_tekiyou->text();
+    const QString title = ApplicationTitle();
+    if (TaskMessage(title, DeleteHeading(shown), IconQuestion, BtnYes | BtnNo, DeleteQuestion) != mrYes)
+        return;
+    DeleteEntry(m_ld, m_editIndex, m_panels[0]->text(), m_panels[1]->text());
+    m_editIndex = -1;
+    if (onDeleted)
+        onDeleted();
+    accept();
+}
