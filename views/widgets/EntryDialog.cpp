@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,20 @@ Currency AmountOf(const TNumberEdit* edit)
 {
     const long double v = edit->Value() * Currency::Scale;
     return Currency::fromRaw(std::isfinite(v) ? std::llround(v) : 0);
+}
+
+// Runs a step of a button: a file or conversion error is shown and ends the step, and never
+// unwinds through the dialog's event loop.
+template <class F>
+void Guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const AppError& e) {
+        ErrorMessage(e.message());
+    } catch (const std::exception& e) {
+        ErrorMessage(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 int SelectedRow(const QListWidget* list)
@@ -644,6 +659,11 @@ void Tfdatain::StrColGrid2DblClick()
 
 void Tfdatain::Button1Click()
 {
+    Guarded([this] { store(); });
+}
+
+void Tfdatain::store()
+{
     EntryInput in;
     in.date = entryDate();
     in.ownKind = m_panels[0]->text();
@@ -670,8 +690,9 @@ void Tfdatain::Button1Click()
         return;
     m_kamoku->setText(result.item);
     m_tekiyou->setText(result.tekiyou);
+    // The line is in; a listing that cannot be rebuilt is reported and the store goes on.
     if (onStored)
-        onStored(result, in.date);
+        Guarded([&] { onStored(result, in.date); });
     m_tekiyou->clear();
     m_income->SetValue(0);
     m_expense->SetValue(0);
@@ -694,9 +715,10 @@ void Tfdatain::Button2Click()
     const QString title = ApplicationTitle();
     if (TaskMessage(title, DeleteHeading(shown), IconQuestion, BtnYes | BtnNo, DeleteQuestion) != mrYes)
         return;
-    DeleteEntry(m_ld, m_editIndex, m_panels[0]->text(), m_panels[1]->text());
-    m_editIndex = -1;
+    // The line is gone even when the recalculation after it fails: the index must not be used again.
+    const int index = std::exchange(m_editIndex, -1);
+    Guarded([&] { DeleteEntry(m_ld, index, m_panels[0]->text(), m_panels[1]->text()); });
     if (onDeleted)
-        onDeleted();
+        Guarded(onDeleted);
     accept();
 }

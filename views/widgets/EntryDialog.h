@@ -89,6 +89,7 @@ protected:
 
 private:
     void FormShow();
+    void store();
     void drawDate(const QDate& date);
     void PageControl1Change();
     void listClick(EntryPage page);
