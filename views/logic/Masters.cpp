@@ -4,7 +4,9 @@
 #include "common/LightStr.h"
 #include "common/WorkPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -34,6 +36,8 @@ void WriteCells(const QString& path, const std::array<QString, N>& cells)
             throw IoError(QStringLiteral("%1 の %2 行目に改行が含まれているため保存できません。").arg(path).arg(i + 1));
         lines.Add(cells[i]);
     }
+    // A work folder without its masters folder gets one; if that fails, the write below says so.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     lines.SaveToFile(path);
 }
 
