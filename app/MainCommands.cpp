@@ -48,7 +48,7 @@ const CommandDef Commands[] = {
     {"MoveDown", "最終行へ移動", QKeySequence(Qt::Key_PageDown)},
     {"target_Notes", "検索実行", QKeySequence(Qt::CTRL | Qt::Key_F)},
     {"searchClear", "検索解除", QKeySequence(Qt::Key_Escape)},
-    {"searchKamoku", "科目検索", {}},
+    {"searchKamoku", "科目検索", QKeySequence(Qt::CTRL | Qt::Key_R)},
     {"searchItem", "摘要で検索(部分一致)", {}},
     {"searchIncome", "収入金額で検索", {}},
     {"incomeSearch", "収入金額で検索", {}},
@@ -81,13 +81,15 @@ const CommandDef Commands[] = {
     {"N44", "オンラインヘルプ(取扱説明書)", QKeySequence(Qt::Key_F1)},
     {"N67", "オフラインヘルプ(取扱説明書)", {}},
     {"N66", "作業フォルダーを開く", {}},
+    // The listing's pop-up menu.
+    {"N39", "この行を修正する", {}},
+    {"N38", "一行下へ移動する", {}},
 };
 
-// Commands whose work comes with the entry dialog, editing, masters, summaries, CSV, settings and
-// printing: visible where the program will have them, not usable yet.
+// Commands whose work comes with the summaries, CSV, settings and printing: visible where the
+// program will have them, not usable yet.
 const char* const NotYet[] = {
-    "datainput", "dataedit", "moveTop", "MoveDown", "searchKamoku", "masterKamoku", "monthlySum", "back",
-    "graph", "monthlyList", "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
+    "monthlySum", "back", "graph", "monthlyList", "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
     "graphprint", "configExec", "N44",
 };
 
@@ -136,6 +138,14 @@ void Tfledvue::BuildCommands()
     on("cancelIncome", [this] { ResetSearch(SearchReset::Income); });
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { searchPreviewExecute(); });
+    on("datainput", [this] { datainputExecute(); });
+    on("dataedit", [this] { dataeditExecute(); });
+    on("N39", [this] { dataeditExecute(); });
+    on("N38", [this] { moveOneRowDown(); });
+    on("moveTop", [this] { moveTopExecute(); });
+    on("MoveDown", [this] { MoveDownExecute(); });
+    on("masterKamoku", [this] { masterKamokuExecute(); });
+    on("searchKamoku", [this] { searchKamokuExecute(); });
     on("kingakuAgain", [this] { kingakuAgainExecute(); });
     on("dateAgain", [this] { dateAgainExecute(); });
     on("mdisplay_write", [this] { mdisplay_writeExecute(); });

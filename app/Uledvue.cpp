@@ -8,7 +8,9 @@
 #include "common/WorkPaths.h"
 #include "components/Gradpan.h"
 #include "views/widgets/BookGrids.h"
+#include "views/logic/Masters.h"
 #include "views/widgets/CalendarWidget.h"
+#include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"
 #include "views/widgets/NotesDialogs.h"
 
@@ -56,6 +58,7 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
         datadisp3();
     };
     ConnectViews();
+    ConnectEntries();
 
     setMinimumSize(MinWidth, MinHeight);
     const WindowPos pos = LoadWindowPos(m_env.workFolder, QStringLiteral("zenicho5"));
@@ -331,23 +334,16 @@ void Tfledvue::RebuildMonthTabs()
 
 void Tfledvue::LoadCategoryLists()
 {
-    m_categories->setUpdatesEnabled(false);
+    QStringList items;
+    try {
+        items = LoadCategoryItems(WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash));
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
     {
         const QSignalBlocker block(m_categories);
         m_categories->clear();
+        m_categories->addItems(items);
     }
-    const QString file = WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash);
-    if (QFileInfo::exists(file)) {
-        try {
-            TLightStrings lines;
-            lines.LoadFromFile(file);
-            const QSignalBlocker block(m_categories);
-            // Blank lines stay: an item's position is the category's number.
-            for (int i = 0; i < lines.Count(); ++i)
-                m_categories->addItem(lines[i]);
-        } catch (const AppError& e) {
-            ShowError(e);
-        }
-    }
-    m_categories->setUpdatesEnabled(true);
+    m_datain->setCategories(items);
 }

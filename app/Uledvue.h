@@ -33,6 +33,7 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class TGradPan;
+class Tfdatain;
 class Tfnotes_select;
 struct SaveContext;
 struct SaveResult;
@@ -110,6 +111,15 @@ public:
     void searchPreviewExecute();
     void calcExecExecute();
     void cashcalcExecExecute();
+    // Entries (EntryCommands.cpp).
+    void datainputExecute();
+    void dataeditExecute();
+    void moveTopExecute();
+    void MoveDownExecute();
+    // "一行下へ移動する" of the listing's pop-up menu.
+    void moveOneRowDown();
+    void masterKamokuExecute();
+    void searchKamokuExecute();
 
     // The widgets, for the views and for tests.
     ListingGrid* listingGrid() const { return m_grid; }
@@ -117,6 +127,7 @@ public:
     CalendarWidget* calendar() const { return m_calendar; }
     BookBalanceGrid* notesGrid() const { return m_notesGrid; }
     Tfnotes_select* notesSelect() const { return m_notesSelect; }
+    Tfdatain* entryDialog() const { return m_datain; }
     QListWidget* categoryList() const { return m_categories; }
     QTabWidget* leftTabs() const { return m_leftTabs; }
     QTabWidget* menuPages() const { return m_menuPages; }
@@ -149,6 +160,8 @@ private:
 
     // What the listing's widgets do when used (ViewCommands.cpp).
     void ConnectViews();
+    // The entry dialog and the listing's pop-up menu (EntryCommands.cpp).
+    void ConnectEntries();
     void OnCategoryChosen(const QString& kamoku);
     // The view state onto the widgets (no listing).
     void ShowState();
@@ -197,5 +210,6 @@ private:
     QMenu* m_editMenu = nullptr;
     QMenu* m_backupMenu = nullptr;
     Tfnotes_select* m_notesSelect = nullptr;
+    Tfdatain* m_datain = nullptr;
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use
 };

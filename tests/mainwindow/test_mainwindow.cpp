@@ -562,6 +562,59 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
     EXPECT_EQ(again.listingGrid()->columnWidthAt(7), 0);
 }
 
+// The listing's row commands: refusals word for word, a move within a day, the first and last row.
+TEST_F(MainWindowTest, RowCommandsOnTheListing)
+{
+    Tfledvue& win = startWithYear();
+    win.monthTabs()->setCurrentIndex(1); // April: carry, the transfer to B1 on the 2nd, total, carry
+    drain();
+    win.listingGrid()->selectGridRow(1);
+    win.action("dataedit")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|修正するデータを選択してください。")});
+    win.action("N38")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|このデ－タは下に移動する事はできません。")});
+    win.action("MoveDown")->trigger();
+    EXPECT_EQ(win.listingGrid()->currentGridRow(), 3); // the total row, above □次月繰越
+    win.action("moveTop")->trigger();
+    EXPECT_EQ(win.listingGrid()->currentGridRow(), 1);
+
+    // In bank book B1 the transfer from the cash book is changed only where it was entered.
+    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    win.notes_change(BookSwitch::Bank);
+    win.listingGrid()->selectGridRow(2);
+    win.action("N39")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|転記データです。元帳簿で修正してください。")});
+
+    // No input in the all-books view.
+    win.allBooksBox()->setChecked(true);
+    win.action("datainput")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|「全帳簿から検索」が指定されているため、入力・修正はできません。")});
+}
+
+TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
+{
+    Tfledvue& win = startWithYear();
+    win.ld.dataLines.Add(Entry("2024/05/09", "0", "50", BookKind::Main, CashBookTitle, {}, {}, "雑費"));
+    win.ld.modified = 0;
+    win.datadisp3();
+    // May: row 1 carry, 2 the 7th, 3 and 4 the 9th (the petty-cash line in between is not listed).
+    ASSERT_EQ(win.listing().rows[2].cells[1], QStringLiteral("雑費"));
+    win.listingGrid()->selectGridRow(2);
+    win.action("N38")->trigger();
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|このデ－タは下に移動する事はできません。")});
+    EXPECT_EQ(win.ld.modified, 0);
+
+    win.ld.dataLines.Insert(1, Entry("2024/05/07", "0", "10", BookKind::Main, CashBookTitle, {}, {}, "通信費"));
+    win.datadisp3();
+    win.listingGrid()->selectGridRow(2);
+    win.action("N38")->trigger();
+    EXPECT_TRUE(drain().isEmpty());
+    EXPECT_EQ(win.listing().rows[1].cells[1], QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.listing().rows[1].cells[0], QStringLiteral("05月07日(火)"));
+    EXPECT_EQ(win.listing().rows[2].cells[1], QStringLiteral("通信費"));
+    EXPECT_EQ(win.ld.modified, 1);
+}
+
 // "[left_panel_width]" belongs to a panel the window does not have: it goes back to the file as read,
 // while "[PageControl2]" follows the left pane.
 TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)

@@ -161,6 +161,12 @@ void ViewController::clickToday(const QDate& today)
     m_ld.currentMonth = today.month();
 }
 
+void ViewController::entryStored(int month, const QDate& date)
+{
+    m_ld.currentMonth = month;
+    showCalendarDate(date);
+}
+
 Listing ViewController::relist()
 {
     RecalculateBooks(m_ld, m_vs.noteKind, m_vs.noteName);

@@ -58,6 +58,8 @@ public:
     ViewStep clickDay(const QDate& date);
     // "今日:"
     void clickToday(const QDate& today);
+    // An entry was stored for `date` in period month `month`: that month is listed, the calendar on the day.
+    void entryStored(int month, const QDate& date);
     // A save or a new year empties the month field of the status bar.
     void clearStatusMonth() { m_vs.statusMonth = 0; }
 

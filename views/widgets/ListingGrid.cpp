@@ -1,5 +1,6 @@
 #include "views/widgets/ListingGrid.h"
 
+#include <algorithm>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPainter>
@@ -231,6 +232,19 @@ int ListingGrid::currentGridRow() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() && selectionModel()->isRowSelected(current.row(), {}) ? current.row() + 1 : -1;
+}
+
+void ListingGrid::selectGridRow(int gridRow)
+{
+    const int row = std::clamp(gridRow, 1, std::max(1, m_model->rowCount())) - 1;
+    setCurrentIndex(m_model->index(row, 1));
+    selectRow(row);
+    scrollTo(m_model->index(row, 1));
+}
+
+int ListingGrid::gridRowCount() const
+{
+    return m_model->rowCount() + 1;
 }
 
 QString ListingGrid::rowRecord(int gridRow) const

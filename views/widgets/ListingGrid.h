@@ -22,6 +22,10 @@ public:
     int currentGridRow() const;
     // The rowRecord of a grid row ("" for an empty row).
     QString rowRecord(int gridRow) const;
+    // Selects grid row `gridRow` (columns 1 to 7) and scrolls it into view.
+    void selectGridRow(int gridRow);
+    // Rows of the grid, the header included.
+    int gridRowCount() const;
     // The line index of the selected row; -1 for a synthetic or empty row.
     int selectedLineIndex() const;
 
