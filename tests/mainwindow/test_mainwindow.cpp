@@ -8,6 +8,10 @@
 #include "support/TempDir.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
+#include "components/NumberEdit.h"
+#include "components/StrCGrid.h"
+#include "views/widgets/CategoryDialogs.h"
+#include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"
 #include "views/widgets/NotesDialogs.h"
 
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -613,6 +618,59 @@ TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
     EXPECT_EQ(win.listing().rows[1].cells[0], QStringLiteral("05月07日(火)"));
     EXPECT_EQ(win.listing().rows[2].cells[1], QStringLiteral("通信費"));
     EXPECT_EQ(win.ld.modified, 1);
+}
+
+// F5 stores an entry through the dialog: the listing, the month and the calendar follow it.
+TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
+{
+    QDir().mkpath(work + "/cldata");
+    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
+    Tfledvue& win = startWithYear();
+    win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("x")); // F5 resets the searches first
+    QTimer::singleShot(0, [&] {
+        Tfdatain* dlg = win.entryDialog();
+        QListWidget* list = dlg->categoryList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+        dlg->tekiyouEdit()->setText(QStringLiteral("コピー用紙")); // as the input method commits it
+        QTest::keyClicks(dlg->expenseEdit(), QStringLiteral("800"));
+        QTest::keyClick(dlg->expenseEdit(), Qt::Key_Return);
+        dlg->reject();
+    });
+    win.action("datainput")->trigger();
+    EXPECT_TRUE(drain().isEmpty());
+    ASSERT_EQ(win.ld.dataLines.Count(), 4);
+    EXPECT_EQ(win.ld.dataLines[3], QStringLiteral("d05=,2024/05/10,3,消耗品費,コピー用紙,0,800,68000,現金,現金出納帳,現金,現金出納帳,"));
+    EXPECT_EQ(win.ld.modified, 1);
+    EXPECT_EQ(win.ld.currentMonth, 5);
+    EXPECT_TRUE(win.vs.tekiyouKey.isEmpty());
+    EXPECT_EQ(win.listing().rows[2].cells[2], QStringLiteral("コピー用紙"));
+    EXPECT_EQ(win.listing().rows[2].cells[5], QStringLiteral("68,000")); // 100,000 - 30,000 - 1,200 - 800
+}
+
+// The category dialog in search mode picks the search key; cancelled, it unticks the date filter.
+TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
+{
+    QDir().mkpath(work + "/cldata");
+    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
+    Tfledvue& win = startWithYear();
+    const auto onDialog = [](const std::function<void(TFkamokureg*)>& act) {
+        QTimer::singleShot(0, [act] { act(qobject_cast<TFkamokureg*>(QApplication::activeModalWidget())); });
+    };
+    onDialog([](TFkamokureg* dlg) {
+        ASSERT_NE(dlg, nullptr);
+        const QRect cell = dlg->grid()->CellRect(1, 4); // data column 1, row 4: 消耗品費
+        QTest::mouseDClick(dlg->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    });
+    win.action("searchKamoku")->trigger();
+    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.listing().rows.size(), 2u); // the entry of 7 May and the total
+    EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));
+
+    win.dateFilterBox()->setChecked(true);
+    onDialog([](TFkamokureg* dlg) { dlg->reject(); });
+    win.action("searchKamoku")->trigger();
+    EXPECT_FALSE(win.dateFilterBox()->isChecked());
+    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
 }
 
 // "[left_panel_width]" belongs to a panel the window does not have: it goes back to the file as read,
