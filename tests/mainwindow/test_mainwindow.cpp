@@ -1,6 +1,8 @@
 // The main window driven as a user would, with a scripted message layer and a temporary work folder.
 #include "app/Uledvue.h"
 #include "common/ConfFile.h"
+#include "components/NumberEdit.h"
+#include "components/StrCGrid.h"
 #include "ledger/Books.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
@@ -8,8 +10,6 @@
 #include "support/TempDir.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
-#include "components/NumberEdit.h"
-#include "components/StrCGrid.h"
 #include "views/widgets/CategoryDialogs.h"
 #include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"

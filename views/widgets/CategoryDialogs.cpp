@@ -6,6 +6,7 @@
 #include "components/Gradpan.h"
 #include "components/StrCGrid.h"
 #include "ledger/Books.h"
+#include "views/widgets/DialogTitle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -175,25 +176,10 @@ TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, con
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    auto* bar = new TGradPan(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->SetBackGroundEffect(bdHorzOut);
-    bar->SetColorStart(QColor(0, 64, 128));
-    bar->SetColorEnd(QColor(0, 128, 192));
-    bar->setFixedHeight(TitleBarHeight);
-    m_title = new QLabel(mode == CategoryDialogMode::Master ? QStringLiteral("科目設定") : QStringLiteral("科目検索"), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    if (titleFont.pixelSize() > 0)
-        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
-    else
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addWidget(m_title);
+    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"),
+                                       mode == CategoryDialogMode::Master ? QStringLiteral("科目設定")
+                                                                          : QStringLiteral("科目検索"),
+                                       m_title);
 
     m_grid = new TStrColGrid(this);
     m_grid->setObjectName(QStringLiteral("StrColGrid2"));

@@ -12,6 +12,7 @@
 #include "views/logic/CalendarModel.h"
 #include "views/logic/Masters.h"
 #include "views/widgets/CalendarWidget.h"
+#include "views/widgets/DialogTitle.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -147,26 +148,8 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     setWindowTitle(ApplicationTitle());
     setFixedSize(DialogWidth, DialogHeight);
 
-    m_title = new TGradPan(this);
-    m_title->setObjectName(QStringLiteral("panel1"));
-    m_title->SetBackGroundEffect(bdHorzOut);
-    m_title->SetColorStart(QColor(0, 64, 128));
-    m_title->SetColorEnd(QColor(0, 128, 192));
-    m_title->setFixedHeight(34);
-    auto* titleText = new QLabel(QStringLiteral("出納帳入力"), m_title);
-    titleText->setObjectName(QStringLiteral("title"));
-    QFont titleFont = titleText->font();
-    titleFont.setBold(true);
-    // The program font may be set in pixels, where the point size reads -1.
-    if (titleFont.pixelSize() > 0)
-        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
-    else
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    titleText->setFont(titleFont);
-    titleText->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto* titleLayout = new QHBoxLayout(m_title);
-    titleLayout->setContentsMargins(12, 0, 12, 0);
-    titleLayout->addWidget(titleText);
+    QLabel* titleText = nullptr;
+    m_title = MakeDialogTitleBar(this, QStringLiteral("panel1"), QStringLiteral("出納帳入力"), titleText);
 
     // Calendar and date.
     m_calendar = new CalendarWidget(this);

@@ -6,6 +6,7 @@
 #include "components/NumberEdit.h"
 #include "ledger/Books.h"
 #include "views/widgets/BookGrids.h"
+#include "views/widgets/DialogTitle.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -158,26 +159,7 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
     setWindowTitle(ApplicationTitle());
     setFixedSize(371, 442);
 
-    auto* bar = new TGradPan(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->SetBackGroundEffect(bdHorzOut);
-    bar->SetColorStart(QColor(0, 64, 128));
-    bar->SetColorEnd(QColor(0, 128, 192));
-    bar->setFixedHeight(34);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    // The program font may be set in pixels, where the point size reads -1.
-    if (titleFont.pixelSize() > 0)
-        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
-    else
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addWidget(m_title);
+    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QString(), m_title);
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("NOTESGRID"));

@@ -1,0 +1,11 @@
+// The gradient title bar the program's dialogs carry, with its white bold caption.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+class TGradPan;
+
+// A title bar 34 pixels high named `barName`; `caption` receives its label (object name "title").
+TGradPan* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption);
