@@ -7,9 +7,9 @@
 #include "common/Errors.h"
 #include "common/Fields.h"
 #include "ledger/BookBalances.h"
+#include "ledger/Books.h"
 #include "ledger/NewYear.h"
 #include "ledger/YearFile.h"
-#include "ledger/Books.h"
 #include "views/logic/Listing.h"
 #include "views/logic/ViewController.h"
 
