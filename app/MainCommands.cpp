@@ -265,6 +265,8 @@ QWidget* Tfledvue::BuildCommandPages()
                     b->setText(QStringLiteral("次年度作成"));
                 else if (a->objectName() == QStringLiteral("monthlyprint"))
                     b->setText(QStringLiteral("月別一覧表"));
+                else if (a->objectName() == QStringLiteral("dataedit"))
+                    b->setText(QStringLiteral("修　正"));
                 else
                     b->setText(Plain(a->text()));
                 b->setToolTip(a->text() + (a->shortcut().isEmpty() ? QString()

@@ -20,12 +20,22 @@ BookSwitch SwitchOf(const QString& kind)
     return kind == BookKind::Petty ? BookSwitch::Petty : kind == BookKind::Bank ? BookSwitch::Bank : BookSwitch::Main;
 }
 
-// Writes what a save writes, with every book recalculated as the window's next listing does.
-int Write(LedgerData& ld, const QString& out)
+// Writes what a save writes after the window's rebuild: every book recalculated, the book listed
+// (kind, name) last, since a transfer's balance field is written by both of its books.
+int Write(LedgerData& ld, const QString& out, const QString& kind, const QString& name)
 {
-    RecalculateBooks(ld, BookKind::Main, ld.bookTitle);
+    RecalculateBooks(ld, kind, name);
     WriteYearFile(ld, out);
     return 0;
+}
+
+// The window refuses to change a line of a locked month, whatever the line becomes.
+std::optional<Notice> LockedLine(const LedgerData& ld, const LineValues& v)
+{
+    const int month = PeriodMonthOf(ld, v.date);
+    if (month >= 1 && ld.monthLock[static_cast<size_t>(month)] == 1)
+        return Notice{QStringLiteral("確認してください。"), LockedNoChange};
+    return std::nullopt;
 }
 
 int Refused(CliStreams io, const Notice& notice)
@@ -63,6 +73,8 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
         LineValues v;
         if (!ReadLineValues(ld, target.index, v))
             return Refused(io, {QString(), QStringLiteral("行 %1 の日付か金額を読み取れません。").arg(target.index)});
+        if (const std::optional<Notice> locked = LockedLine(ld, v))
+            return Refused(io, *locked);
         target.storedDate = in.date = v.date;
         in.ownKind = v.noteKind;
         in.ownName = v.noteName;
@@ -98,6 +110,9 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
     if (!editing && !o.values.contains(QStringLiteral("--item")))
         return usage(QStringLiteral("add には --item が要ります。"));
     in.item = o.values.value(QStringLiteral("--item"), in.item);
+    // On a book page the dialog offers only its list: the other books of that kind, and the main book.
+    if (in.page != EntryPage::Category && !PartnerChoices(ld, in.ownKind, in.ownName, in.page).contains(in.item))
+        return Refused(io, {QString(), QStringLiteral("この頁で選べる帳簿ではありません: %1").arg(in.item)});
     in.tekiyou = o.values.value(QStringLiteral("--tekiyou"), in.tekiyou);
     for (const auto& [option, amount] : {std::pair{QStringLiteral("--income"), &in.income},
                                         std::pair{QStringLiteral("--expense"), &in.expense}}) {
@@ -118,7 +133,7 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
         return Refused(io, *r.refusal);
     if (!r.stored)
         return 1;
-    return Write(ld, out);
+    return Write(ld, out, in.ownKind, in.ownName);
 }
 
 int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams io,
@@ -149,7 +164,7 @@ int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams
     if (check.refusal)
         return Refused(io, *check.refusal);
     MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName);
-    return Write(ld, out);
+    return Write(ld, out, vs.noteKind, vs.noteName);
 }
 
 } // namespace
@@ -194,6 +209,8 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
         return usage(problem);
     LineValues v;
     ReadLineValues(ld, line, v);
+    if (const std::optional<Notice> locked = LockedLine(ld, v))
+        return Refused(io, *locked);
     DeleteEntry(ld, line, v.noteKind, v.noteName);
-    return Write(ld, out);
+    return Write(ld, out, v.noteKind, v.noteName);
 }

@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/Dates.h"
 #include "common/Fields.h"
+#include "ledger/Books.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
@@ -29,8 +30,9 @@ QDate LineDate(const QString& line)
     return d;
 }
 
-// The period month that holds `date`: the last of January..December whose period contains it; 0 for none.
-int StoreMonth(const LedgerData& ld, const QDate& date)
+} // namespace
+
+int PeriodMonthOf(const LedgerData& ld, const QDate& date)
 {
     int month = 0;
     for (int m = 1; m <= 12; ++m) {
@@ -41,6 +43,22 @@ int StoreMonth(const LedgerData& ld, const QDate& date)
     }
     return month;
 }
+
+QStringList PartnerChoices(const LedgerData& ld, const QString& ownKind, const QString& ownName, EntryPage page)
+{
+    if (page == EntryPage::Category)
+        return {};
+    const QString& kind = page == EntryPage::Petty ? BookKind::Petty : BookKind::Bank;
+    QStringList names;
+    if (ownKind == kind)
+        names << ld.bookTitle;
+    for (const BookEntry& b : BooksOfKind(ld, kind))
+        if (ownKind != kind || b.name != ownName)
+            names << b.name;
+    return names;
+}
+
+namespace {
 
 struct Partner {
     QString kind, name, kamoku;
@@ -101,7 +119,7 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
                             + QStringLiteral("です"));
         return r;
     }
-    const int month = StoreMonth(ld, in.date);
+    const int month = PeriodMonthOf(ld, in.date);
     if (month == 0) {
         r.refusal = Refusal(QStringLiteral("指定された日付はどの月切にも該当しません。環境設定の期間設定を確認して下さい。"));
         return r;
@@ -111,8 +129,9 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
         return r;
     }
 
-    r.item = Cleaned(in.item);
-    r.tekiyou = Cleaned(in.tekiyou);
+    // A blank line holds no text, not the blanks that made it one.
+    r.item = blankLine ? QString() : Cleaned(in.item);
+    r.tekiyou = blankLine ? QString() : Cleaned(in.tekiyou);
     // A character the code page cannot hold would make every later save of the year fail.
     for (const QString* text : {&r.item, &r.tekiyou}) {
         const QString notice = UnencodableNotice(*text);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,14 @@ struct StoreResult {
     int lineIndex = -1;           // where the line now stands in dataLines
     QString item, tekiyou;        // the texts as stored (commas and double quotes removed)
 };
+
+// The partner books the entry dialog offers on the petty-cash or bank page of the own book (kind,
+// name): the books of that page's kind in list order, the own book left out, and the main book's title
+// first when the own book is of that kind. Empty for the category page.
+QStringList PartnerChoices(const LedgerData& ld, const QString& ownKind, const QString& ownName, EntryPage page);
+
+// The period month that holds `date`: the last of January..December whose period contains it; 0 for none.
+int PeriodMonthOf(const LedgerData& ld, const QDate& date);
 
 // Store ("登　録"): the checks in their order, each refusal with its notice and nothing changed;
 // `askBlankLine` is asked the blank-line question and answers Yes with true. On success the line is

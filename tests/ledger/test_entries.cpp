@@ -77,7 +77,8 @@ TEST_F(EntriesTest, BlankLineIsStoredOnlyWhenTheQuestionIsAnsweredYes)
     r = StoreEntry(ld, blank, {}, [&](const QString& q) { asked << q; return true; });
     EXPECT_TRUE(r.stored);
     EXPECT_EQ(asked, QStringList({BlankLineQuestion, BlankLineQuestion}));
-    EXPECT_EQ(Lines(ld.dataLines), QStringList{"d04=,2024/04/05,0, ,　,0,0,,現金,現金出納帳,現金,現金出納帳,"});
+    // The blanks that made it a blank line are not kept.
+    EXPECT_EQ(Lines(ld.dataLines), QStringList{"d04=,2024/04/05,0,,,0,0,,現金,現金出納帳,現金,現金出納帳,"});
 }
 
 TEST_F(EntriesTest, TextsLoseCommasAndQuotesAndLinesKeepDateOrder)
@@ -165,9 +166,34 @@ TEST_F(EntriesTest, MoveDownBringsTheNextLineOfTheBookAboveAndSetsModified)
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-2");
     EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"-3");
 
+    // A line of the partner's book before B: it is the one brought above A, and the main book's
+    // rows keep their order.
+    ld.dataLines.Clear();
+    ld.bankNotes.Add("z,預金,B1,0,");
+    ld.dataLines.Add(Entry("2024/04/11", "0", "1", BookKind::Main, CashBookTitle, {}, {}, "A"));
+    ld.dataLines.Add(Entry("2024/04/11", "5", "0", BookKind::Bank, "B1", {}, {}, "bank"));
+    ld.dataLines.Add(Entry("2024/04/11", "0", "7", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "B"));
+    MoveLineDown(ld, 0, 2, BookKind::Main, CashBookTitle);
+    kamoku.clear();
+    for (int i = 0; i < ld.dataLines.Count(); ++i)
+        kamoku << Field(ld.dataLines[i], F_Kamoku);
+    EXPECT_EQ(kamoku, QStringList({"bank", "A", "B"}));
+
     DeleteEntry(ld, 1, BookKind::Main, CashBookTitle);
-    EXPECT_EQ(ld.dataLines.Count(), 3);
-    EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"-5");
+    EXPECT_EQ(ld.dataLines.Count(), 2);
+    EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"-7");
+}
+
+TEST_F(EntriesTest, BookPagesOfferTheOtherBooksOfTheirKindAndTheMainBookFromABookOfThatKind)
+{
+    ld.pettyNotes.Add("z,小口,B,0,");
+    ld.bankNotes.Add("z,預金,B1,0,");
+    EXPECT_EQ(PartnerChoices(ld, BookKind::Main, CashBookTitle, EntryPage::Petty), QStringList({"A", "B"}));
+    EXPECT_EQ(PartnerChoices(ld, BookKind::Main, CashBookTitle, EntryPage::Bank), QStringList({"B1"}));
+    EXPECT_EQ(PartnerChoices(ld, BookKind::Petty, "A", EntryPage::Petty), QStringList({CashBookTitle, "B"}));
+    EXPECT_EQ(PartnerChoices(ld, BookKind::Petty, "A", EntryPage::Bank), QStringList({"B1"}));
+    EXPECT_EQ(PartnerChoices(ld, BookKind::Bank, "B1", EntryPage::Bank), QStringList({CashBookTitle}));
+    EXPECT_TRUE(PartnerChoices(ld, BookKind::Main, CashBookTitle, EntryPage::Category).isEmpty());
 }
 
 } // namespace

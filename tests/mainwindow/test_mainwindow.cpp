@@ -631,6 +631,8 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
         Tfdatain* dlg = win.entryDialog();
         QListWidget* list = dlg->categoryList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+        // "<<" makes 1 April the entry date: before the first line of the year.
+        QTest::mouseClick(dlg->calendar()->previousButton(), Qt::LeftButton);
         dlg->tekiyouEdit()->setText(QStringLiteral("コピー用紙")); // as the input method commits it
         QTest::keyClicks(dlg->expenseEdit(), QStringLiteral("800"));
         QTest::keyClick(dlg->expenseEdit(), Qt::Key_Return);
@@ -639,12 +641,18 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
     win.action("datainput")->trigger();
     EXPECT_TRUE(drain().isEmpty());
     ASSERT_EQ(win.ld.dataLines.Count(), 4);
-    EXPECT_EQ(win.ld.dataLines[3], QStringLiteral("d05=,2024/05/10,3,消耗品費,コピー用紙,0,800,68000,現金,現金出納帳,現金,現金出納帳,"));
+    EXPECT_EQ(win.ld.dataLines[0], QStringLiteral("d04=,2024/04/01,3,消耗品費,コピー用紙,0,800,99200,現金,現金出納帳,現金,現金出納帳,"));
     EXPECT_EQ(win.ld.modified, 1);
-    EXPECT_EQ(win.ld.currentMonth, 5);
     EXPECT_TRUE(win.vs.tekiyouKey.isEmpty());
-    EXPECT_EQ(win.listing().rows[2].cells[2], QStringLiteral("コピー用紙"));
-    EXPECT_EQ(win.listing().rows[2].cells[5], QStringLiteral("68,000")); // 100,000 - 30,000 - 1,200 - 800
+    // April is listed, the calendar on the entry's day.
+    EXPECT_EQ(win.ld.currentMonth, 4);
+    EXPECT_EQ(win.vs.calendarDate, QDate(2024, 4, 1));
+    EXPECT_EQ(win.calendar()->shownDate(), QDate(2024, 4, 1));
+    EXPECT_EQ(win.monthTabs()->currentIndex(), 1);
+    ASSERT_GE(win.listing().rows.size(), 3u);
+    EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("コピー用紙"));
+    EXPECT_EQ(win.listing().rows[1].cells[5], QStringLiteral("99,200")); // 100,000 - 800
+    EXPECT_EQ(win.listing().rows[2].cells[5], QStringLiteral("69,200")); // then the transfer of 30,000
 }
 
 // The category dialog in search mode picks the search key; cancelled, it unticks the date filter.
@@ -656,12 +664,14 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
     const auto onDialog = [](const std::function<void(TFkamokureg*)>& act) {
         QTimer::singleShot(0, [act] { act(qobject_cast<TFkamokureg*>(QApplication::activeModalWidget())); });
     };
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
     onDialog([](TFkamokureg* dlg) {
         ASSERT_NE(dlg, nullptr);
         const QRect cell = dlg->grid()->CellRect(1, 4); // data column 1, row 4: 消耗品費
         QTest::mouseDClick(dlg->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     });
-    win.action("searchKamoku")->trigger();
+    QTest::keyClick(&win, Qt::Key_R, Qt::ControlModifier); // "科目検索"
     EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
     EXPECT_EQ(win.listing().rows.size(), 2u); // the entry of 7 May and the total
     EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));

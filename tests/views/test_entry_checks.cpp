@@ -42,6 +42,7 @@ TEST_F(EntryChecksTest, EditRefusalsInTheirOrder)
     EXPECT_EQ(CheckEdit(ld, vs, listing, 4).refusal->heading, u"確認してください。");
     view.setAllBooks(true);
     EXPECT_EQ(Text(CheckEdit(ld, vs, listing, 2).refusal), AllBooksNoInput);
+    EXPECT_EQ(Text(CheckEdit(ld, vs, listing, 1).refusal), AllBooksNoInput); // before the row is looked at
     ld.monthLock[4] = 1;
     EXPECT_EQ(Text(CheckEdit(ld, vs, listing, 2).refusal), LockedNoChange);
 }

@@ -454,8 +454,8 @@ void Tfdatain::FormShow()
 
     const QString kind = m_panels[0]->text();
     const QString name = m_panels[1]->text();
-    fillBookList(pettyList(), kind == BookKind::Petty ? name : QString());
-    fillBookList(bankList(), kind == BookKind::Bank ? name : QString());
+    fillBookList(pettyList(), PartnerChoices(m_ld, kind, name, EntryPage::Petty));
+    fillBookList(bankList(), PartnerChoices(m_ld, kind, name, EntryPage::Bank));
 
     // No cell is chosen: the focus cell sits in the hidden column.
     m_grid->SetSelection({HiddenColumn, 0, HiddenColumn, 0});
@@ -465,12 +465,6 @@ void Tfdatain::FormShow()
     }
     if (kind == BookKind::Main)
         m_pages->setTabText(static_cast<int>(EntryPage::Category), QStringLiteral("科目"));
-
-    // A book other than the main book reaches the main book through its title on the book page.
-    if (kind == BookKind::Petty)
-        pettyList()->insertItem(0, m_ld.bookTitle);
-    else if (kind == BookKind::Bank)
-        bankList()->insertItem(0, m_ld.bookTitle);
 
     if (m_editMode) {
         const EditPage ep = PageForLine(kind, name, m_panels[2]->text(), m_panels[3]->text(), m_kamoku->text());
@@ -498,14 +492,11 @@ void Tfdatain::FormShow()
     m_tekiyou->setFocus();
 }
 
-void Tfdatain::fillBookList(QListWidget* list, const QString& leaveOut)
+void Tfdatain::fillBookList(QListWidget* list, const QStringList& names)
 {
-    const QString kind = list == pettyList() ? BookKind::Petty : BookKind::Bank;
     const QSignalBlocker block(list);
     list->clear();
-    for (const BookEntry& b : BooksOfKind(m_ld, kind))
-        if (leaveOut.isEmpty() || b.name != leaveOut)
-            list->addItem(b.name);
+    list->addItems(names);
 }
 
 void Tfdatain::drawDate(const QDate& date)

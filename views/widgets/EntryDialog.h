@@ -99,7 +99,7 @@ private:
     void loadDescriptions(EntryPage page, int categoryNumber);
     QString descriptionPath(EntryPage page, int categoryNumber) const;
     // Fills ListBox2 or ListBox3 with the books of its kind, all but `leaveOut`.
-    void fillBookList(QListWidget* list, const QString& leaveOut);
+    void fillBookList(QListWidget* list, const QStringList& names);
 
     LedgerData& m_ld;
     HolidayList* m_holidays;
