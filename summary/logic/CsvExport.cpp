@@ -1,0 +1,115 @@
+#include "summary/logic/CsvExport.h"
+
+#include "ledger/LineFields.h"
+
+#include <utility>
+
+namespace {
+
+const QString OpenMark = QStringLiteral("　《");
+const QString CloseMark = QStringLiteral("》");
+
+} // namespace
+
+QString CsvColumnTitle(int column)
+{
+    static const std::array<QString, CsvColumnCount> Titles{
+        QStringLiteral("種別"),   QStringLiteral("帳簿名"), QStringLiteral("相手種別"), QStringLiteral("相手帳簿名"),
+        QStringLiteral("日　付"), QStringLiteral("科　目"), QStringLiteral("摘　要"),   QStringLiteral("収　入"),
+        QStringLiteral("支　出"), QStringLiteral("差引残高")};
+    return column >= 0 && column < CsvColumnCount ? Titles[static_cast<size_t>(column)] : QString();
+}
+
+TLightStrings CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
+                             const QHash<QString, QString>& codes)
+{
+    const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
+    TLightStrings out;
+    if (options.titleRow) {
+        QString title;
+        for (int c = 0; c < CsvColumnCount; ++c)
+            if (on(c))
+                title += CsvColumnTitle(c) + u',';
+        out.Add(title);
+    }
+
+    const QStringView curKind = vs.noteKind;
+    const QStringView curName = vs.noteName;
+    LineFields s;
+    QString line;
+    for (int i = 0; i < ld.dataLines.Count(); ++i) {
+        SplitLine(ld.dataLines[i], s);
+        const QStringView noteKind = s[F_NoteKind], noteName = s[F_NoteName];
+        const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
+        const bool own = noteKind == curKind && noteName == curName;
+        if (!own && !(partnerKind == curKind && partnerName == curName) && !vs.allBooks)
+            continue;
+        if (!vs.kamokuKey.isEmpty() && s[F_Kamoku] != vs.kamokuKey)
+            continue;
+
+        line.clear();
+        const auto put = [&](QStringView v) {
+            line += v;
+            line += u',';
+        };
+        if (on(CsvNoteKind))
+            put(noteKind);
+        if (on(CsvNoteName))
+            put(noteName);
+        if (on(CsvPartnerKind))
+            put(partnerKind);
+        if (on(CsvPartnerName))
+            put(partnerName);
+        if (on(CsvDate))
+            put(s[F_Date]);
+        if (on(CsvKamoku)) {
+            if (options.codes)
+                put(codes.value(s[F_Kamoku].toString()));
+            else
+                put(s[F_Kamoku]);
+        }
+        QStringView income = s[F_Income], expense = s[F_Expense];
+        if (vs.allBooks) {
+            if (on(CsvTekiyou))
+                put(s[F_Tekiyou]);
+        } else {
+            if (on(CsvTekiyou)) {
+                // The other book of a transfer follows the description.
+                const QStringView* other = nullptr;
+                if (noteKind != partnerKind) {
+                    if (noteKind == curKind)
+                        other = &partnerName;
+                    else if (partnerKind == curKind)
+                        other = &noteName;
+                } else if (partnerName != curName) {
+                    other = &partnerName;
+                } else if (noteName != curName) {
+                    other = &noteName;
+                }
+                line += s[F_Tekiyou];
+                if (other) {
+                    line += OpenMark;
+                    line += *other;
+                    line += CloseMark;
+                }
+                line += u',';
+            }
+            // A line posted in the other book sees the money going the other way.
+            if (!own)
+                std::swap(income, expense);
+        }
+        if (on(CsvIncome))
+            put(income);
+        if (on(CsvExpense))
+            put(expense);
+        if (on(CsvBalance))
+            put(s[F_Balance]);
+        out.Add(line);
+    }
+    return out;
+}
+
+void WriteCsvFile(const QString& path, const TLightStrings& lines)
+{
+    lines.SaveToFile(path);
+}

@@ -1,0 +1,35 @@
+// The CSV export of the entry lines: the lines of the current book (or of all books), the columns
+// the user chose, written in code page 932 with CR LF.
+#pragma once
+
+#include "common/LightStr.h"
+#include "ledger/LedgerData.h"
+#include "views/logic/ViewState.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+
+// The columns in file order; the numbers 1..10 of the option dialog's check boxes cb1..cb10.
+enum CsvColumn {
+    CsvNoteKind = 0, CsvNoteName, CsvPartnerKind, CsvPartnerName, CsvDate, CsvKamoku, CsvTekiyou,
+    CsvIncome, CsvExpense, CsvBalance, CsvColumnCount
+};
+
+struct CsvOptions {
+    std::array<bool, CsvColumnCount> columns{true, true, true, true, true, true, true, true, true, true};
+    bool titleRow = true; // CheckBox1 "タイトル行を入れる"
+    bool codes = false;   // CheckBox3 "科目をコードに変換して出力する"
+};
+
+// The title of each column in the title line (the balance column reads "差引残高").
+QString CsvColumnTitle(int column);
+
+// The lines of the file, without line ends. Of the view state only the book (noteKind, noteName),
+// the category search (kamokuKey) and the all-books box (allBooks) count. `codes` maps a category to
+// its code when options.codes is on; a category without code gives an empty field.
+TLightStrings CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
+                             const QHash<QString, QString>& codes = {});
+
+// Writes the lines in code page 932, CR LF after each, whole or not at all. Throws IoError.
+void WriteCsvFile(const QString& path, const TLightStrings& lines);
