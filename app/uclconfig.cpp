@@ -1,0 +1,403 @@
+#include "app/uclconfig.h"
+
+#include "common/Errors.h"
+#include "components/Gradpan.h"
+#include "components/NumberEdit.h"
+#include "views/widgets/DialogTitle.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int RowHeight = 30;
+
+long double WholePart(long double v) { return std::isfinite(v) ? std::trunc(v) : 0; }
+
+bool AskTask(const QString& question)
+{
+    return TaskMessage(ApplicationTitle(), question, IconQuestion, BtnYes | BtnNo, QString()) == mrYes;
+}
+
+QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QRadioButton* MakeRadio(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+} // namespace
+
+Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
+    : QDialog(parent), m_ld(ld), m_confPath(confPath)
+{
+    setObjectName(QStringLiteral("fclconfig"));
+    setWindowTitle(ApplicationTitle());
+    // No caption-bar buttons: the dialog ends through its own two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    QLabel* caption = nullptr;
+    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QStringLiteral("環境設定"), caption);
+
+    // Start year, start month, opening balance.
+    auto* yearBox = new QGroupBox(QStringLiteral("開始月年度"), this);
+    m_year = new TNumberEdit(yearBox);
+    m_year->setObjectName(QStringLiteral("NValEdit2"));
+    m_year->SetComma(false);
+    m_year->SetMaxLength(4);
+    m_year->SetMin(1900);
+    m_year->SetMax(2100);
+    m_year->SetLimit(true);
+    m_year->setFixedWidth(70);
+    auto* yearRow = new QHBoxLayout(yearBox);
+    yearRow->addWidget(new QLabel(QStringLiteral("開始年"), yearBox));
+    yearRow->addWidget(m_year);
+    yearRow->addWidget(new QLabel(QStringLiteral("年度"), yearBox));
+    yearRow->addStretch();
+
+    auto* monthBox = new QGroupBox(QStringLiteral("開始月"), this);
+    auto* monthGrid = new QGridLayout(monthBox);
+    auto* monthGroup = new QButtonGroup(this);
+    for (int m = 1; m <= 12; ++m) {
+        m_month[m] = MakeRadio(QStringLiteral("%1月").arg(m), QStringLiteral("month_%1").arg(m), monthBox);
+        monthGroup->addButton(m_month[m], m);
+        monthGrid->addWidget(m_month[m], (m - 1) / 6, (m - 1) % 6);
+        // A click, not a programmatic check: filling the dialog must not regenerate the periods.
+        connect(m_month[m], &QRadioButton::clicked, this, [this, m] { monthClick(m); });
+    }
+
+    auto* openingBox = new QGroupBox(QStringLiteral("開始月残高"), this);
+    m_opening = new TNumberEdit(openingBox);
+    m_opening->setObjectName(QStringLiteral("NValEdit1"));
+    m_opening->SetMaxLength(9);
+    m_opening->SetComma(true);
+    m_opening->SetMax(999999999);
+    m_opening->SetLimitOptions(loMax);
+    m_opening->SetLimit(true);
+    m_opening->setFixedWidth(120);
+    auto* openingRow = new QHBoxLayout(openingBox);
+    openingRow->addWidget(m_opening);
+    openingRow->addWidget(new QLabel(QStringLiteral("円"), openingBox));
+    openingRow->addStretch();
+
+    auto* typeBox = new QGroupBox(QStringLiteral("使用タイプ"), this);
+    typeBox->setObjectName(QStringLiteral("opt1"));
+    m_cashBook = MakeRadio(CashBookTitle, QStringLiteral("opt1_1"), typeBox);
+    m_allowanceBook = MakeRadio(AllowanceBookTitle, QStringLiteral("opt1_2"), typeBox);
+    auto* typeRow = new QHBoxLayout(typeBox);
+    typeRow->addWidget(m_cashBook);
+    typeRow->addWidget(m_allowanceBook);
+    typeRow->addStretch();
+
+    m_opt2 = new QCheckBox(QStringLiteral("残高の－を赤で表示する"), this);
+    m_opt2->setObjectName(QStringLiteral("opt2"));
+
+    // Kept and shown back only; nothing of the program reads them.
+    auto* fontBox = new QGroupBox(QStringLiteral("使用フォントタイプ"), this);
+    fontBox->setObjectName(QStringLiteral("opt3"));
+    m_gothic = MakeRadio(QStringLiteral("ゴシック体"), QStringLiteral("opt3_1"), fontBox);
+    m_mincho = MakeRadio(QStringLiteral("明朝体"), QStringLiteral("opt3_2"), fontBox);
+    auto* fontRow = new QHBoxLayout(fontBox);
+    fontRow->addWidget(m_gothic);
+    fontRow->addWidget(m_mincho);
+    m_fontPt = new QComboBox(fontBox);
+    m_fontPt->setObjectName(QStringLiteral("font_pt"));
+    m_fontPt->setToolTip(QStringLiteral("使用フォントサイズ"));
+    m_fontPt->addItems({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
+    m_fontPt->setCurrentIndex(-1);
+    fontRow->addWidget(m_fontPt);
+    fontBox->hide();
+
+    auto* startBox = new QGroupBox(QStringLiteral("起動時オプション"), this);
+    startBox->setObjectName(QStringLiteral("start_opt_1"));
+    m_startLast = MakeRadio(QStringLiteral("前回開いたファイルを開く"), QStringLiteral("start_opt_1_1"), startBox);
+    m_startFile = MakeRadio(QStringLiteral("指定されているデータを読み込む"), QStringLiteral("start_opt_1_2"), startBox);
+    m_wdir = new QLineEdit(startBox);
+    m_wdir->setObjectName(QStringLiteral("wdir"));
+    m_button3 = MakeButton(QStringLiteral("指　定"), QStringLiteral("Button3"), startBox);
+    auto* startLayout = new QGridLayout(startBox);
+    startLayout->addWidget(m_startLast, 0, 0, 1, 2);
+    startLayout->addWidget(m_startFile, 1, 0, 1, 2);
+    startLayout->addWidget(new QLabel(QStringLiteral("起動時に読み込むデ－タ"), startBox), 2, 0, 1, 2);
+    startLayout->addWidget(m_wdir, 3, 0);
+    startLayout->addWidget(m_button3, 3, 1);
+    connect(m_startLast, &QRadioButton::toggled, this, &Tfclconfig::startOptionChanged);
+    connect(m_startFile, &QRadioButton::toggled, this, &Tfclconfig::startOptionChanged);
+    connect(m_button3, &QPushButton::clicked, this, &Tfclconfig::Button3Click);
+
+    auto* companyBox = new QGroupBox(QStringLiteral("会社名"), this);
+    m_company = new QLineEdit(companyBox);
+    m_company->setObjectName(QStringLiteral("company_name"));
+    auto* companyRow = new QHBoxLayout(companyBox);
+    companyRow->addWidget(m_company);
+
+    auto* left = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{yearBox, monthBox, openingBox, typeBox, m_opt2, fontBox,
+                                                      startBox, companyBox})
+        left->addWidget(w);
+    left->addStretch();
+
+    // The period rows, placed by hand in fiscal order.
+    auto* periodBox = new QGroupBox(QStringLiteral("締日とデータのロック設定"), this);
+    m_rowsPanel = new QWidget(periodBox);
+    m_rowsPanel->setFixedSize(370, RowHeight * 12);
+    for (int m = 1; m <= 12; ++m) {
+        m_p[m] = new QLabel(QStringLiteral("%1月度").arg(m), m_rowsPanel);
+        m_p[m]->setObjectName(QStringLiteral("p%1").arg(m));
+        m_p[m]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto makeDate = [&](const QString& name) {
+            auto* d = new QDateEdit(m_rowsPanel);
+            d->setObjectName(name);
+            d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+            d->setCalendarPopup(true);
+            return d;
+        };
+        m_s[m] = makeDate(QStringLiteral("s%1").arg(m));
+        m_e[m] = makeDate(QStringLiteral("e%1").arg(m));
+        auto* tilde = new QLabel(QStringLiteral("～"), m_rowsPanel);
+        tilde->setObjectName(QStringLiteral("tilde%1").arg(m));
+        m_l[m] = new QCheckBox(QStringLiteral("Lock"), m_rowsPanel);
+        m_l[m]->setObjectName(QStringLiteral("l%1").arg(m));
+    }
+    QPushButton* button1 = MakeButton(QStringLiteral("自動設定（月末締）"), QStringLiteral("Button1"), periodBox);
+    QPushButton* button2 = MakeButton(QStringLiteral("自動設定(任意)"), QStringLiteral("Button2"), periodBox);
+    connect(button1, &QPushButton::clicked, this, &Tfclconfig::Button1Click);
+    connect(button2, &QPushButton::clicked, this, &Tfclconfig::Button2Click);
+    auto* periodLayout = new QVBoxLayout(periodBox);
+    periodLayout->addWidget(m_rowsPanel);
+    auto* autoRow = new QHBoxLayout;
+    autoRow->addWidget(button1);
+    autoRow->addWidget(button2);
+    periodLayout->addLayout(autoRow);
+    periodLayout->addStretch();
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addWidget(periodBox);
+
+    QPushButton* button4 = MakeButton(QStringLiteral("適用(&A)"), QStringLiteral("Button4"), this);
+    QPushButton* button5 = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button5"), this);
+    button4->setAutoDefault(false);
+    button5->setAutoDefault(false);
+    connect(button4, &QPushButton::clicked, this, &Tfclconfig::Button4Click);
+    connect(button5, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button4);
+    buttons->addWidget(button5);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 8, 10, 10);
+    body->addLayout(columns);
+    body->addLayout(buttons);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(bar);
+    outer->addLayout(body);
+
+    FormShow();
+}
+
+void Tfclconfig::FormShow()
+{
+    PeriodRows r;
+    for (int m = 1; m <= 12; ++m) {
+        r.start[m] = m_ld.periodStart[m];
+        r.end[m] = m_ld.periodEnd[m];
+        m_l[m]->setChecked(m_ld.monthLock[m] == 1);
+    }
+    showRows(r);
+    const int start = m_ld.startMonth >= 1 && m_ld.startMonth <= 12 ? m_ld.startMonth : 1;
+    m_month[start]->setChecked(true);
+    m_opening->SetValue(static_cast<Extended>(m_ld.openingBalance.raw()) / Currency::Scale);
+    m_year->SetValue(m_ld.fiscalYear);
+    ArrangeRows(start);
+
+    const ConfigFile conf = ReadConfigFile(m_confPath);
+    m_opt2->setChecked(conf.negativeRed);
+    m_gothic->setChecked(conf.fontType == 1);
+    m_mincho->setChecked(conf.fontType == 2);
+    m_fontPt->setCurrentIndex(conf.fontSize >= 9 && conf.fontSize <= 12 ? conf.fontSize - 9 : -1);
+    (conf.startOption == 2 ? m_startFile : m_startLast)->setChecked(true);
+    m_wdir->setText(conf.fileDir);
+    m_company->setText(conf.companyName);
+    (m_ld.mode() == BookMode::Cash ? m_cashBook : m_allowanceBook)->setChecked(true);
+    startOptionChanged();
+}
+
+void Tfclconfig::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Tfclconfig::ArrangeRows(int first)
+{
+    m_order = FiscalMonths(first);
+    for (int row = 0; row < 12; ++row) {
+        const int m = m_order[static_cast<size_t>(row)];
+        const int top = row * RowHeight + 3;
+        m_p[m]->setGeometry(0, top, 52, 24);
+        m_s[m]->setGeometry(58, top, 110, 24);
+        m_rowsPanel->findChild<QLabel*>(QStringLiteral("tilde%1").arg(m))->setGeometry(170, top, 16, 24);
+        m_e[m]->setGeometry(188, top, 110, 24);
+        m_l[m]->setGeometry(304, top, 60, 24);
+    }
+    // Keyboard order: the two pickers row by row, then the lock boxes.
+    QWidget* previous = m_s[m_order[0]];
+    auto chain = [&](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(m_e[m_order[0]]);
+    for (size_t row = 1; row < 12; ++row) {
+        chain(m_s[m_order[row]]);
+        chain(m_e[m_order[row]]);
+    }
+    for (int m : m_order)
+        chain(m_l[m]);
+}
+
+PeriodRows Tfclconfig::rows() const
+{
+    PeriodRows r;
+    for (int m = 1; m <= 12; ++m) {
+        r.start[m] = m_s[m]->date();
+        r.end[m] = m_e[m]->date();
+    }
+    return r;
+}
+
+void Tfclconfig::showRows(const PeriodRows& r)
+{
+    for (int m = 1; m <= 12; ++m) {
+        if (r.start[m].isValid())
+            m_s[m]->setDate(r.start[m]);
+        if (r.end[m].isValid())
+            m_e[m]->setDate(r.end[m]);
+    }
+}
+
+int Tfclconfig::selectedMonth() const
+{
+    for (int m = 1; m <= 12; ++m)
+        if (m_month[m]->isChecked())
+            return m;
+    return 1;
+}
+
+ConfigInput Tfclconfig::input() const
+{
+    ConfigInput in;
+    in.fiscalYear = static_cast<int>(WholePart(m_year->Value()));
+    in.openingBalance = Currency::fromYen(static_cast<int64_t>(WholePart(m_opening->Value())));
+    in.startMonth = selectedMonth();
+    in.rows = rows();
+    for (int m = 1; m <= 12; ++m)
+        in.lock[m] = m_l[m]->isChecked() ? 1 : 0;
+    in.bookMode = m_allowanceBook->isChecked() ? 2 : 1;
+    in.file.fileDir = m_wdir->text();
+    in.file.companyName = m_company->text();
+    in.file.negativeRed = m_opt2->isChecked();
+    in.file.fontType = m_gothic->isChecked() ? 1 : m_mincho->isChecked() ? 2 : 0;
+    in.file.fontSize = m_fontPt->currentIndex() >= 0 ? m_fontPt->currentIndex() + 9 : 0;
+    in.file.startOption = m_startFile->isChecked() ? 2 : 1;
+    return in;
+}
+
+void Tfclconfig::startOptionChanged()
+{
+    const bool fixedFile = m_startFile->isChecked();
+    m_wdir->setEnabled(fixedFile);
+    m_button3->setEnabled(fixedFile);
+}
+
+void Tfclconfig::monthClick(int month)
+{
+    m_month[month]->setChecked(true);
+    ArrangeRows(month);
+    PeriodRows r = rows();
+    WholeMonthPeriods(r, static_cast<int>(WholePart(m_year->Value())), month);
+    showRows(r);
+}
+
+void Tfclconfig::Button1Click()
+{
+    if (!AskTask(QStringLiteral("月末締に自動設定をしますか？")))
+        return;
+    PeriodRows r = rows();
+    WholeMonthPeriods(r, static_cast<int>(WholePart(m_year->Value())), selectedMonth());
+    showRows(r);
+}
+
+void Tfclconfig::Button2Click()
+{
+    if (!AskTask(QStringLiteral("開始月を基準に自動設定をしますか？")))
+        return;
+    PeriodRows r = rows();
+    const std::optional<Notice> refusal = ClosingDayPeriods(r, selectedMonth());
+    showRows(r);
+    if (refusal)
+        InfoMessage(refusal->heading, refusal->text);
+}
+
+void Tfclconfig::Button3Click()
+{
+    FileChoice choice;
+    choice.filter = QStringLiteral("現金出納帳-Zenicho Version5 (*.exv)");
+    choice.defaultSuffix = QStringLiteral("exv");
+    const QString path = ChooseOpenFile(choice);
+    if (!path.isEmpty())
+        m_wdir->setText(path);
+}
+
+void Tfclconfig::Button4Click()
+{
+    const ConfigInput in = input();
+    const ApplyPlan plan = PlanApply(m_ld, in);
+    if (plan.refusal) {
+        InfoMessage(plan.refusal->heading, plan.refusal->text);
+        return;
+    }
+    if (plan.askChange && !AskTask(QStringLiteral("開始月、開始残高を変更していいですか？")))
+        return;
+    // Checked before anything is taken over, so that a refusal leaves the year as it was.
+    if (plan.orderRefusal) {
+        InfoMessage(plan.orderRefusal->heading, plan.orderRefusal->text);
+        return;
+    }
+    try {
+        CommitConfig(m_ld, in, m_confPath);
+    } catch (const AppError& e) {
+        ErrorMessage(e.message());
+        return;
+    }
+    m_applied = true;
+    InfoMessage(ZenichoVersionTitle, QStringLiteral("環境設定を登録しました。"));
+    accept();
+}
