@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,15 @@ T* Child(QWidget* parent, const QString& name)
 QDateEdit* S(QWidget* d, int m) { return Child<QDateEdit>(d, QStringLiteral("s%1").arg(m)); }
 QDateEdit* E(QWidget* d, int m) { return Child<QDateEdit>(d, QStringLiteral("e%1").arg(m)); }
 void Click(QWidget* d, const char* name) { Child<QAbstractButton>(d, QString::fromLatin1(name))->click(); }
+
+// Takes the addresses the program hands to the desktop instead of starting a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 struct ConfigDialogTest : ::testing::Test {
     TempDir tmp;
@@ -286,4 +296,42 @@ TEST_F(ConfigDialogTest, ClosedWithoutApplyingChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(WorkPaths::SettingsFile(win.env().workFolder)));
 }
 
+TEST_F(ConfigDialogTest, ANewStartMonthRebuildsTheMonthTabs)
+{
+    Tfledvue& win = startWithYear();
+    runConfig([this](Tfclconfig* d) {
+        Click(d, "month_1");
+        msgs.answers.push_back(mrYes);
+        Click(d, "Button4");
+    });
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("task:開始月、開始残高を変更していいですか？"), Registered}));
+    EXPECT_EQ(win.ld.startMonth, 1);
+    EXPECT_EQ(win.ld.periodStart[1], QDate(2024, 1, 1));
+    EXPECT_EQ(win.monthTabs()->tabText(1), QStringLiteral("1月"));
+    EXPECT_EQ(win.monthTabs()->tabText(12), QStringLiteral("12月"));
+}
+
+TEST_F(ConfigDialogTest, HelpOpensTheOnlineAddressOrTheOfflineManual)
+{
+    Tfledvue& win = startWithYear();
+    UrlCatcher catcher;
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    const QUrl offline = QUrl::fromLocalFile(win.env().programFolder + QStringLiteral("/help/zenicho/index.html"));
+
+    win.N44Execute(); // no settings file
+    tmp.write("work/zenicho.conf", "[OPTION2]=TRUE\r\n[ONLINE_HELP]=\r\n");
+    win.N44Execute(); // key empty
+    tmp.write("work/zenicho.conf", "[ONLINE_HELP]=https://example.org/zenicho/manual.html\r\n");
+    win.N44Execute();
+    win.Action7Execute();
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+    EXPECT_EQ(catcher.opened,
+              (QList<QUrl>{offline, offline, QUrl(QStringLiteral("https://example.org/zenicho/manual.html")), offline}));
+}
+
 } // namespace
+
+#include "test_config_dialog.moc"
