@@ -58,7 +58,8 @@ struct ConfigInput {
     ConfigFile file;
 };
 
-// The checks of applying, in the order the user meets them.
+// The checks of applying, in the order the user meets them. All are made before anything is taken
+// over, so that a refusal leaves the year as it was.
 struct ApplyPlan {
     std::optional<Notice> refusal;       // the start year or a period longer than a year
     bool askChange = false;              // start month or opening balance changes: ask first
@@ -66,8 +67,8 @@ struct ApplyPlan {
 };
 ApplyPlan PlanApply(const LedgerData& ld, const ConfigInput& in);
 
-// Takes the values over and writes the settings file, in that order of safety: the file first, so
-// that a file that cannot be written (IoError) leaves the ledger as it was.
+// Writes the settings file, then takes the values over into the year and sets the main book's mode:
+// a file that cannot be written (IoError) leaves the ledger as it was.
 void CommitConfig(LedgerData& ld, const ConfigInput& in, const QString& confPath);
 
 // Every entry line whose own or partner main book carries the other mode's title gets `bookTitle`.
