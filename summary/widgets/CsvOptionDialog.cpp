@@ -1,0 +1,210 @@
+#include "summary/widgets/CsvOptionDialog.h"
+
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "components/Gradpan.h"
+#include "views/widgets/DialogTitle.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const std::array<const char16_t*, CsvColumnCount> ColumnCaptions{
+    u"種   別", u"帳簿名", u"相手種別", u"相手帳簿名", u"日　付", u"科　目", u"摘　要", u"収　入", u"支　出", u"残　高"};
+
+} // namespace
+
+Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tfcsv_option"));
+    setWindowTitle(ApplicationTitle());
+    setModal(true);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("Panel1"), QStringLiteral("CSV出力設定"), m_caption);
+
+    auto* fields = new QGroupBox(QStringLiteral("出力フィールド"), this);
+    fields->setObjectName(QStringLiteral("GroupBox1"));
+    auto* fieldGrid = new QGridLayout(fields);
+    for (int c = 0; c < CsvColumnCount; ++c) {
+        auto* box = new QCheckBox(QString::fromUtf16(ColumnCaptions[static_cast<size_t>(c)]), fields);
+        box->setObjectName(QStringLiteral("cb%1").arg(c + 1));
+        box->setChecked(true);
+        fieldGrid->addWidget(box, c % 5, c / 5);
+        m_columns[static_cast<size_t>(c)] = box;
+    }
+
+    auto* opts = new QGroupBox(QStringLiteral("出力オプション"), this);
+    opts->setObjectName(QStringLiteral("GroupBox3"));
+    auto* optLayout = new QVBoxLayout(opts);
+    m_codes = new QCheckBox(QStringLiteral("科目をコードに変換して出力する"), opts);
+    m_codes->setObjectName(QStringLiteral("CheckBox3"));
+    m_title = new QCheckBox(QStringLiteral("タイトル行を入れる"), opts);
+    m_title->setObjectName(QStringLiteral("CheckBox1"));
+    m_title->setChecked(true);
+    optLayout->addWidget(m_codes);
+    optLayout->addWidget(m_title);
+
+    auto* codes = new QGroupBox(QStringLiteral("科目"), this);
+    codes->setObjectName(QStringLiteral("GroupBox2"));
+    auto* codeLayout = new QVBoxLayout(codes);
+    m_grid = new QTableWidget(0, 2, codes);
+    m_grid->setObjectName(QStringLiteral("ValueListEditor1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("科目"), QStringLiteral("コード")});
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 104);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setMinimumWidth(200);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    codeLayout->addWidget(m_grid);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_filling || item->column() != 1)
+            return;
+        const auto row = static_cast<size_t>(item->row());
+        if (row < m_table.rows.size())
+            m_table.rows[row].code = item->text();
+    });
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(m_popup->addAction(QStringLiteral("上へ移動")), &QAction::triggered, this, &Tfcsv_option::moveUp);
+    connect(m_popup->addAction(QStringLiteral("下へ移動")), &QAction::triggered, this, &Tfcsv_option::moveDown);
+    connect(m_popup->addAction(QStringLiteral("削　除(出納帳データに該当項目が存在する場合は自動的に復活します)")),
+            &QAction::triggered, this, &Tfcsv_option::deleteRow);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
+
+    m_run = new QPushButton(QStringLiteral("実　行"), this);
+    m_run->setObjectName(QStringLiteral("Button1"));
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    m_cancel->setObjectName(QStringLiteral("Button2"));
+    m_run->setDefault(true);
+    connect(m_run, &QPushButton::clicked, this, [this] { done(1); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(0); });
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fields);
+    left->addWidget(opts);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(codes, 1);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(8, 8, 8, 0);
+    body->addLayout(left);
+    body->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 4, 8, 8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_run);
+    buttons->addWidget(m_cancel);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(bar);
+    top->addLayout(body, 1);
+    top->addLayout(buttons);
+}
+
+CsvOptions Tfcsv_option::options() const
+{
+    CsvOptions o;
+    for (int c = 0; c < CsvColumnCount; ++c)
+        o.columns[static_cast<size_t>(c)] = m_columns[static_cast<size_t>(c)]->isChecked();
+    o.titleRow = m_title->isChecked();
+    o.codes = m_codes->isChecked();
+    return o;
+}
+
+void Tfcsv_option::showEvent(QShowEvent* event)
+{
+    setWindowTitle(ApplicationTitle());
+    m_tag = 0;
+    loadTable();
+    QDialog::showEvent(event);
+}
+
+void Tfcsv_option::loadTable()
+{
+    try {
+        m_table.Load(CodeTable::FilePath(m_workFolder));
+    } catch (const AppError& e) {
+        m_table.rows.clear();
+        ErrorMessage(e.message());
+    }
+    m_table.MergeMaster(m_master, 0);
+    fillGrid(m_table.rows.empty() ? -1 : 0);
+}
+
+void Tfcsv_option::fillGrid(int selectRow)
+{
+    m_filling = true;
+    m_grid->setRowCount(static_cast<int>(m_table.rows.size()));
+    for (int r = 0; r < static_cast<int>(m_table.rows.size()); ++r) {
+        const CodeRow& row = m_table.rows[static_cast<size_t>(r)];
+        auto* key = new QTableWidgetItem(row.category);
+        key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); // the category is fixed
+        m_grid->setItem(r, 0, key);
+        m_grid->setItem(r, 1, new QTableWidgetItem(row.code));
+    }
+    m_filling = false;
+    if (selectRow >= 0 && selectRow < m_grid->rowCount())
+        m_grid->setCurrentCell(selectRow, 1);
+}
+
+void Tfcsv_option::moveUp()
+{
+    const int row = m_grid->currentRow();
+    if (m_table.MoveUp(row))
+        fillGrid(row - 1);
+}
+
+void Tfcsv_option::moveDown()
+{
+    const int row = m_grid->currentRow();
+    if (m_table.MoveDown(row))
+        fillGrid(row + 1);
+}
+
+void Tfcsv_option::deleteRow()
+{
+    const int row = m_grid->currentRow();
+    if (m_table.Remove(row))
+        fillGrid(std::min(row, static_cast<int>(m_table.rows.size()) - 1));
+}
+
+void Tfcsv_option::saveTable()
+{
+    // A code still being typed counts.
+    if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex()))
+        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget*, editor));
+    try {
+        m_table.Save(CodeTable::FilePath(m_workFolder));
+    } catch (const AppError& e) {
+        ErrorMessage(e.message());
+    }
+}
+
+void Tfcsv_option::done(int result)
+{
+    m_tag = result == 1 ? 1 : 0;
+    saveTable();
+    QDialog::done(m_tag);
+}
