@@ -1,0 +1,204 @@
+#include "summary/widgets/MonthlyPage.h"
+
+#include "common/Messages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor FixedColour(128, 128, 192);
+
+// Body cells: white, text right-aligned in a rectangle reaching 3 pixels into the left neighbour,
+// red for any text with a minus when negative balances show red.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(MonthlyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        const QRect r = option.rect;
+        p->save();
+        if (index.row() == 0 || index.column() == 0) {
+            p->fillRect(r, FixedColour);
+            p->setPen(Qt::black);
+            p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
+            p->restore();
+            return;
+        }
+        const QRect cell = r.adjusted(-3, 0, 0, 0);
+        p->setPen(QPen(Qt::white, 1));
+        p->setBrush(Qt::white);
+        p->drawRect(cell.adjusted(0, 0, -1, -1));
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(r, option.palette.highlight().color().lighter(170));
+        const QRect textRect(r.left() - 3, r.top() + 2, r.width() - 5, r.height() - 2);
+        p->setPen(m_grid->negativeRed() && text.contains(u'-') ? QColor(255, 0, 0) : QColor(Qt::black));
+        p->drawText(textRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
+        p->restore();
+    }
+
+private:
+    MonthlyGrid* m_grid;
+};
+
+} // namespace
+
+MonthlyGrid::MonthlyGrid(QWidget* parent) : QTableWidget(InitialRows, SummaryTable::Columns, parent)
+{
+    setObjectName(QStringLiteral("monthlyGrid"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setDefaultSectionSize(100);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setColumnWidth(0, 30);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(13);
+    setFont(f);
+    setItemDelegate(new CellDelegate(this));
+}
+
+QString MonthlyGrid::cell(int col, int row) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void MonthlyGrid::setCell(int col, int row, const QString& text)
+{
+    if (QTableWidgetItem* it = item(row, col))
+        it->setText(text);
+    else if (!text.isEmpty())
+        setItem(row, col, new QTableWidgetItem(text));
+}
+
+void MonthlyGrid::setNegativeRed(bool on)
+{
+    m_negativeRed = on;
+    viewport()->update();
+}
+
+MonthlyPage::MonthlyPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("月別一覧表"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    m_notesSelect = new QComboBox(this);
+    m_notesSelect->setObjectName(QStringLiteral("notes_select"));
+    m_notesSelect->setMinimumWidth(200);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("Label2"));
+    QFont big = m_title->font();
+    big.setPixelSize(18);
+    big.setBold(true);
+    m_title->setFont(big);
+    top->addWidget(new QLabel(QStringLiteral("帳簿選択"), this));
+    top->addWidget(m_notesSelect);
+    top->addSpacing(20);
+    top->addWidget(m_title, 1);
+    column->addLayout(top);
+    m_grid = new MonthlyGrid(this);
+    column->addWidget(m_grid, 1);
+
+    connect(m_notesSelect, &QComboBox::activated, this, [this] {
+        resetLevel();
+        refresh();
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { drillDown(row); });
+}
+
+void MonthlyPage::fillNoteSelect(const LedgerData& ld)
+{
+    const QSignalBlocker block(m_notesSelect);
+    m_notesSelect->clear();
+    m_notesLink.clear();
+    for (const SummaryBook& b : SummaryBooks(ld)) {
+        m_notesSelect->addItem(b.name);
+        m_notesLink << b.kind;
+    }
+    m_notesSelect->setCurrentIndex(0);
+}
+
+SummaryOptions MonthlyPage::options() const
+{
+    SummaryOptions o;
+    const int i = m_notesSelect->currentIndex();
+    if (i > 0 && i < m_notesLink.size()) {
+        o.kindSel = m_notesLink[i];
+        o.nameSel = m_notesSelect->itemText(i);
+    }
+    o.level = m_level;
+    o.detailKamoku = m_detailKamoku;
+    return o;
+}
+
+void MonthlyPage::resetLevel()
+{
+    m_level = 0;
+    m_detailKamoku.clear();
+}
+
+void MonthlyPage::refresh()
+{
+    if (m_rebuild)
+        m_rebuild();
+}
+
+void MonthlyPage::showTable(const SummaryTable& table)
+{
+    m_table = table;
+    m_title->setText(table.title);
+    const int needed = static_cast<int>(table.rows.size()) + 10;
+    if (m_grid->rowCount() < needed)
+        m_grid->setRowCount(needed);
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        for (int col = 0; col < SummaryTable::Columns; ++col)
+            m_grid->setCell(col, row, row < static_cast<int>(table.rows.size())
+                                          ? table.rows[static_cast<size_t>(row)][static_cast<size_t>(col)]
+                                          : QString());
+}
+
+QString MonthlyPage::title() const
+{
+    return m_title->text();
+}
+
+void MonthlyPage::drillDown(int row)
+{
+    if (m_level == 1)
+        return;
+    const QString kamoku = DrillDownLabel(m_table, row);
+    if (kamoku.isEmpty()) {
+        Beep();
+        return;
+    }
+    m_detailKamoku = kamoku;
+    m_level = 1;
+    refresh();
+}
+
+void MonthlyPage::back(bool printPageShown)
+{
+    if (printPageShown) {
+        InfoMessage(SummaryMessageHeading, BackWhilePrinting);
+        return;
+    }
+    if (m_level == 0) {
+        InfoMessage(SummaryMessageHeading, BackAtCategories);
+        return;
+    }
+    resetLevel();
+    refresh();
+}

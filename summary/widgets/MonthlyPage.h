@@ -1,0 +1,71 @@
+// The "月別一覧表" page: the book selector, the title and the summary grid, with drill-down and Back.
+#pragma once
+
+#include "summary/logic/MonthlySummary.h"
+
+#include <QStringList>
+#include <QTableWidget>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+
+// The summary grid: row 0 and column 0 are the fixed header and marker column.
+class MonthlyGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int InitialRows = 50;
+    explicit MonthlyGrid(QWidget* parent = nullptr);
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+    void setNegativeRed(bool on);
+    bool negativeRed() const { return m_negativeRed; }
+
+private:
+    bool m_negativeRed = false;
+};
+
+class MonthlyPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MonthlyPage(QWidget* parent = nullptr);
+
+    // Runs a summary for the current choice and level: the window builds the table from its year and
+    // hands it back through showTable (and the graph its figures).
+    void setRebuild(std::function<void()> rebuild) { m_rebuild = std::move(rebuild); }
+
+    // fillNoteSelect: "全帳簿", the main book, the petty-cash and bank books; selects "全帳簿".
+    void fillNoteSelect(const LedgerData& ld);
+    // The selected book, the level and the detailed category.
+    SummaryOptions options() const;
+    int summaryLevel() const { return m_level; }
+    QString detailKamoku() const { return m_detailKamoku; }
+    // Back to the categories (a choice in the selector, the monthly sum and every entry point).
+    void resetLevel();
+    void refresh();
+    // Header, cells and title of a built table; the grid grows to the rows it needs and never shrinks.
+    void showTable(const SummaryTable& table);
+    const SummaryTable& table() const { return m_table; }
+
+    // Double-click on `row`: a category row drills down to its descriptions, any other row beeps.
+    void drillDown(int row);
+    // Back one level; `printPageShown` when the left-hand panel shows its print page.
+    void back(bool printPageShown);
+
+    QComboBox* notesSelect() const { return m_notesSelect; }
+    QStringList notesLink() const { return m_notesLink; }
+    QLabel* titleLabel() const { return m_title; }
+    QString title() const;
+    MonthlyGrid* grid() const { return m_grid; }
+
+private:
+    QComboBox* m_notesSelect = nullptr; // notes_select
+    QStringList m_notesLink;            // notes_link: the kind of each book of notes_select
+    QLabel* m_title = nullptr;          // Label2
+    MonthlyGrid* m_grid = nullptr;      // monthlyGrid
+    int m_level = 0;                    // summaryLevel
+    QString m_detailKamoku;
+    SummaryTable m_table;
+    std::function<void()> m_rebuild;
+};
