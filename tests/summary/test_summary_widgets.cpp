@@ -103,6 +103,26 @@ TEST_F(MonthlyPageTest, BookChoiceRebuildsForThatBookAtTheCategoryLevel)
     EXPECT_EQ(select->currentIndex(), 0);
 }
 
+// What the monthly sum does at the description level: back to categories with the same book, and a
+// double-click drills down again.
+TEST_F(MonthlyPageTest, SumAtDescriptionLevelKeepsTheBook)
+{
+    QComboBox* select = page.notesSelect();
+    select->setCurrentIndex(1);
+    emit select->activated(1);
+    ASSERT_EQ(row(2), "売上");
+    doubleClick(2);
+    ASSERT_EQ(page.title(), "売上明細表");
+    page.resetLevel();
+    page.refresh();
+    EXPECT_EQ(select->currentIndex(), 1);
+    EXPECT_EQ(page.title(), "月別科目一覧表");
+    EXPECT_EQ(row(6), "消耗品費");
+    doubleClick(6);
+    EXPECT_EQ(page.title(), "消耗品費明細表");
+    EXPECT_EQ(page.options().kindSel, "現金");
+}
+
 TEST_F(MonthlyPageTest, GridGrowsAndNeverShrinks)
 {
     EXPECT_EQ(page.grid()->rowCount(), MonthlyGrid::InitialRows);
