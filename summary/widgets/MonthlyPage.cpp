@@ -160,7 +160,10 @@ void MonthlyPage::showTable(const SummaryTable& table)
 {
     m_table = table;
     m_title->setText(table.title);
-    const int needed = static_cast<int>(table.rows.size()) + 10;
+    int labels = 0;
+    for (const SummaryTable::Row& r : table.rows)
+        labels += r[0].isEmpty() && !r[1].isEmpty() && r[1] != TotalLabel ? 1 : 0;
+    const int needed = labels + 10;
     if (m_grid->rowCount() < needed)
         m_grid->setRowCount(needed);
     for (int row = 0; row < m_grid->rowCount(); ++row)

@@ -130,7 +130,7 @@ TEST_F(MonthlyPageTest, GridGrowsAndNeverShrinks)
         ld.dataLines.Add(Line("2024/05/01", QStringLiteral("科目%1").arg(i, 2, 10, QChar('0')), "1", "0"));
     page.refresh();
     const int grown = page.grid()->rowCount();
-    EXPECT_GT(grown, 70);
+    EXPECT_EQ(grown, 62 + 1 + 10); // income and expense labels and ten
     ld.dataLines.Clear();
     ld.dataLines.Add(Line("2024/04/01", "売上", "5", "0"));
     page.refresh();
