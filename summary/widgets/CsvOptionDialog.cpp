@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -138,13 +139,17 @@ void Tfcsv_option::showEvent(QShowEvent* event)
     setWindowTitle(ApplicationTitle());
     m_tag = 0;
     loadTable();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
 void Tfcsv_option::loadTable()
 {
+    m_tableRead = false;
     try {
         m_table.Load(CodeTable::FilePath(m_workFolder));
+        m_tableRead = true;
     } catch (const AppError& e) {
         m_table.rows.clear();
         ErrorMessage(e.message());
@@ -192,6 +197,9 @@ void Tfcsv_option::deleteRow()
 
 void Tfcsv_option::saveTable()
 {
+    // A table file that could not be read is left as it is.
+    if (!m_tableRead)
+        return;
     // A code still being typed counts.
     if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex()))
         QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget*, editor));

@@ -56,6 +56,7 @@ private:
     CodeTable m_table;
     int m_tag = 0;
     bool m_filling = false;
+    bool m_tableRead = false;
 
     std::array<QCheckBox*, CsvColumnCount> m_columns{};
     QCheckBox* m_codes = nullptr; // CheckBox3

@@ -3,10 +3,13 @@
 #include "summary/widgets/CsvOptionDialog.h"
 
 #include "common/Messages.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -160,4 +163,19 @@ TEST(CsvOptionDialog, RunGivesTheTickedColumnsAndOptions)
     d.show();
     EXPECT_EQ(d.tag(), 0);
     d.close();
+}
+
+TEST(CsvOptionDialog, ATableFileThatCannotBeReadIsReportedOnceAndNotWrittenOver)
+{
+    ScriptedMessages messages;
+    TempDir t;
+    ASSERT_TRUE(QDir(t.dir.path()).mkdir("in_code.dat")); // there, but no file to read
+    Tfcsv_option d;
+    d.setWorkFolder(t.dir.path());
+    d.setMasterList({"売上"});
+    d.show();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    child<QPushButton>(d, "Button2")->click();
+    EXPECT_EQ(messages.shown.size(), 1u); // no attempt to write the table made from the master alone
+    EXPECT_TRUE(QFileInfo(t.path("in_code.dat")).isDir());
 }
