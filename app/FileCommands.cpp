@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
+#include "summary/widgets/GraphPage.h"
 #include "ledger/NewYear.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
@@ -97,6 +98,7 @@ void Tfledvue::ShowOpenedYear()
     LoadCategoryLists();
     RebuildMonthTabs();
     view.openYear(m_env.today());
+    m_graph->resetGraph(m_env.today().year());
     datadisp3();
     ShowLedgerPages();
 }

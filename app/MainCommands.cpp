@@ -81,6 +81,8 @@ const CommandDef Commands[] = {
     {"N44", "オンラインヘルプ(取扱説明書)", QKeySequence(Qt::Key_F1)},
     {"N67", "オフラインヘルプ(取扱説明書)", {}},
     {"N66", "作業フォルダーを開く", {}},
+    // The help file of the Windows program; here the offline manual. No control carries it.
+    {"Action7", "ヘルプ", {}},
     // The listing's pop-up menu.
     {"N39", "この行を修正する", {}},
     {"N38", "一行下へ移動する", {}},
@@ -89,8 +91,8 @@ const CommandDef Commands[] = {
 // Commands whose work comes with the summaries, CSV, settings and printing: visible where the
 // program will have them, not usable yet.
 const char* const NotYet[] = {
-    "monthlySum", "back", "graph", "monthlyList", "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
-    "graphprint", "configExec", "N44",
+    "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
+    "graphprint",
 };
 
 QString Plain(QString caption) { return caption.remove(QStringLiteral("(&X)")).remove(u'&'); }
@@ -146,15 +148,21 @@ void Tfledvue::BuildCommands()
     on("MoveDown", [this] { MoveDownExecute(); });
     on("masterKamoku", [this] { masterKamokuExecute(); });
     on("searchKamoku", [this] { searchKamokuExecute(); });
+    on("monthlySum", [this] { monthlySumExecute(); });
+    on("back", [this] { backSummaryExecute(); });
+    on("graph", [this] { graphExecute(); });
+    on("monthlyList", [this] { monthlyListExecute(); });
+    on("csvfileOut", [this] { csvfileOutExecute(); });
+    on("configExec", [this] { configExecExecute(); });
+    on("N44", [this] { N44Execute(); });
+    on("Action7", [this] { Action7Execute(); });
     on("kingakuAgain", [this] { kingakuAgainExecute(); });
     on("dateAgain", [this] { dateAgainExecute(); });
     on("mdisplay_write", [this] { mdisplay_writeExecute(); });
     on("calcExec", [this] { calcExecExecute(); });
     on("cashcalcExec", [this] { cashcalcExecExecute(); });
     on("releaseVersion", [this] { releaseVersionExecute(); });
-    on("N67", [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.programFolder + QStringLiteral("/help/zenicho/index.html")));
-    });
+    on("N67", [this] { Action7Execute(); }); // the offline manual
     on("N66", [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.workFolder)); });
     // The denomination calculator is a program of its own; until it is installed beside us it cannot start.
     m_actions.value(QStringLiteral("cashcalcExec"))

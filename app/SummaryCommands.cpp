@@ -7,6 +7,7 @@
 #include "summary/widgets/MonthlyPage.h"
 
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -31,9 +32,14 @@ void ReplacePage(QStackedWidget* pages, int index, QWidget* page)
 void Tfledvue::ConnectSummary()
 {
     m_monthly = new MonthlyPage(m_mainPages);
-    m_graph = new GraphPage(m_mainPages);
+    // The graph is a fixed drawing 1,260 pixels wide: it scrolls rather than holding the window's
+    // divider and the listing at its width.
+    auto* graphScroll = new QScrollArea(m_mainPages);
+    graphScroll->setObjectName(QStringLiteral("graphScroll"));
+    m_graph = new GraphPage(graphScroll);
+    graphScroll->setWidget(m_graph);
     ReplacePage(m_mainPages, MonthlyPageIndex, m_monthly);
-    ReplacePage(m_mainPages, GraphPageIndex, m_graph);
+    ReplacePage(m_mainPages, GraphPageIndex, graphScroll);
 
     // monthlydisp: the table for the page's book and level, then the graph from its total rows.
     m_monthly->setRebuild([this] {
@@ -66,7 +72,7 @@ void Tfledvue::backSummaryExecute()
 
 void Tfledvue::graphExecute()
 {
-    m_mainPages->setCurrentWidget(m_graph);
+    m_mainPages->setCurrentIndex(GraphPageIndex);
     m_leftPages->setCurrentIndex(0);
     m_leftPages->setVisible(false);
 }

@@ -120,6 +120,17 @@ public:
     void moveOneRowDown();
     void masterKamokuExecute();
     void searchKamokuExecute();
+    // The monthly summary and the graph (SummaryCommands.cpp).
+    void monthlySumExecute();
+    void backSummaryExecute();
+    void graphExecute();
+    void monthlyListExecute();
+    // CSV export (CsvCommands.cpp).
+    void csvfileOutExecute();
+    // Settings and the help commands (ConfigCommands.cpp).
+    void configExecExecute();
+    void N44Execute();
+    void Action7Execute();
 
     // The widgets, for the views and for tests.
     ListingGrid* listingGrid() const { return m_grid; }
@@ -162,6 +173,11 @@ private:
     void ConnectViews();
     // The entry dialog and the listing's pop-up menu (EntryCommands.cpp).
     void ConnectEntries();
+    // The summary and graph pages (SummaryCommands.cpp), the CSV option dialog (CsvCommands.cpp),
+    // the settings (ConfigCommands.cpp): created and wired at construction.
+    void ConnectSummary();
+    void ConnectCsv();
+    void ConnectConfig();
     void OnCategoryChosen(const QString& kamoku);
     // The view state onto the widgets (no listing).
     void ShowState();
@@ -211,5 +227,8 @@ private:
     QMenu* m_backupMenu = nullptr;
     Tfnotes_select* m_notesSelect = nullptr;
     Tfdatain* m_datain = nullptr;
+    class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
+    class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
+    class Tfcsv_option* m_csvOption = nullptr;
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use
 };

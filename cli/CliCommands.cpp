@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/EntryCommands.h"
+#include "cli/ReportCommands.h"
 
 #include "common/Dates.h"
 #include "common/Errors.h"
@@ -40,6 +41,10 @@ const char* const UsageText =
     "  zenicho5-cli delete IN OUT --line N     N 行目を削除して OUT に書きます\n"
     "  zenicho5-cli move-down IN OUT --month M [--book 種別:帳簿名] --row R\n"
     "                                          listing の R 行目を一行下へ移動して OUT に書きます\n"
+    "  zenicho5-cli summary IN [--book 種別:帳簿名 | --all-books] [--detail 科目]\n"
+    "                                          IN の月別科目一覧表 (--detail は科目の摘要別) と入出金グラフの数字を表示します\n"
+    "  zenicho5-cli csv IN OUT [--book 種別:帳簿名] [--all-books] [--kamoku 科目] [--columns 1,2,…,10]\n"
+    "                  [--no-title] [--codes]      出納帳を CSV 出力と同じく OUT に書きます\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
 
 int usage(CliStreams io, const QString& problem = {})
@@ -175,6 +180,10 @@ int RunCli(QStringList args, CliStreams io)
         }
         if (command == u"listing")
             return listing(args, today, io);
+        if (command == u"summary")
+            return SummaryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"csv")
+            return CsvCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"add" || command == u"edit" || command == u"delete" || command == u"move-down")
             return EntryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"new") {

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -681,6 +682,27 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
     win.action("searchKamoku")->trigger();
     EXPECT_FALSE(win.dateFilterBox()->isChecked());
     EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+}
+
+// The command page "月別一覧表" shows the summary of all books and rests the edit menu; the ledger's
+// command page brings the listing and the menu back.
+TEST_F(MainWindowTest, MonthlyCommandPageShowsTheSummaryAndTheGraph)
+{
+    Tfledvue& win = startWithYear();
+    win.menuPages()->setCurrentIndex(2);
+    EXPECT_TRUE(drain().isEmpty());
+    auto* pages = win.findChild<QStackedWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_FALSE(win.editMenu()->isEnabled());
+    EXPECT_FALSE(win.findChild<QStackedWidget*>(QStringLiteral("PageControl2"))->isVisible());
+    win.action("graph")->trigger();
+    EXPECT_EQ(pages->currentIndex(), 3);
+    win.menuPages()->setCurrentIndex(1);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(win.editMenu()->isEnabled());
+    // The left pane keeps its width: the graph's fixed drawing scrolls.
+    EXPECT_GT(win.splitter()->sizes().value(0), 100);
 }
 
 // "[left_panel_width]" belongs to a panel the window does not have: it goes back to the file as read,

@@ -1,0 +1,14 @@
+// The report commands of zenicho5-cli: the monthly summary with the graph figures, and the CSV export.
+#pragma once
+
+#include "cli/CliCommands.h"
+
+#include <QDate>
+#include <QStringList>
+#include <functional>
+
+// args[0] is the command. Each returns the exit code; `usage` prints a problem with the usage text.
+int SummaryCommand(const QStringList& args, const QDate& today, CliStreams io,
+                   const std::function<int(const QString& problem)>& usage);
+int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
+               const std::function<int(const QString& problem)>& usage);
