@@ -88,10 +88,9 @@ const CommandDef Commands[] = {
     {"N38", "一行下へ移動する", {}},
 };
 
-// Commands whose work comes with the summaries, CSV, settings and printing: visible where the
-// program will have them, not usable yet.
+// Commands whose work comes with printing: visible where the program will have them, not usable yet.
 const char* const NotYet[] = {
-    "csvfileOut", "printnote", "printzandaka", "monthlyprint", "incomeprint",
+    "printnote", "printzandaka", "monthlyprint", "incomeprint",
     "graphprint",
 };
 

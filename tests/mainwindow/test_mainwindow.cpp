@@ -705,6 +705,25 @@ TEST_F(MainWindowTest, MonthlyCommandPageShowsTheSummaryAndTheGraph)
     EXPECT_GT(win.splitter()->sizes().value(0), 100);
 }
 
+// "CSVファイルへ出力": the option dialog, the file, the message; the file holds the listed book's lines.
+TEST_F(MainWindowTest, CsvExportWritesTheFileChosen)
+{
+    Tfledvue& win = startWithYear();
+    const QString out = tmp.path("out.csv");
+    msgs.texts = {out};
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    win.action("csvfileOut")->trigger();
+    EXPECT_EQ(drain().last(), QStringLiteral("task:確認|CSVファイルへ出力しました。"));
+    TLightStrings lines;
+    lines.LoadFromFile(out);
+    ASSERT_EQ(lines.Count(), 3); // the title line and the two lines of the main book
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("現金,現金出納帳,現金,現金出納帳,2024/05/07,消耗品費,")));
+}
+
 // "[left_panel_width]" belongs to a panel the window does not have: it goes back to the file as read,
 // while "[PageControl2]" follows the left pane.
 TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)
