@@ -4,7 +4,10 @@
 #include "common/Dates.h"
 #include "ledger/LedgerData.h"
 #include "ledger/Recalc.h"
+#include "ledger/YearFile.h"
 
+#include <QTemporaryDir>
+#include <map>
 #include <random>
 
 TLightStrings GenerateYearLines(const YearShape& shape)
@@ -61,4 +64,25 @@ TLightStrings GenerateYearLines(const YearShape& shape)
     }
     lines.Add(QStringLiteral("g,100000,%1,1,%2,").arg(shape.startMonth).arg(shape.fiscalYear));
     return lines;
+}
+
+const QString& BenchYearFile(int entries)
+{
+    constexpr int Books = 20;
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    auto it = files.find(entries);
+    if (it == files.end()) {
+        YearShape shape;
+        shape.entries = entries;
+        shape.pettyBooks = Books / 2;
+        shape.bankBooks = Books - Books / 2;
+        const QString path = dir.filePath(QStringLiteral("year%1.exv").arg(entries));
+        GenerateYearLines(shape).SaveToFile(path);
+        LedgerData ld;
+        LoadYearFile(ld, path);
+        WriteYearFile(ld, path);
+        it = files.emplace(entries, path).first;
+    }
+    return it->second;
 }

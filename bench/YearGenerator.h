@@ -14,3 +14,7 @@ struct YearShape {
 
 // The lines of a year file in file order (entries, book lines, periods, header); balances left empty.
 TLightStrings GenerateYearLines(const YearShape& shape);
+
+// The benchmarks' year: `entries` entries over 20 books (half petty-cash, half bank), generated once
+// per size and saved by the program, so that it holds what a real year file holds.
+const QString& BenchYearFile(int entries);

@@ -12,28 +12,8 @@
 
 namespace {
 
-constexpr int Books = 20;
 
-// One generated file per size, saved once by the program so that it holds balances.
-const QString& yearFile(int entries)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(entries);
-    if (it == files.end()) {
-        YearShape shape;
-        shape.entries = entries;
-        shape.pettyBooks = Books / 2;
-        shape.bankBooks = Books - Books / 2;
-        const QString path = dir.filePath(QStringLiteral("year%1.exv").arg(entries));
-        GenerateYearLines(shape).SaveToFile(path);
-        LedgerData ld;
-        LoadYearFile(ld, path);
-        WriteYearFile(ld, path);
-        it = files.emplace(entries, path).first;
-    }
-    return it->second;
-}
+const QString& yearFile(int entries) { return BenchYearFile(entries); }
 
 // The book with the most lines, its own or as a transfer's other side, made current as the window would.
 void openBusiestBook(LedgerData& ld, ViewState& vs, int entries)

@@ -13,29 +13,10 @@
 
 namespace {
 
-constexpr int Books = 20;
 
 // One generated file per size, written once for all benchmarks, and saved once by the program so that
 // it holds balances as every real year file does.
-const QString& yearFile(int entries)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(entries);
-    if (it == files.end()) {
-        YearShape shape;
-        shape.entries = entries;
-        shape.pettyBooks = Books / 2;
-        shape.bankBooks = Books - Books / 2;
-        const QString path = dir.filePath(QStringLiteral("year%1.exv").arg(entries));
-        GenerateYearLines(shape).SaveToFile(path);
-        LedgerData ld;
-        LoadYearFile(ld, path);
-        WriteYearFile(ld, path);
-        it = files.emplace(entries, path).first;
-    }
-    return it->second;
-}
+const QString& yearFile(int entries) { return BenchYearFile(entries); }
 
 LedgerData loaded(int entries)
 {

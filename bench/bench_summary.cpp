@@ -10,26 +10,15 @@
 
 namespace {
 
-constexpr int Books = 20;
 
-// Generated and saved once by the program, so that it holds what a real year file holds.
+// The benchmarks' year, loaded once per size.
 const LedgerData& year(int entries)
 {
-    static QTemporaryDir dir;
     static std::map<int, LedgerData> years;
     auto it = years.find(entries);
     if (it == years.end()) {
-        YearShape shape;
-        shape.entries = entries;
-        shape.pettyBooks = Books / 2;
-        shape.bankBooks = Books - Books / 2;
-        const QString path = dir.filePath(QStringLiteral("summary%1.exv").arg(entries));
-        GenerateYearLines(shape).SaveToFile(path);
-        LedgerData ld;
-        LoadYearFile(ld, path);
-        WriteYearFile(ld, path);
         LedgerData loaded;
-        LoadYearFile(loaded, path);
+        LoadYearFile(loaded, BenchYearFile(entries));
         it = years.emplace(entries, std::move(loaded)).first;
     }
     return it->second;
