@@ -21,8 +21,6 @@ QUrl OfflineManual(const AppEnvironment& env)
 
 } // namespace
 
-void Tfledvue::ConnectConfig() {}
-
 void Tfledvue::configExecExecute()
 {
     if (!vs.kamokuKey.isEmpty()) {

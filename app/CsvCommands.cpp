@@ -7,21 +7,18 @@
 
 #include <QListWidget>
 
-void Tfledvue::ConnectCsv()
-{
-    m_csvOption = new Tfcsv_option(this);
-}
-
 void Tfledvue::csvfileOutExecute()
 {
     RunCommand([this] {
         QStringList master;
         for (int i = 0; i < m_categories->count(); ++i)
             master << m_categories->item(i)->text();
-        m_csvOption->setWorkFolder(env().workFolder);
-        m_csvOption->setMasterList(master);
-        m_csvOption->exec();
-        if (m_csvOption->tag() != 1)
+        // Made for one use: every export starts from the dialog's own choices.
+        Tfcsv_option dialog(this);
+        dialog.setWorkFolder(env().workFolder);
+        dialog.setMasterList(master);
+        dialog.exec();
+        if (dialog.tag() != 1)
             return;
 
         FileChoice choice;
@@ -31,8 +28,7 @@ void Tfledvue::csvfileOutExecute()
         const QString path = ChooseSaveFile(choice);
         if (path.isEmpty())
             return;
-        const CsvOptions options = m_csvOption->options();
-        WriteCsvFile(path, CsvExportLines(ld, vs, options, m_csvOption->codeTable().Lookup()));
+        WriteCsvFile(path, CsvExportLines(ld, vs, dialog.options(), dialog.codeTable().Lookup()));
         InfoMessage(QStringLiteral("確認"), QStringLiteral("CSVファイルへ出力しました。"));
     });
 }

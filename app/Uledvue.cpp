@@ -60,8 +60,6 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
     ConnectViews();
     ConnectEntries();
     ConnectSummary();
-    ConnectCsv();
-    ConnectConfig();
 
     setMinimumSize(MinWidth, MinHeight);
     const WindowPos pos = LoadWindowPos(m_env.workFolder, QStringLiteral("zenicho5"));

@@ -173,11 +173,8 @@ private:
     void ConnectViews();
     // The entry dialog and the listing's pop-up menu (EntryCommands.cpp).
     void ConnectEntries();
-    // The summary and graph pages (SummaryCommands.cpp), the CSV option dialog (CsvCommands.cpp),
-    // the settings (ConfigCommands.cpp): created and wired at construction.
+    // The summary and graph pages (SummaryCommands.cpp): created and wired at construction.
     void ConnectSummary();
-    void ConnectCsv();
-    void ConnectConfig();
     void OnCategoryChosen(const QString& kamoku);
     // The view state onto the widgets (no listing).
     void ShowState();
@@ -229,6 +226,5 @@ private:
     Tfdatain* m_datain = nullptr;
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
-    class Tfcsv_option* m_csvOption = nullptr;
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use
 };

@@ -56,8 +56,9 @@ bool IsTransfer(const LineFields& s)
     return s[F_NoteKind] != s[F_PartnerKind] || s[F_NoteName] != s[F_PartnerName];
 }
 
-// A label set in collation order; a label that collates equal to one present is dropped, so the form
-// met first stays.
+// A label set in collation order; a label equal to one present but for case is dropped, so the form met
+// first stays. The Japanese collator also ignores width and kana type when it ignores case: those labels
+// are different categories and stay apart, ordered by their text.
 class LabelSet {
 public:
     explicit LabelSet(const QCollator& c) : m_collator(c) {}
@@ -74,8 +75,8 @@ public:
         QStringList out;
         for (const QString& label : m_order) {
             const auto at = std::lower_bound(out.begin(), out.end(), label,
-                                             [this](const QString& a, const QString& b) { return m_collator.compare(a, b) < 0; });
-            if (at != out.end() && m_collator.compare(*at, label) == 0)
+                                             [this](const QString& a, const QString& b) { return compare(a, b) < 0; });
+            if (at != out.end() && at->compare(label, Qt::CaseInsensitive) == 0)
                 continue;
             out.insert(at, label);
         }
@@ -83,6 +84,12 @@ public:
     }
 
 private:
+    int compare(const QString& a, const QString& b) const
+    {
+        const int c = m_collator.compare(a, b);
+        return c != 0 ? c : a.compare(b, Qt::CaseInsensitive);
+    }
+
     const QCollator& m_collator;
     QSet<QString> m_seen;
     QStringList m_order;

@@ -151,6 +151,29 @@ TEST_F(SummaryTest, LabelsInJapaneseOrderCaseInsensitive)
     EXPECT_EQ(t.rows[2][14], "1");
 }
 
+// Only case makes two labels one: categories that differ in width or kana type keep their own rows and
+// their money (the Japanese collator alone would take them as equal).
+TEST_F(SummaryTest, LabelsDifferingInWidthOrKanaTypeStayApart)
+{
+    const struct {
+        const char* kamoku;
+        const char* income;
+    } lines[] = {{"ガソリン", "2"}, {"ｶﾞｿﾘﾝ", "1"}, {"ア", "4"}, {"あ", "3"}, {"Ｂ", "5"}, {"b", "100"}};
+    for (const auto& l : lines)
+        ld.dataLines.Add(Line("2024/04/01", QString::fromUtf8(l.kamoku), "a", QString::fromUtf8(l.income), "0"));
+    const SummaryTable t = build();
+    // Six category rows, then the total: 2 + 1 + 4 + 3 + 5 + 100 = 115.
+    ASSERT_GE(t.rows.size(), 9u);
+    QStringList found;
+    for (size_t r = 2; r < 8; ++r)
+        found << t.rows[r][1];
+    found.sort();
+    QStringList expected{"ガソリン", "ｶﾞｿﾘﾝ", "ア", "あ", "Ｂ", "b"};
+    expected.sort();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(t.rows[8][2], "115");
+}
+
 TEST_F(SummaryTest, DescriptionLevelListsTheCategorysDescriptions)
 {
     ld.dataLines.Add(Line("2024/04/01", "売上", "年度末", "100", "0"));
