@@ -5,6 +5,7 @@
 #include "components/NumberEdit.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -48,48 +49,7 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-struct ConfigDialogTest : ::testing::Test {
-    TempDir tmp;
-    ScriptedMessages msgs;
-    QString work = tmp.path("work");
-    std::unique_ptr<Tfledvue> w;
-
-    QStringList drain()
-    {
-        QStringList out = msgs.texts_shown();
-        msgs.shown.clear();
-        return out;
-    }
-
-    // A fiscal year from April 2024: a transfer to the bank on 04/02, an expense on 05/07, a petty-cash
-    // line on 05/09.
-    Tfledvue& startWithYear()
-    {
-        LedgerData ld;
-        SetFiscalYear(ld, 2024, 4);
-        ld.openingBalance = TextToAmount(QStringLiteral("100000"));
-        ld.pettyNotes.Add(QStringLiteral("z,小口,予備,5000,"));
-        ld.bankNotes.Add(QStringLiteral("z,預金,B1,200000,"));
-        ld.dataLines.Add(Entry("2024/04/02", "0", "30000", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "預金"));
-        ld.dataLines.Add(Entry("2024/05/07", "0", "1200", BookKind::Main, CashBookTitle, {}, {}, "消耗品費"));
-        ld.dataLines.Add(Entry("2024/05/09", "0", "800", BookKind::Petty, "予備", {}, {}, "旅費交通費"));
-        RetagLines(ld);
-        const QString path = tmp.path("year.exv");
-        WriteYearFile(ld, path);
-        QDir().mkpath(work + "/ini");
-        backUpListSave(work, BackupList{}, path);
-
-        AppEnvironment e;
-        e.workFolder = work;
-        e.programFolder = QStringLiteral(ZENICHO_PROGRAM_DATA);
-        e.today = [] { return QDate(2024, 5, 10); };
-        w = std::make_unique<Tfledvue>(e);
-        w->show();
-        w->FormShow();
-        drain();
-        return *w;
-    }
-
+struct ConfigDialogTest : MainWindowFixture {
     // Runs the settings command with `drive` acting on the open dialog; a dialog left open is closed.
     void runConfig(const std::function<void(Tfclconfig*)>& drive)
     {

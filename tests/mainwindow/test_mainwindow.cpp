@@ -6,6 +6,7 @@
 #include "ledger/Books.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "views/widgets/BookGrids.h"
@@ -38,76 +39,7 @@ namespace {
 
 const QString Saved = QStringLiteral("を保存しました。");
 
-struct MainWindowTest : ::testing::Test {
-    TempDir tmp;
-    ScriptedMessages msgs;
-    QString work = tmp.path("work");
-    QDateTime clock{QDate(2024, 5, 10), QTime(9, 0, 0)};
-    std::unique_ptr<Tfledvue> w;
-
-    AppEnvironment env()
-    {
-        AppEnvironment e;
-        e.workFolder = work;
-        e.programFolder = QStringLiteral(ZENICHO_PROGRAM_DATA);
-        e.today = [] { return QDate(2024, 5, 10); };
-        // Every save a second later, so that each has its own backup copy.
-        e.now = [this] { return clock = clock.addSecs(1); };
-        return e;
-    }
-
-    Tfledvue& start()
-    {
-        w = std::make_unique<Tfledvue>(env());
-        w->show();
-        w->FormShow();
-        return *w;
-    }
-
-    // A fiscal year from April 2024 with a petty-cash book and a bank book.
-    QString yearFile(const QString& name = QStringLiteral("year.exv"))
-    {
-        LedgerData ld;
-        SetFiscalYear(ld, 2024, 4);
-        ld.openingBalance = TextToAmount(QStringLiteral("100000"));
-        ld.pettyNotes.Add(QStringLiteral("z,小口,予備,5000,"));
-        ld.bankNotes.Add(QStringLiteral("z,預金,B1,200000,"));
-        ld.dataLines.Add(Entry("2024/04/02", "0", "30000", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "預金"));
-        ld.dataLines.Add(Entry("2024/05/07", "0", "1200", BookKind::Main, CashBookTitle, {}, {}, "消耗品費"));
-        ld.dataLines.Add(Entry("2024/05/09", "0", "800", BookKind::Petty, "予備", {}, {}, "旅費交通費"));
-        RetagLines(ld);
-        const QString path = tmp.path(name);
-        WriteYearFile(ld, path);
-        return path;
-    }
-
-    // Starts with the year file as the last file opened.
-    Tfledvue& startWithYear()
-    {
-        const QString path = yearFile();
-        QDir().mkpath(work + "/ini");
-        backUpListSave(work, BackupList{}, path);
-        Tfledvue& win = start();
-        drain();
-        return win;
-    }
-
-    QStringList tabs() const
-    {
-        QStringList out;
-        for (int i = 0; i < w->monthTabs()->count(); ++i)
-            out << w->monthTabs()->tabText(i);
-        return out;
-    }
-
-    // Texts of the task messages shown since the last call.
-    QStringList drain()
-    {
-        QStringList out = msgs.texts_shown();
-        msgs.shown.clear();
-        return out;
-    }
-};
+using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, FirstStartSetsUpTheWorkFolderAndANewYear)
 {

@@ -5,6 +5,7 @@
 #include "components/StrCGrid.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +32,6 @@ QByteArray EmptyLines(int n)
     return QByteArray("\r\n").repeated(n);
 }
 
-// Types `text` one character at a time, as an input method would commit it.
-void typeText(QWidget* w, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
-        QApplication::sendEvent(w, &press);
-        i += n - 1;
-    }
-}
 
 void doubleClick(TStrColGrid* grid, int col, int row)
 {

@@ -4,6 +4,7 @@
 #include "views/widgets/NotesDialogs.h"
 
 #include "support/LedgerFixture.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -19,16 +20,6 @@
 
 namespace {
 
-// Types `text` one character at a time, as an input method would commit it.
-void typeText(QWidget* w, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
-        QApplication::sendEvent(w, &press);
-        i += n - 1;
-    }
-}
 
 struct NotesDialogTest : ::testing::Test {
     ScriptedMessages msgs;
