@@ -5,10 +5,10 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
-#include "summary/widgets/GraphPage.h"
 #include "ledger/NewYear.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
+#include "summary/widgets/GraphPage.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/ListingGrid.h"
 
