@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
+#include "print/render/StyleFonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,20 +46,6 @@ public:
     }
 };
 
-// The designed fonts are Windows names; map them to the installed Japanese fonts.
-void SubstituteFonts()
-{
-    const QStringList gothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
-    const QStringList gothicFixed{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
-    const QStringList mincho{QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP")};
-    for (const char* name : {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ Pゴシック", "メイリオ", "Meiryo"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), gothic);
-    for (const char* name : {"ＭＳ ゴシック", "MS Gothic"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), gothicFixed);
-    for (const char* name : {"ＭＳ 明朝", "MS Mincho", "ＭＳ Ｐ明朝", "MS PMincho"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), mincho);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +68,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("zenicho5"));
     QApplication::setApplicationDisplayName(ZenichoTitle);
     SetApplicationTitle(ZenichoTitle);
-    SubstituteFonts();
+    InstallStyleFontSubstitutions();
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(13);
     QApplication::setFont(font);

@@ -45,6 +45,9 @@ const char* const UsageText =
     "                                          IN の月別科目一覧表 (--detail は科目の摘要別) と入出金グラフの数字を表示します\n"
     "  zenicho5-cli csv IN OUT [--book 種別:帳簿名] [--all-books] [--kamoku 科目] [--columns 1,2,…,10]\n"
     "                  [--no-title] [--codes]      出納帳を CSV 出力と同じく OUT に書きます\n"
+    "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
+    "                                          スタイルファイルを差し込み記号のまま 1 ページに描きます\n"
+    "                                          (--preview は画面専用の要素も描きます)\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
 
 int usage(CliStreams io, const QString& problem = {})

@@ -1,22 +1,46 @@
-// zenicho5-cli: year files, book balances and listings without a window, through the program's own logic.
+// zenicho5-cli: year files, book balances, listings and style pages without a window, through the
+// program's own logic.
 #include "cli/CliCommands.h"
+#include "cli/RenderCommand.h"
 #include "common/Formats.h"
+#include "print/render/StyleFonts.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringConverter>
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // Drawing needs fonts, and so the GUI library; it runs without a screen.
+    const bool drawing = IsDrawingCommand(args);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawing) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        InstallStyleFontSubstitutions();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     SetProgramFormats();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    QStringList args = app.arguments();
+    args = app->arguments();
     args.removeFirst();
-    const int code = RunCli(args, {out, err});
+    int code;
+    if (drawing) {
+        if (args[0] == u"--today")
+            args.remove(0, 2);
+        code = RenderCommand(args, {out, err});
+    } else {
+        code = RunCli(args, {out, err});
+    }
     out.flush();
     err.flush();
     return code;
