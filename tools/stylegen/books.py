@@ -51,8 +51,8 @@ def book_page(captions, with_category, category_search, font, theme):
 
     # Heading block
     p.text(LEFT, 9, "#OF", font.data, 11)
-    p.line(LEFT, 15, 90, 15, 1, theme.rule)
-    p.right(RIGHT, 9, "印刷日 #Y/#M/#D", font.data, 9, 1.6)
+    p.line(LEFT, 15, 75, 15, 1, theme.rule)
+    p.print_date(RIGHT, 9, "#Y/#M/#D", font.data, 9)
     # "#tl" pads the title with blanks so that its centre lies 14 full cells after the anchor
     title_size = 18
     cell = text_height(title_size)
@@ -60,10 +60,10 @@ def book_page(captions, with_category, category_search, font, theme):
     p.double_rule(55, 155, 23.5, theme.rule)
     if category_search:
         # "#PY" reads "2024年度" for a whole year and "2024年4月" for one month
-        p.centred(105, 27, "#PY分", font.data, 11)
+        p.text(105 - text_width("2026年度分", 11) / 2, 27, "#PY分", font.data, 11)
         p.text(LEFT, 27.5, "科目：#KF", font.data, 10)
     else:
-        p.centred(105, 27, "#PY年#PM月分", font.data, 11)
+        p.text(105 - text_width("2026年4月分", 11) / 2, 27, "#PY年#PM月分", font.data, 11)
     p.right(RIGHT, 27.5, "No.#pg", font.data, 10, 1.8)
 
     for (x1, x2), head in zip(zip(xs, xs[1:]), heads):
@@ -82,9 +82,10 @@ def book_page(captions, with_category, category_search, font, theme):
             p.text(xs[2] + 1, y9, f"#ib_{rr}", font.data, 9,
                    limit=int((xs[3] - xs[2] - 2) // text_height(9)))
         p.text(desc_x1 + 1, y9, f"#ic_{rr}", font.data, 9, limit=desc_limit)
-        p.right(xs[-3] - 1.5, y10, f"#id_{rr}", font.data, 10, 1.9)
-        p.right(xs[-2] - 1.5, y10, f"#ie_{rr}", font.data, 10, 1.9)
-        p.right(xs[-1] - 1.5, y10, f"#if_{rr}", font.data, 10, 1.9)
+        # 13 characters ("1,234,567,890") fit the column; the balance shrinks by itself past 10
+        p.right(xs[-3] - 1.2, y10, f"#id_{rr}", font.data, 10, 1.7)
+        p.right(xs[-2] - 1.2, y10, f"#ie_{rr}", font.data, 10, 1.7)
+        p.right(xs[-1] - 1.2, y10, f"#if_{rr}", font.data, 10, 1.7)
     return p
 
 
@@ -105,8 +106,12 @@ def book_pages(fonts, themes):
 
 LEDGER_INK = bgr(0, 110, 70)       # green ink of the ruling
 LEDGER_RED = bgr(200, 40, 40)      # thousands rules in the digit boxes
-BOX = 3.25                         # width of one digit box
-DIGITS = 8                         # digit boxes per amount column
+BOX = 3.0                          # width of one digit box
+DIGITS = 9                         # digit boxes per amount column
+# The renderer's digit-box switch moves a number left by an amount that grows with its length
+# (half a glyph per digit), which puts numbers of different lengths across the box rules. A negative
+# pitch of one box width already puts one digit in each box, right-aligned, so the switch stays off.
+DIGIT_BOX_SWITCH = 0
 
 
 class Ledger:
@@ -119,18 +124,18 @@ class Ledger:
 LEDGERS = {
     "コクヨ金銭出納帳_リ-101.sle": Ledger(
         "金　銭　出　納　帳",
-        [("月", 7, "month"), ("日", 7, "day"), ("勘定科目", 22, "category"), ("摘　　　要", 44, "description"),
-         ("収入金額", 26, "income"), ("支出金額", 26, "expense"), ("差引残高", 26, "balance")],
+        [("月", 7, "month"), ("日", 7, "day"), ("勘定科目", 20, "category"), ("摘　　　要", 43, "description"),
+         ("収入金額", 27, "income"), ("支出金額", 27, "expense"), ("差引残高", 27, "balance")],
         30, 7.0, []),
     "コクヨ銀行勘定帳_リ-108.sle": Ledger(
         "銀　行　勘　定　帳",
-        [("月", 7, "month"), ("日", 7, "day"), ("摘　　　要", 46, "description"), ("勘定科目", 20, "category"),
-         ("預入金額", 26, "income"), ("引出金額", 26, "expense"), ("差引残高", 26, "balance")],
+        [("月", 7, "month"), ("日", 7, "day"), ("摘　　　要", 45, "description"), ("勘定科目", 18, "category"),
+         ("預入金額", 27, "income"), ("引出金額", 27, "expense"), ("差引残高", 27, "balance")],
         28, 7.5, [("銀行名", "#NS")]),
     "コクヨ経費明細帳_リ-113.sle": Ledger(
         "経　費　明　細　帳",
-        [("月", 7, "month"), ("日", 7, "day"), ("摘　　　要", 46, "description"), ("勘定科目", 20, "category"),
-         ("入金金額", 26, "income"), ("出金金額", 26, "expense"), ("差引残高", 26, "balance")],
+        [("月", 7, "month"), ("日", 7, "day"), ("摘　　　要", 45, "description"), ("勘定科目", 18, "category"),
+         ("入金金額", 27, "income"), ("出金金額", 27, "expense"), ("差引残高", 27, "balance")],
         32, 6.5, [("科目", "#KF")]),
 }
 
@@ -173,10 +178,10 @@ def ledger_page(spec, font):
     p.rect(left, top - 7, xs[2], top, 1, ink, preview=1)
     p.text(xs[2] + 1, top - 5.5, "年", font.caption, 9, colour=ink, preview=1)
 
-    p.centred((left + right) / 2, 9, spec.title, font.caption, 16, bold=True, colour=ink, preview=1)
-    p.double_rule((left + right) / 2 - 40, (left + right) / 2 + 40, 16.5, ink, preview=1)
-    p.text(right - 22, 10, "No.", font.caption, 10, colour=ink, preview=1)
-    p.line(right - 16, 15, right, 15, 1, ink, preview=1)
+    p.centred((left + right) / 2, 6, spec.title, font.caption, 16, bold=True, colour=ink, preview=1)
+    p.double_rule((left + right) / 2 - 40, (left + right) / 2 + 40, 13, ink, preview=1)
+    p.text(right - 22, 7, "No.", font.caption, 10, colour=ink, preview=1)
+    p.line(right - 16, 12, right, 12, 1, ink, preview=1)
     bx = xs[3]
     for caption, placeholder in spec.top_boxes:
         p.rect(bx, top - 7, bx + 60, top - 1, 1, ink, preview=1)
@@ -208,7 +213,7 @@ def ledger_page(spec, font):
                 kind = {"income": "#cd_", "expense": "#ce_", "balance": "#cf_"}[role]
                 # one digit per box: the anchor is the right edge of the last box
                 p.text(x2 + (BOX - text_width("0", 11)) / 2, y11, f"{kind}{rr}", font.data, 11,
-                       pitch=-BOX, digitbox=1)
+                       pitch=-BOX, digitbox=DIGIT_BOX_SWITCH)
     return p
 
 

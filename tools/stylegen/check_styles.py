@@ -170,6 +170,9 @@ def check_texts(style, fault, one_placeholder_per_line=False):
             fault(f"more than one placeholder in one line: {text!r}", n)
         if float(fields[5]) == 0 and not (text.startswith("#maxline=") or text == "#NS"):
             fault(f"text at x = 0 is never drawn: {text!r}", n)
+        fixed = PLACEHOLDER.sub("", text)
+        if float(fields[17]) != 0 and fields[16] == "0" and any(text_width(c, 10) > 2 for c in fixed):
+            fault(f"pitched text {text!r} holds full-width characters: they would overlap", n)
         if fields[4] == "char" and "#" in text:
             fault(f"fixed caption holds '#': {text!r}", n)
 
@@ -221,9 +224,8 @@ def check_book(style, fault, ledger):
                 is_data = "#" in fields[19] and not fields[19].startswith("#maxline=")
                 if fields[20] != ("0" if is_data else "1"):
                     fault(f"ledger paper: {fields[19]!r} must have preview-only switch {0 if is_data else 1}", n)
-                if re.search(r"#c[def]_", fields[19]) and (fields[22] != "1" or float(fields[17]) == 0
-                                                          or fields[16] != "0"):
-                    fault(f"ledger paper amount {fields[19]} not in digit boxes", n)
+                if re.search(r"#c[def]_", fields[19]) and (float(fields[17]) >= 0 or fields[16] != "0"):
+                    fault(f"ledger paper amount {fields[19]} not right-aligned one digit per box", n)
             elif kind in ("line", "rect") and fields[12] != "1":
                 fault("ledger paper ruling must be preview-only", n)
             elif kind == "rrect" and fields[16] != "1":

@@ -10,7 +10,7 @@ LIST_GEOMETRY = {
     ("a4", "_科目"): (12.5, 30.0, 18.0, 26.0, 30, 5.5, 9, 1.7),
     ("a4", "_摘要"): (11.5, 38.0, 17.5, 26.0, 30, 5.5, 9, 1.7),
     ("b4", "_科目"): (9.0, 40.0, 23.0, 30.0, 35, 6.0, 10, 2.1),
-    ("b4", "_摘要"): (7.0, 50.0, 22.5, 30.0, 35, 6.0, 10, 2.1),
+    ("b4", "_摘要"): (10.0, 50.0, 22.0, 30.0, 35, 6.0, 10, 2.1),
 }
 LIST_LABEL_CAPTION = {"_科目": "科　目", "_摘要": "摘　要"}
 
@@ -48,7 +48,7 @@ def list_page(paper_piece, level, font, theme):
     p.text(left, 9, "#OF", font.data, 11)
     p.text(left, top - 6, "期間：#PY", font.data, 10)
     p.right(right, top - 6, "No.#pg", font.data, 10, 1.8)
-    p.right(right, 9, "印刷日 #Y/#M/#D", font.data, 9, 1.6)
+    p.print_date(right, 9, "#Y/#M/#D", font.data, 9)
 
     # Header row (row 00): fixed caption over the labels, month captions ("4月度") and "科目年間計"
     p.in_cell(xs[0], xs[1], top, head_h, LIST_LABEL_CAPTION[level], font.caption, size)
@@ -65,7 +65,8 @@ def list_page(paper_piece, level, font, theme):
         p.text(xs[0] + 1, y, f"#ka_{rr}", font.data, size, limit=label_limit)
         for k in range(12):
             p.right(xs[k + 2] - 0.8, y, f"#k{chr(ord('b') + k)}_{rr}", font.data, size, pitch)
-        p.right(xs[-1] - 1.5, y, f"#kn_{rr}", font.data, size, pitch)
+        # the year total is never shrunk by the program: a slightly closer pitch keeps 13 characters in
+        p.right(xs[-1] - 1.5, y, f"#kn_{rr}", font.data, size, round(pitch * 0.9, 2))
     return p
 
 
@@ -101,7 +102,7 @@ def summary_page():
     heads = ["年　月", "収入金額", "収入累計", "支出金額", "支出累計", "差引金額", "差引累計"]
     # month placeholders of each column; row 13 (the year) repeats the running totals
     keys = ["#income", "#rincome", "#expense", "#rexpense", "#sagaku", "#rsagaku"]
-    top, head_h, row_h = 44.0, 10.0, 12.0
+    top, head_h, row_h = 44.0, 12.0, 15.0
     body_top = top + head_h
     bottom = body_top + 13 * row_h
 
@@ -118,8 +119,9 @@ def summary_page():
 
     title_block(p, "入出金集計表", 105)
     p.text(left, 32, "帳簿：#notesname", GOTHIC, 11)
-    p.right(right, 32.5, "#range", GOTHIC, 10, 1.8)
-    p.right(right, 8, "印刷日 #date", GOTHIC, 9, 1.6)
+    # "#range" becomes "2026年04月01日～2027年03月31日"
+    p.text(right - text_width("2026年04月01日～2027年03月31日", 10), 32.5, "#range", GOTHIC, 10)
+    p.print_date(right, 8, "#date", GOTHIC, 9)
 
     for (x1, x2), head in zip(zip(xs, xs[1:]), heads):
         p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 10)
@@ -150,8 +152,9 @@ def balance_page():
     blocks = [(15.0, 72.0, 102.0), (108.0, 165.0, 195.0)]
 
     title_block(p, "月別帳簿別残高一覧表", 105)
-    p.centred(105, 27, "#range", GOTHIC, 10)
-    p.right(195, 8, "印刷日 #date", GOTHIC, 9, 1.6)
+    # "#range" becomes "2026年04月01日～2026年04月30日"
+    p.text(105 - text_width("2026年04月01日～2026年04月30日", 10) / 2, 27, "#range", GOTHIC, 10)
+    p.print_date(195, 8, "#date", GOTHIC, 9)
     p.right(195, 31, "No.#pg", GOTHIC, 10, 1.8)
 
     for x1, xm, x2 in blocks:
@@ -230,7 +233,7 @@ def graph_page():
         y = GRAPH_BASE - 125 * i / 4
         p.line(GRAPH_LEFT - 1.5, y, GRAPH_LEFT, y, 1)
         label = f"{25 * i}%"
-        p.right(GRAPH_LEFT - 2, y - text_height(7) / 2, label, GOTHIC, 7, 1.25)
+        p.right(GRAPH_LEFT - 2, y - text_height(8) / 2, label, GOTHIC, 8, 1.45)
     # table rules
     for i in range(1, len(rows)):
         p.line(table_left, t_top + i * row_h, GRAPH_RIGHT, t_top + i * row_h, 0)
@@ -244,7 +247,7 @@ def graph_page():
     p.double_rule(centre - 40, centre + 40, 7 + text_height(16) + 1.8)
     p.text(GRAPH_LEFT, 18.5, "帳簿：#notename", GOTHIC, 10)
     p.text(GRAPH_LEFT, 23.5, "期間：#PY", GOTHIC, 9)
-    p.right(GRAPH_RIGHT, 7, "印刷日 #date", GOTHIC, 9, 1.6)
+    p.print_date(GRAPH_RIGHT, 7, "#date", GOTHIC, 9)
     # legend, in the colours of the appended bars
     lx = GRAPH_RIGHT - 62
     p.rrect(lx, 21.5, lx + 6, 25.5, INCOME_INK, INCOME_INK, "枠")
@@ -276,7 +279,7 @@ DENOMINATIONS = ["10000円札", "5000円札", "2000円札", "1000円札", "500�
 def calculator_page():
     p = Page(A4)
     xs = [30.0, 80.0, 125.0, 180.0]
-    top, head_h, row_h, total_h = 62.0, 12.0, 14.0, 16.0
+    top, head_h, row_h, total_h = 62.0, 12.0, 16.0, 18.0
     body_top = top + head_h
     body_bottom = body_top + 10 * row_h
     bottom = body_bottom + total_h
@@ -286,7 +289,8 @@ def calculator_page():
     for r in range(1, 10):
         p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 1)
     p.line(xs[0], body_top + 4 * row_h, xs[-1], body_top + 4 * row_h, 2)  # notes above, coins below
-    p.grid(xs[1:-1], top, bottom, 1)
+    p.line(xs[1], top, xs[1], body_bottom, 1)  # the total's caption spans the first two columns
+    p.line(xs[2], top, xs[2], bottom, 1)
     p.line(xs[0], body_top, xs[-1], body_top, 2)
     p.double_rule(xs[0], xs[-1], body_bottom - 0.8)
     p.rect(xs[0], top, xs[-1], bottom, 5)

@@ -124,6 +124,13 @@ class Page:
         """Right-aligned text: characters placed every |pitch| mm, the last ending at xend."""
         self.text(xend, y, text, font, size, pitch=-abs(pitch), **kw)
 
+    def print_date(self, xend, y, placeholder, font, size, caption_font=None):
+        """The caption "印刷日" and a date placeholder that becomes "yyyy/mm/dd", ending at xend.
+        A pitched text places every character at the same distance, so the kanji stay apart."""
+        x = xend - text_width("2026/12/15", size)
+        self.text(x, y, placeholder, font, size)
+        self.text(x - 1.2 - text_width("印刷日", size), y, "印刷日", caption_font or font, size)
+
     def maxline(self, n):
         # x = 0: never drawn; the composition reads the count and clears the text
         self._add([0, 0, 0, 0, "data", 0, 0, 0, 0, 0, 0, 0, 0, GOTHIC, 9, "標準", 0, 0, 0,
