@@ -10,6 +10,19 @@
 #include <QStringConverter>
 #include <memory>
 
+namespace {
+
+// The offscreen platform remarks on a missing runtime folder; the drawing commands use none, and their
+// standard error carries only their own messages.
+void quietPlatformRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, message) << '\n';
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QStringList args;
@@ -19,6 +32,7 @@ int main(int argc, char** argv)
     const bool drawing = IsDrawingCommand(args);
     std::unique_ptr<QCoreApplication> app;
     if (drawing) {
+        qInstallMessageHandler(quietPlatformRemarks);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "print/logic/StyleElement.h"
 #include "print/render/Pictures.h"
+#include "print/render/StyleFonts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -438,6 +439,7 @@ DrawOutcome DrawPage(QPainter& painter, const RenderTarget& target, const StyleL
                      int lineIndex, PictureCache* pictures)
 {
     DrawOutcome outcome;
+    InstallStyleFontSubstitutions();
     painter.save();
     PageDrawer drawer(painter, target, page, pictures);
     const int first = lineIndex;

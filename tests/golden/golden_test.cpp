@@ -7,7 +7,7 @@
 // argument, "" an empty one, and a quoted part may touch other text (--book="小口:本店 レジ").
 // Inside or outside quotes, \" is a literal double quote and \\ a backslash; any other backslash is kept
 // as it is. An unbalanced quote fails the case. The unquoted word OUT stands for a fresh output file;
-// "OUT" in quotes is the word itself.
+// "OUT" in quotes is the word itself; OUT.pdf or OUT.png is a fresh output file of that kind.
 //
 // With ZENICHO_GOLDEN_UPDATE=1 the expected files are written from what the program did; read them before committing.
 #include <QCoreApplication>
@@ -122,10 +122,13 @@ TEST_P(Golden, Case)
     ASSERT_TRUE(split) << "unbalanced double quote in the command: " << command.toStdString();
 
     QTemporaryDir tmp;
-    const QString out = tmp.filePath("out.exv");
+    QString out = tmp.filePath("out.exv");
     QStringList args;
-    for (const Argument& a : *split)
-        args << (!a.quoted && a.text == u"OUT" ? out : a.text);
+    for (const Argument& a : *split) {
+        if (!a.quoted && (a.text == u"OUT.pdf" || a.text == u"OUT.png"))
+            out = tmp.filePath(QStringLiteral("out") + a.text.mid(3));
+        args << (!a.quoted && (a.text == u"OUT" || a.text == u"OUT.pdf" || a.text == u"OUT.png") ? out : a.text);
+    }
 
     QProcess p;
     p.setWorkingDirectory(QStringLiteral(ZENICHO_GOLDEN_INPUTS));
