@@ -52,6 +52,7 @@ int main(int argc, char** argv)
 {
     ZenichoApplication app(argc, argv);
     SetProgramFormats();
+    PrepareStyleFonts();
     QtMessages messages(QCoreApplication::applicationDirPath());
     InstallMessageLayer(&messages);
 
@@ -68,7 +69,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("zenicho5"));
     QApplication::setApplicationDisplayName(ZenichoTitle);
     SetApplicationTitle(ZenichoTitle);
-    InstallStyleFontSubstitutions();
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(13);
     QApplication::setFont(font);

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-        InstallStyleFontSubstitutions();
+        PrepareStyleFonts();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -3,12 +3,16 @@
 #include <QFont>
 #include <QStringList>
 
-void InstallStyleFontSubstitutions()
+void PrepareStyleFonts()
 {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
+    // Qt draws glyphs above 64 pixels as paths, one by one; a 10 pt figure at 1200 dpi is 167 pixels,
+    // and a list page holds thousands. Cached, such a page draws several times faster.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "1024");
     // Fixed-pitch Windows faces go to the fixed-pitch IPA faces, proportional ones to the P faces:
     // amounts drawn with a character pitch and captions measured for MS fonts keep their widths.
     const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")};

@@ -1,6 +1,7 @@
-// The Windows font names that style files and dialogs were designed with, mapped to the installed
-// Japanese fonts, so that a template written on Windows draws the same here.
+// Fonts for drawing style pages: the Windows font names the templates and dialogs were designed with,
+// mapped to the installed Japanese fonts, and a glyph cache big enough for printer resolutions.
 #pragma once
 
-// Safe to call more than once; takes effect for every QFont made afterwards.
-void InstallStyleFontSubstitutions();
+// Call before the process draws its first text (the glyph cache limit is read once); safe to call
+// again.
+void PrepareStyleFonts();

@@ -439,7 +439,7 @@ DrawOutcome DrawPage(QPainter& painter, const RenderTarget& target, const StyleL
                      int lineIndex, PictureCache* pictures)
 {
     DrawOutcome outcome;
-    InstallStyleFontSubstitutions();
+    PrepareStyleFonts();
     painter.save();
     PageDrawer drawer(painter, target, page, pictures);
     const int first = lineIndex;
