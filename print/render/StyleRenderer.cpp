@@ -1,6 +1,7 @@
 #include "print/render/StyleRenderer.h"
 
 #include "common/Errors.h"
+#include "print/logic/FieldCursor.h"
 #include "print/logic/StyleElement.h"
 #include "print/render/Pictures.h"
 #include "print/render/StyleFonts.h"
@@ -228,7 +229,8 @@ private:
         const Qt::BrushStyle bs = brushStyle(e.fillStyle);
         if (bs != Qt::NoBrush)
             m_p.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized(), Qt::white);
-        if (e.group == u"1")
+        int frame = 0;
+        if (ParseStyleInt(e.group, frame) && frame == 1)
             edges(x1, y1, x2, y2);
         resetCanvas();
     }

@@ -190,7 +190,8 @@ TEST(Renderer, WhatIsNotDrawn)
 TEST(Renderer, FillRectWhitensWhateverItsColour)
 {
     const QString black = QStringLiteral("0;0;0;0;rrect;10;10;50;50;0;0;1;実線;0;塗潰;0;0;");
-    const QImage image = drawLines({black, QStringLiteral("1;0;0;0;fillrect;20;20;40;40;塗潰;255;;0;")}, Preview);
+    // The frame switch is a number: "01" frames as "1" does.
+    const QImage image = drawLines({black, QStringLiteral("01;0;0;0;fillrect;20;20;40;40;塗潰;255;;0;")}, Preview);
     EXPECT_EQ(image.pixel(px(30, 96), px(30, 96)) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(px(15, 96), px(15, 96)) & 0xFFFFFF, 0u);
     EXPECT_EQ(image.pixel(px(30, 96), px(20, 96)) & 0xFFFFFF, 0xFF0000u); // its frame, in field 11's colour
