@@ -25,5 +25,8 @@ QString CategoryDescriptions(const QString& workFolder, bool cashBook, int categ
 QString PettyCashDescriptions(const QString& workFolder) { return MastersFolder(workFolder) + QStringLiteral("/cash_note.dat"); }
 QString BankDescriptions(const QString& workFolder) { return MastersFolder(workFolder) + QStringLiteral("/bank_note.dat"); }
 QString StyleFolder(const QString& workFolder) { return workFolder + QStringLiteral("/style"); }
+QString ListExport(const QString& workFolder) { return workFolder + QStringLiteral("/style/listout.dat"); }
+QString ConfigFolder(const QString& workFolder) { return workFolder + QStringLiteral("/config"); }
+QString PrintConfig(const QString& workFolder, const QString& name) { return ConfigFolder(workFolder) + u'/' + name; }
 
 } // namespace WorkPaths

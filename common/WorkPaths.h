@@ -20,4 +20,8 @@ QString CategoryDescriptions(const QString& workFolder, bool cashBook, int categ
 QString PettyCashDescriptions(const QString& workFolder);           // "cldata/cash_note.dat"
 QString BankDescriptions(const QString& workFolder);                // "cldata/bank_note.dat"
 QString StyleFolder(const QString& workFolder);                     // "style"
+QString ListExport(const QString& workFolder);                      // "style/listout.dat"
+QString ConfigFolder(const QString& workFolder);                    // "config"
+// "config/<name>": the print settings of a report kind ("note1.conf") or its printer ("2-1.conf").
+QString PrintConfig(const QString& workFolder, const QString& name);
 }

@@ -1,0 +1,33 @@
+// The report source over the open year: book pages from the listing of the month asked for, the
+// other reports from the summary and graph figures of the summary's choices.
+#pragma once
+
+#include "ledger/LedgerData.h"
+#include "print/logic/PrintRun.h"
+#include "print/logic/ReportSources.h"
+#include "summary/logic/MonthlySummary.h"
+#include "views/logic/ViewState.h"
+
+#include <QDate>
+
+class LedgerReportSource final : public ReportSource {
+public:
+    // `ld` and `vs` are the window's: listing a month for a book page lists it there too, as printing
+    // a month does.
+    LedgerReportSource(LedgerData& ld, ViewState& vs, PrintEnvironment env, SummaryOptions summary, QString summaryBookName);
+
+    BookPageData bookPages(int month, const PrintSettings& settings) override;
+    MonthlyListData monthlyPages(const PrintSettings& settings) override;
+    FiguresPageData figuresPages() override;
+    BalancePageData balancePages() override;
+
+    // The summary grid the monthly list, summary and graph pages use.
+    SummaryTable summary() const;
+
+private:
+    LedgerData& m_ld;
+    ViewState& m_vs;
+    PrintEnvironment m_env;
+    SummaryOptions m_summary;
+    QString m_summaryBookName;
+};

@@ -1,0 +1,105 @@
+#include "print/logic/PrintRun.h"
+
+#include "common/Errors.h"
+#include "print/logic/FieldCursor.h"
+
+#include <QFileInfo>
+
+ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
+                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance)
+{
+    ReportPage page;
+    page.pageNumber = pageNumber;
+    if (!QFileInfo(stylePath).isFile()) {
+        page.missingStyle = true;
+        return page;
+    }
+    page.lines = LoadStyle(stylePath);
+    if (PrintsByMonth(kind) && book)
+        page.composed = ComposeBookPage(page.lines, *book, pageNumber);
+    else if (IsMonthlyList(kind) && monthly)
+        page.composed = ComposeMonthlyListPage(page.lines, *monthly, pageNumber);
+    else if (kind == SummaryReport && figures)
+        page.composed = ComposeSummaryPage(page.lines, *figures, pageNumber);
+    else if (kind == BalanceReport && balance)
+        page.composed = ComposeBalancePage(page.lines, *balance, pageNumber);
+    else if (kind == GraphReport && figures)
+        page.composed = ComposeGraphPage(page.lines, *figures, pageNumber);
+    try {
+        page.header = ConvertAndReadHeader(page.lines);
+    } catch (const StyleFieldError& e) {
+        page.problem = StyleLineProblem(stylePath, 0, e.message());
+    }
+    return page;
+}
+
+ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int pageNumber, const PrintSettings& settings,
+                             ReportSource& source)
+{
+    if (PrintsByMonth(kind)) {
+        const BookPageData book = source.bookPages(month, settings);
+        return ComposeReportPage(kind, stylePath, pageNumber, &book, nullptr, nullptr, nullptr);
+    }
+    if (IsMonthlyList(kind)) {
+        const MonthlyListData monthly = source.monthlyPages(settings);
+        return ComposeReportPage(kind, stylePath, pageNumber, nullptr, &monthly, nullptr, nullptr);
+    }
+    if (kind == BalanceReport) {
+        const BalancePageData balance = source.balancePages();
+        return ComposeReportPage(kind, stylePath, pageNumber, nullptr, nullptr, nullptr, &balance);
+    }
+    const FiguresPageData figures = source.figuresPages();
+    return ComposeReportPage(kind, stylePath, pageNumber, nullptr, nullptr, &figures, nullptr);
+}
+
+int NextPageSide(int pageNumber, int previousSide, bool evenFirst)
+{
+    if (pageNumber == 1)
+        return evenFirst ? 1 : 0;
+    return 1 - previousSide;
+}
+
+RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool evenFirst,
+                       const std::function<int(int month)>& pagesOf)
+{
+    RunPlan plan;
+    const bool allMonths = months.size() == 1 && months.front() == AllMonthsReport;
+    int side = 0;
+    int counted = 1;
+    int monthsCounted = 0;
+    int onlyMonthPages = 0;
+    for (int month : months) {
+        const int pages = std::clamp(pagesOf(month), 0, MaxReportPages);
+        ++monthsCounted;
+        onlyMonthPages = pages;
+        for (int p = 1; p <= pages; ++p, ++counted) {
+            side = NextPageSide(p, side, evenFirst);
+            ++plan.composed;
+            const bool wanted = choice == PagesChoice::All || (choice == PagesChoice::Odd && counted % 2 == 1)
+                || (choice == PagesChoice::Even && counted % 2 == 0);
+            if (!wanted)
+                continue;
+            // The all-months run turns the side once more for every page it sends.
+            if (allMonths)
+                side = 1 - side;
+            plan.pages.push_back({month, p, side});
+        }
+    }
+    if (monthsCounted == 1 && onlyMonthPages == 1 && choice == PagesChoice::Even) {
+        plan.evenPagesMissing = true;
+        plan.pages.clear();
+    }
+    return plan;
+}
+
+RunPlan PlanAllPagesRun(int count, bool evenFirst, int month)
+{
+    RunPlan plan;
+    int side = 0;
+    for (int p = 1; p <= std::clamp(count, 0, MaxReportPages); ++p) {
+        side = NextPageSide(p, side, evenFirst);
+        plan.pages.push_back({month, p, side});
+        ++plan.composed;
+    }
+    return plan;
+}

@@ -1,0 +1,65 @@
+// A report's pages: composing any page of it from a fresh copy of its style, and the pages a print
+// run sends with the side each is drawn on.
+#pragma once
+
+#include "print/logic/PageCompose.h"
+#include "print/logic/PrintSettings.h"
+#include "print/logic/StyleFile.h"
+
+#include <functional>
+#include <vector>
+
+// What the pages are composed from. Asked again whenever a page is composed, so that a change of the
+// ledger reaches the next page shown; a book report asks for the listing of one month.
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    virtual BookPageData bookPages(int month, const PrintSettings& settings) = 0;
+    virtual MonthlyListData monthlyPages(const PrintSettings& settings) = 0;
+    virtual FiguresPageData figuresPages() = 0;
+    virtual BalancePageData balancePages() = 0;
+};
+
+// One composed page, ready for the renderer.
+struct ReportPage {
+    StyleLines lines;
+    StyleHeader header;
+    ComposedPage composed;
+    int pageNumber = 1;
+    QString problem; // the style's header could not be read; the page is not drawable
+    bool missingStyle = false;
+};
+
+// Loads the style at `stylePath` and composes page `pageNumber` of `kind`. A book report takes the
+// listing of `month`.
+ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int pageNumber, const PrintSettings& settings,
+                             ReportSource& source);
+// Same, with the data already taken from the source (the pages of one month share it).
+ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
+                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance);
+
+// A page the run sends.
+struct RunPage {
+    int month = 0; // calendar month of a book report's listing; 0 for the others
+    int page = 1;
+    int side = 0;  // 0 odd, 1 even
+};
+
+// The side a page takes when composed: the first page of a month by the start choice, then turn about.
+int NextPageSide(int pageNumber, int previousSide, bool evenFirst);
+
+struct RunPlan {
+    std::vector<RunPage> pages; // the wanted pages, in the order they are printed
+    int composed = 0;           // every page the counting pass composed
+    bool evenPagesMissing = false; // one month of one page with even pages only: nothing to print
+};
+// The pages of a by-month run (kinds 2, 3, 7, 8, 9): `months` are the ticked calendar months, or
+// {AllMonthsReport} for the all-months listing; `pagesOf` counts a month's pages.
+inline constexpr int AllMonthsReport = 13;
+RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool evenFirst,
+                       const std::function<int(int month)>& pagesOf);
+// The pages of an all-pages run (kinds 5, 6, 10, 30): 1 … count, sides turning about.
+RunPlan PlanAllPagesRun(int count, bool evenFirst, int month = 0);
+
+// The most pages one report composes; a style whose pages never end stops here.
+inline constexpr int MaxReportPages = 100000;

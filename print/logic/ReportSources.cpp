@@ -1,0 +1,136 @@
+#include "print/logic/ReportSources.h"
+
+#include "common/Fields.h"
+#include "common/LightStr.h"
+
+QStringList BookExport(const Listing& listing)
+{
+    QStringList out;
+    for (const ListingRow& row : listing.rows) {
+        QString line;
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            line += (c >= 3 ? row.cells[c].trimmed() : row.cells[c]) + u';';
+        out << line;
+        if (row.marker == u'*' || row.marker == u'=')
+            break;
+    }
+    return out;
+}
+
+QStringList MonthlyExport(const SummaryTable& table)
+{
+    QStringList out;
+    for (const SummaryTable::Row& row : table.rows) {
+        QString line;
+        for (int c = 1; c <= 14; ++c)
+            line += row[static_cast<size_t>(c)].trimmed() + u';';
+        out << line;
+        if (row[0] == u"=")
+            break;
+    }
+    return out;
+}
+
+void WriteExport(const QStringList& lines, const QString& path)
+{
+    TLightStrings file;
+    file.Assign(lines);
+    file.SaveToFile(path);
+}
+
+int ListedMonth(const LedgerData& ld, const ViewState& vs)
+{
+    if (ld.currentMonth >= 1 && ld.currentMonth <= 12)
+        return ld.currentMonth;
+    return vs.calendarDate.isValid() ? vs.calendarDate.month() : ld.startMonth;
+}
+
+int ListedYear(const LedgerData& ld, int month)
+{
+    return month < ld.startMonth ? ld.fiscalYear + 1 : ld.fiscalYear;
+}
+
+BookPageData BookPageSource(const LedgerData& ld, const ViewState& vs, const Listing& listing,
+                            const PrintEnvironment& env, int paperChoice, int kokuyoOpt)
+{
+    BookPageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.exportLines = BookExport(listing);
+    d.noteKind = vs.noteKind;
+    d.noteName = vs.noteName;
+    d.bookTitle = ld.bookTitle;
+    d.allowance = ld.mode() == BookMode::Allowance;
+    d.allBooks = vs.allBooks;
+    d.kamokuKey = vs.kamokuKey;
+    d.allMonths = listing.month == AllMonths;
+    d.fiscalYear = ld.fiscalYear;
+    d.listedMonth = ListedMonth(ld, vs);
+    d.listedYear = ListedYear(ld, d.listedMonth);
+    d.paperChoice = paperChoice;
+    d.kokuyoOpt = kokuyoOpt;
+    return d;
+}
+
+namespace {
+
+QDate fiscalFirst(const LedgerData& ld)
+{
+    return ld.periodStart[static_cast<size_t>(ld.startMonth)];
+}
+
+QDate fiscalLast(const LedgerData& ld)
+{
+    return ld.periodEnd[static_cast<size_t>(ld.endMonth())];
+}
+
+} // namespace
+
+MonthlyListData MonthlyListSource(const LedgerData& ld, const SummaryTable& table, const PrintEnvironment& env,
+                                  int paperChoice)
+{
+    MonthlyListData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.exportLines = MonthlyExport(table);
+    d.periodFirst = fiscalFirst(ld);
+    d.periodLast = fiscalLast(ld);
+    d.title = table.title;
+    d.paperChoice = paperChoice;
+    return d;
+}
+
+FiguresPageData FiguresSource(const LedgerData& ld, const SummaryTable& table, const GraphFigures& figures,
+                              const QString& bookName, const PrintEnvironment& env)
+{
+    FiguresPageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.title = table.title;
+    d.range = GraphRange(ld);
+    d.bookName = bookName;
+    d.months = figures.months;
+    d.graphMax = figures.graphMax;
+    d.periodFirst = fiscalFirst(ld);
+    d.periodLast = fiscalLast(ld);
+    return d;
+}
+
+BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, const QString& summaryTitle,
+                              const PrintEnvironment& env)
+{
+    BalancePageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.title = summaryTitle;
+    d.listTitle = listing.title;
+    const QString form = QStringLiteral("yyyy年MM月dd日");
+    if (listing.month == AllMonths) {
+        d.range = GraphRange(ld);
+    } else {
+        const auto m = static_cast<size_t>(listing.month);
+        d.range = ld.periodStart[m].toString(form) + QStringLiteral("～") + ld.periodEnd[m].toString(form);
+    }
+    for (const BookBalanceRow& row : listing.books)
+        d.bookCells.push_back(row.cell());
+    d.totalIncome = listing.totalIncome;
+    d.totalExpense = listing.totalExpense;
+    d.totalNet = listing.totalNet;
+    return d;
+}

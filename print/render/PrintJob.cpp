@@ -1,0 +1,60 @@
+#include "print/render/PrintJob.h"
+
+#include "print/render/PaperSizes.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback)
+{
+    const QPageSize size = PaperSizeOfCode(header.paperSize);
+    QPageLayout layout = fallback;
+    if (size.isValid())
+        layout.setPageSize(size);
+    layout.setOrientation(header.orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    return layout;
+}
+
+PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,
+                          const QString& styleFile, const std::function<ReportPage(const RunPage&)>& compose,
+                          PictureCache* pictures)
+{
+    PrintJobResult result;
+    if (plan.pages.empty())
+        return result;
+    QPainter painter;
+    for (const RunPage& planned : plan.pages) {
+        ReportPage page = compose(planned);
+        if (page.missingStyle) {
+            result.problem = QStringLiteral("スタイルファイル「%1」がありません。").arg(styleFile);
+            break;
+        }
+        if (!page.problem.isEmpty()) {
+            result.problem = page.problem;
+            break;
+        }
+        if (!painter.isActive()) {
+            // Every page of a job goes on the paper of its first.
+            device.setPageLayout(StylePageLayout(page.header, device.pageLayout()));
+            if (!painter.begin(&device)) {
+                result.problem = QStringLiteral("印刷を始められません。");
+                return result;
+            }
+        } else if (!device.newPage()) {
+            result.problem = QStringLiteral("次のページを始められません。");
+            break;
+        }
+        setup.header = page.header;
+        setup.pageSide = planned.side;
+        const DrawOutcome outcome = DrawPage(painter, target, page.lines, setup, 0, pictures);
+        if (!outcome.ok()) {
+            result.problem = StyleLineProblem(styleFile, outcome.failedLine, outcome.detail);
+            break;
+        }
+        ++result.pagesSent;
+    }
+    if (painter.isActive() && !painter.end() && result.problem.isEmpty())
+        result.problem = QStringLiteral("印刷を終えられません。");
+    return result;
+}

@@ -1,0 +1,29 @@
+// Sending a report's pages to a printer or a PDF: every page composed afresh and drawn by DrawPage.
+#pragma once
+
+#include "print/logic/PrintRun.h"
+#include "print/render/StyleRenderer.h"
+
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPageLayout;
+class PictureCache;
+
+// The page layout a style header asks for (paper code and orientation, no margins); an unknown paper
+// code keeps `fallback`.
+QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback);
+
+struct PrintJobResult {
+    int pagesSent = 0;
+    QString problem; // empty when every page went out
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// Draws the planned pages on `device`, one device page each. `compose` makes the page of a planned
+// entry; `setup` is the report's page setup (kind and paper; the side comes from the plan).
+// Stops at the first page that cannot be composed or drawn, or when the device fails.
+PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,
+                          const QString& styleFile, const std::function<ReportPage(const RunPage&)>& compose,
+                          PictureCache* pictures = nullptr);
