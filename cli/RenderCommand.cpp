@@ -42,7 +42,7 @@ RenderTarget targetFor(bool preview, int dpi)
 bool IsDrawingCommand(const QStringList& args)
 {
     const qsizetype at = args.size() >= 2 && args[0] == u"--today" ? 2 : 0;
-    return args.size() > at && args[at] == u"render";
+    return args.size() > at && (args[at] == u"render" || args[at] == u"print");
 }
 
 int RenderCommand(const QStringList& args, CliStreams io)

@@ -1,6 +1,7 @@
 // zenicho5-cli: year files, book balances, listings and style pages without a window, through the
 // program's own logic.
 #include "cli/CliCommands.h"
+#include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
 #include "common/Formats.h"
 #include "print/render/StyleFonts.h"
@@ -49,9 +50,19 @@ int main(int argc, char** argv)
     args.removeFirst();
     int code;
     if (drawing) {
-        if (args[0] == u"--today")
+        QDate today = QDate::currentDate();
+        if (args[0] == u"--today") {
+            today = QDate::fromString(args[1], QStringLiteral("yyyy/MM/dd"));
             args.remove(0, 2);
-        code = RenderCommand(args, {out, err});
+        }
+        if (!today.isValid()) {
+            err << "日付は yyyy/mm/dd で指定してください\n";
+            code = 2;
+        } else if (args[0] == u"print") {
+            code = PrintCommand(args, today, {out, err});
+        } else {
+            code = RenderCommand(args, {out, err});
+        }
     } else {
         code = RunCli(args, {out, err});
     }

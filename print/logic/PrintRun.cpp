@@ -103,3 +103,57 @@ RunPlan PlanAllPagesRun(int count, bool evenFirst, int month)
     }
     return plan;
 }
+
+ReportPages::ReportPages(int kind, QString stylePath, PrintSettings settings, ReportSource& source)
+    : m_kind(kind), m_stylePath(std::move(stylePath)), m_settings(settings), m_source(source)
+{
+}
+
+ReportPage ReportPages::page(int month, int pageNumber)
+{
+    if (PrintsByMonth(m_kind)) {
+        if (m_cachedMonth != month) {
+            m_book = m_source.bookPages(month, m_settings);
+            m_cachedMonth = month;
+        }
+        return ComposeReportPage(m_kind, m_stylePath, pageNumber, &m_book, nullptr, nullptr, nullptr);
+    }
+    if (!m_haveOther) {
+        if (IsMonthlyList(m_kind))
+            m_monthly = m_source.monthlyPages(m_settings);
+        else if (m_kind == BalanceReport)
+            m_balance = m_source.balancePages();
+        else
+            m_figures = m_source.figuresPages();
+        m_haveOther = true;
+    }
+    return ComposeReportPage(m_kind, m_stylePath, pageNumber, nullptr, &m_monthly, &m_figures, &m_balance);
+}
+
+int ReportPages::count(int month)
+{
+    for (int p = 1; p <= MaxReportPages; ++p) {
+        const ReportPage composed = page(month, p);
+        if (composed.missingStyle || !composed.problem.isEmpty())
+            return p;
+        if (composed.composed.last)
+            return p;
+    }
+    return MaxReportPages;
+}
+
+RunPlan ReportPages::plan(const std::vector<int>& months, int listedMonth)
+{
+    switch (m_kind) {
+    case 2: case 3: case 7: case 8: case 9:
+        return PlanByMonthRun(months, m_settings.pages, m_settings.evenFirst, [this](int month) { return count(month); });
+    case 20: case 40: {
+        RunPlan one;
+        one.pages.push_back({listedMonth, 1, m_settings.evenFirst ? 1 : 0});
+        one.composed = 1;
+        return one;
+    }
+    default:
+        return PlanAllPagesRun(count(listedMonth), m_settings.evenFirst, listedMonth);
+    }
+}

@@ -63,3 +63,33 @@ RunPlan PlanAllPagesRun(int count, bool evenFirst, int month = 0);
 
 // The most pages one report composes; a style whose pages never end stops here.
 inline constexpr int MaxReportPages = 100000;
+
+// The pages of one report over a source: each month's data is taken once and every page is composed
+// from a fresh copy of the style.
+class ReportPages {
+public:
+    ReportPages(int kind, QString stylePath, PrintSettings settings, ReportSource& source);
+
+    // Page `pageNumber` of `month` (the month matters to book reports only).
+    ReportPage page(int month, int pageNumber);
+    // How many pages `month` has: composed until the last.
+    int count(int month);
+    // The pages the print run sends: by month for kinds 2, 3, 7, 8 and 9 (`months` ticked, or
+    // {AllMonthsReport}), all pages of `listedMonth` for 5, 6, 10 and 30, the one page of 20 and 40.
+    RunPlan plan(const std::vector<int>& months, int listedMonth);
+    // Forgets the data taken, so that the next page shows the ledger as it is now.
+    void refresh() { m_cachedMonth = -1; m_haveOther = false; }
+    const QString& stylePath() const { return m_stylePath; }
+
+private:
+    int m_kind;
+    QString m_stylePath;
+    PrintSettings m_settings;
+    ReportSource& m_source;
+    int m_cachedMonth = -1;
+    BookPageData m_book;
+    bool m_haveOther = false;
+    MonthlyListData m_monthly;
+    FiguresPageData m_figures;
+    BalancePageData m_balance;
+};

@@ -1,0 +1,209 @@
+#include "cli/PrintCommand.h"
+
+#include "app/StartupSettings.h"
+#include "cli/CliSupport.h"
+#include "common/Errors.h"
+#include "common/Formats.h"
+#include "common/WorkPaths.h"
+#include "ledger/Books.h"
+#include "print/logic/LedgerReportSource.h"
+#include "print/logic/PrintRun.h"
+#include "print/render/PrintJob.h"
+#include "views/logic/ViewController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+const char* const PrintUsage =
+    "使い方: zenicho5-cli print IN --report KIND --out FILE.pdf|FILE.txt [--month M|all] [--book 種別:帳簿名]\n"
+    "          [--kamoku K] [--paper N] [--font N] [--column N] [--colour N] [--pages all|odd|even]\n"
+    "          [--even-first] [--kokuyo 0|1] [--styles DIR]\n";
+
+int fail(CliStreams io, const QString& message)
+{
+    io.err << forTerminal(message) << '\n';
+    return 1;
+}
+
+bool intOption(const CliOptions& o, const char* name, int low, int high, int& out)
+{
+    const QString key = QString::fromLatin1(name);
+    if (!o.values.contains(key))
+        return true;
+    bool ok = false;
+    const int v = o.values.value(key).toInt(&ok);
+    if (!ok || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+// The kind the window would choose for this book and search.
+int bookReportKind(const QString& noteKind, bool search)
+{
+    if (noteKind == BookKind::Petty)
+        return search ? 8 : 7;
+    if (noteKind == BookKind::Bank)
+        return search ? 10 : 9;
+    return search ? 3 : 2;
+}
+
+} // namespace
+
+int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
+{
+    const QString usageText = QString::fromUtf8(PrintUsage);
+    auto usage = [&](const QString& problem) { return Usage(io, usageText, problem); };
+    if (args.size() < 2 || args[1].startsWith(u"--"))
+        return usage(QStringLiteral("print には IN が要ります。"));
+    const CliOptions o = ParseOptions(
+        args, 2,
+        {QStringLiteral("--report"), QStringLiteral("--out"), QStringLiteral("--month"), QStringLiteral("--book"),
+         QStringLiteral("--kamoku"), QStringLiteral("--paper"), QStringLiteral("--font"), QStringLiteral("--column"),
+         QStringLiteral("--colour"), QStringLiteral("--pages"), QStringLiteral("--kokuyo"), QStringLiteral("--styles")},
+        {QStringLiteral("--even-first")});
+    if (!o.problem.isEmpty())
+        return usage(o.problem);
+    bool kindOk = false;
+    const int kind = o.values.value(QStringLiteral("--report")).toInt(&kindOk);
+    if (!kindOk || !IsKnownReport(kind))
+        return usage(QStringLiteral("--report は 2, 3, 5, 6, 7, 8, 9, 10, 20, 30, 40 のどれかです。"));
+    const QString out = o.values.value(QStringLiteral("--out"));
+    const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        return usage(QStringLiteral("--out には .pdf か .txt のファイル名を指定してください。"));
+
+    const QString workFolder = DefaultWorkFolder();
+    PrintSettings settings;
+    ReadPrintSettings(WorkPaths::PrintConfig(workFolder, SettingsFileName(kind)), settings);
+    if (!intOption(o, "--paper", 0, PaperChoices(kind).size() - 1, settings.paper) || !intOption(o, "--font", 0, 1, settings.font)
+        || !intOption(o, "--column", 0, 1, settings.column) || !intOption(o, "--colour", 0, 3, settings.colour)
+        || !intOption(o, "--kokuyo", 0, 1, settings.kokuyoOpt))
+        return usage(QStringLiteral("--paper, --font, --column, --colour, --kokuyo の値が範囲外です。"));
+    const QString pages = o.values.value(QStringLiteral("--pages"), QStringLiteral("all"));
+    if (pages != u"all" && pages != u"odd" && pages != u"even")
+        return usage(QStringLiteral("--pages は all, odd, even のどれかです。"));
+    settings.pages = pages == u"odd" ? PagesChoice::Odd : pages == u"even" ? PagesChoice::Even : PagesChoice::All;
+    settings.evenFirst = o.flags.contains(QStringLiteral("--even-first"));
+
+    const QString monthText = o.values.value(QStringLiteral("--month"));
+    const bool allMonths = monthText == u"all";
+    const int month = allMonths ? 0 : monthText.isEmpty() ? -1 : monthArgument(monthText);
+    if (month == 0 && !allMonths)
+        return usage(QStringLiteral("月は 1 から 12 か all で指定してください: %1").arg(monthText));
+    const QString kamoku = o.values.value(QStringLiteral("--kamoku"));
+    QString bookKind = BookKind::Main, bookName;
+    const QString book = o.values.value(QStringLiteral("--book"));
+    if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
+        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+    if (PrintsByMonth(kind) && bookReportKind(bookKind, !kamoku.isEmpty()) != kind)
+        return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(bookReportKind(bookKind, !kamoku.isEmpty())));
+    if (kind == MonthlyDetailReport && kamoku.isEmpty())
+        return usage(QStringLiteral("--report 6 (摘要別の月別一覧表) には --kamoku が要ります。"));
+
+    LedgerData ld;
+    if (!load(ld, args[1], today, io))
+        return 1;
+    if (!book.isEmpty() && !HasBook(ld, bookKind, bookName))
+        return fail(io, QStringLiteral("帳簿が見つかりません: %1").arg(book));
+
+    // The window's steps: the book, the search, the month.
+    ViewState vs;
+    ViewController view(ld, vs);
+    const bool summaryKind = IsMonthlyList(kind) || kind == SummaryReport || kind == GraphReport;
+    if (PrintsByMonth(kind) || kind == BalanceReport) {
+        if (book.isEmpty())
+            view.switchBook(BookSwitch::Main);
+        else
+            view.switchBook(bookKind == BookKind::Main ? BookSwitch::Main
+                            : bookKind == BookKind::Petty ? BookSwitch::Petty : BookSwitch::Bank,
+                            bookName);
+        if (!kamoku.isEmpty())
+            view.setSearchKey(SearchKey::Kamoku, kamoku);
+    }
+    const int listed = allMonths && !kamoku.isEmpty() && PrintsByMonth(kind) ? AllMonths : month > 0 ? month : ld.startMonth;
+    const ViewStep step = view.selectMonth(listed);
+    for (const Notice& notice : step.notices)
+        io.err << notice.heading << ": " << forTerminal(notice.text) << '\n';
+    if (step.refused)
+        return 1;
+    view.showCalendarDate(listed == AllMonths ? ld.periodStart[static_cast<size_t>(ld.startMonth)] : view.monthSelectionDate(listed));
+
+    StartupSettings startup;
+    ReadStartupSettings(WorkPaths::SettingsFile(workFolder), startup);
+    SummaryOptions summary;
+    QString summaryName = BookKind::All;
+    if (summaryKind && !book.isEmpty()) {
+        summary.kindSel = bookKind;
+        summary.nameSel = bookName;
+        summaryName = bookName;
+    }
+    if (kind == MonthlyDetailReport) {
+        summary.level = 1;
+        summary.detailKamoku = kamoku;
+    }
+    LedgerReportSource source(ld, vs, {today, startup.companyName, startup.negativeRed}, summary, summaryName);
+
+    const QString styleFolder = o.values.value(QStringLiteral("--styles"), WorkPaths::StyleFolder(workFolder));
+    const QString stylePath = FindStyleFile(styleFolder, StyleFileName(kind, settings));
+    if (!QFileInfo(stylePath).isFile())
+        return fail(io, QStringLiteral("スタイルファイル「%1」がありません。").arg(stylePath));
+
+    // The months the run prints: the listed one, all twelve for "all" without a search.
+    std::vector<int> months;
+    if (listed == AllMonths)
+        months = {AllMonthsReport};
+    else if (allMonths)
+        for (int k = 0; k < 12; ++k)
+            months.push_back((ld.startMonth - 1 + k) % 12 + 1);
+    else
+        months = {listed};
+
+    try {
+        ReportPages report(kind, stylePath, settings, source);
+        const RunPlan plan = report.plan(months, listed);
+        if (plan.evenPagesMissing)
+            return fail(io, QStringLiteral("偶数ページには印刷ページはありません。\r\n印　刷(現金出納帳)設定で全てのページにチェックを入れてください。"));
+        if (plan.pages.empty())
+            return fail(io, QStringLiteral("印刷するページがありません。"));
+        PageSetup setup;
+        setup.reportKind = kind;
+        setup.paperChoice = settings.paper;
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(io, QStringLiteral("「%1」に書き込めません。%2").arg(out, file.errorString()));
+        if (pdf) {
+            QPdfWriter writer(&file);
+            writer.setResolution(600);
+            writer.setCreator(QStringLiteral("zenicho5"));
+            const PrintJobResult result = PrintPages(writer, RenderTarget::printer(600, 96, settings.zoom), plan, setup, stylePath,
+                                                     [&](const RunPage& p) { return report.page(p.month, p.page); });
+            if (!result.ok()) {
+                file.cancelWriting();
+                return fail(io, result.problem);
+            }
+        } else {
+            QByteArray text;
+            for (const RunPage& p : plan.pages) {
+                const ReportPage page = report.page(p.month, p.page);
+                if (!page.problem.isEmpty()) {
+                    file.cancelWriting();
+                    return fail(io, page.problem);
+                }
+                text += QStringLiteral("=== %1月 %2ページ %3 ===\n").arg(p.month).arg(p.page).arg(p.side == 0 ? QStringLiteral("奇") : QStringLiteral("偶")).toUtf8();
+                for (const QString& line : page.lines)
+                    text += line.toUtf8() + '\n';
+            }
+            file.write(text);
+        }
+        if (!file.commit())
+            return fail(io, QStringLiteral("「%1」に書き込めません。%2").arg(out, file.errorString()));
+    } catch (const AppError& e) {
+        return fail(io, e.message());
+    }
+    return 0;
+}
