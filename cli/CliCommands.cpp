@@ -48,6 +48,10 @@ const char* const UsageText =
     "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
     "                                          スタイルファイルを差し込み記号のまま 1 ページに描きます\n"
     "                                          (--preview は画面専用の要素も描きます)\n"
+    "  zenicho5-cli print IN --report KIND --out FILE.pdf|FILE.txt [--month M|all] [--book 種別:帳簿名]\n"
+    "                  [--kamoku K] [--paper N] [--font N] [--column N] [--colour N] [--pages all|odd|even]\n"
+    "                  [--even-first] [--kokuyo 0|1] [--styles DIR]\n"
+    "                                          印刷実行と同じページを PDF に (.txt は差し込み後のスタイル行を) 書きます\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
 
 int usage(CliStreams io, const QString& problem = {})

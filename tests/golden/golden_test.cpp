@@ -7,7 +7,7 @@
 // argument, "" an empty one, and a quoted part may touch other text (--book="小口:本店 レジ").
 // Inside or outside quotes, \" is a literal double quote and \\ a backslash; any other backslash is kept
 // as it is. An unbalanced quote fails the case. The unquoted word OUT stands for a fresh output file;
-// "OUT" in quotes is the word itself; OUT.pdf or OUT.png is a fresh output file of that kind.
+// "OUT" in quotes is the word itself; OUT.pdf, OUT.png or OUT.txt is a fresh output file of that kind.
 //
 // With ZENICHO_GOLDEN_UPDATE=1 the expected files are written from what the program did; read them before committing.
 #include <QCoreApplication>
@@ -125,13 +125,17 @@ TEST_P(Golden, Case)
     QString out = tmp.filePath("out.exv");
     QStringList args;
     for (const Argument& a : *split) {
-        if (!a.quoted && (a.text == u"OUT.pdf" || a.text == u"OUT.png"))
+        if (!a.quoted && (a.text == u"OUT.pdf" || a.text == u"OUT.png" || a.text == u"OUT.txt"))
             out = tmp.filePath(QStringLiteral("out") + a.text.mid(3));
-        args << (!a.quoted && (a.text == u"OUT" || a.text == u"OUT.pdf" || a.text == u"OUT.png") ? out : a.text);
+        args << (!a.quoted && (a.text == u"OUT" || a.text == u"OUT.pdf" || a.text == u"OUT.png" || a.text == u"OUT.txt") ? out : a.text);
     }
 
     QProcess p;
     p.setWorkingDirectory(QStringLiteral(ZENICHO_GOLDEN_INPUTS));
+    // A work folder of its own: nothing of this machine's settings reaches the output.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath("home"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZENICHO_CLI), args);
     ASSERT_TRUE(p.waitForFinished(60000));
     const int exitCode = p.exitCode();
