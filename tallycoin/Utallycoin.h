@@ -1,0 +1,58 @@
+// The denomination calculator's window TFtallycoin: counts of the ten denominations, their values
+// and the total, Clear, the print hand-off and Exit.
+#pragma once
+
+#include "tallycoin/logic/Calculation.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QPushButton;
+class TIconButton;
+class TNumberEdit;
+
+struct TallycoinEnvironment {
+    QString dataFolder;    // the calculator's data folder (calcDataFolder)
+    QString programFolder; // the folder of the programs: the shipped template and the print runner
+    // Starts a program without arguments and without waiting; its failure is ignored.
+    std::function<void(const QString& program)> startProgram;
+    std::function<QDate()> today;
+    // The running system's: the data folder of the data home, the executable's folder, the shell start.
+    static TallycoinEnvironment System();
+};
+
+class TFtallycoin : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFtallycoin(TallycoinEnvironment env, QWidget* parent = nullptr);
+    ~TFtallycoin() override;
+
+    const QString& calcDataFolder() const { return FcalcDataFolder; }
+
+    std::array<TNumberEdit*, DenominationCount> m{};
+    std::array<TNumberEdit*, DenominationCount> v{};
+    TNumberEdit* sum = nullptr;
+    QPushButton* Button1 = nullptr;
+    TIconButton* IconButton9 = nullptr; // Clear
+    TIconButton* ib5 = nullptr;         // PRINT
+    TIconButton* IconButton8 = nullptr; // Exit
+
+    void Button1Click();
+    void IconButton9Click();
+    void ib5Click();
+    void IconButton8Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Calculate();
+
+    TallycoinEnvironment FEnv;
+    QString FcalcDataFolder;
+    bool FAltDone = false;
+};

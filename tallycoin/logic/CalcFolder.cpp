@@ -1,0 +1,116 @@
+#include "tallycoin/logic/CalcFolder.h"
+
+#include "common/Errors.h"
+#include "common/Formats.h"
+#include "common/LightStr.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+namespace CalcPaths {
+
+QString DataFolder() { return CommonDataPath(QStringLiteral("\\Velor\\Morivel5")); }
+QString TempFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("/temp"); }
+QString PrintDataFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("/print_data"); }
+QString StyleFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("/style"); }
+QString Template(const QString& dataFolder) { return StyleFolder(dataFolder) + u'/' + SheetFileName; }
+QString PrintConf(const QString& dataFolder) { return TempFolder(dataFolder) + QStringLiteral("/Print.conf"); }
+QString FilledSheet(const QString& dataFolder) { return PrintDataFolder(dataFolder) + u'/' + SheetFileName; }
+QString ShippedTemplate(const QString& programFolder) { return programFolder + QStringLiteral("/style/") + SheetFileName; }
+QString PrintRunner(const QString& programFolder) { return programFolder + QStringLiteral("/sheetrun"); }
+
+} // namespace CalcPaths
+
+bool PrepareCalcDataFolder(const QString& dataFolder, const QString& programFolder)
+{
+    if (QFileInfo::exists(dataFolder))
+        return false;
+    QDir().mkpath(dataFolder);
+    const QString shipped = CalcPaths::ShippedTemplate(programFolder);
+    if (QFileInfo::exists(shipped) && QDir().mkpath(CalcPaths::StyleFolder(dataFolder))) {
+        try {
+            // Byte for byte: the template keeps its own encoding.
+            WriteFileAtomically(CalcPaths::Template(dataFolder), ReadWholeFile(shipped));
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}
+
+QStringList PrintConfLines(const QString& templatePath, const QString& programFolder)
+{
+    return {
+        QStringLiteral("[Version]=2.00"),
+        QStringLiteral("[Application_Title]=") + CalculatorTitle,
+        QStringLiteral("[DATA_Title]=金種計算印刷"),
+        QStringLiteral("[STYLE_FILE]=") + templatePath,
+        QStringLiteral("[Icon_File]=") + programFolder + QStringLiteral("/Application.ico"),
+        QStringLiteral("[File_Mask]=wkd"),
+    };
+}
+
+void WriteCountSheet(const QString& dataFolder, const QString& programFolder, const SheetFigures& figures,
+                     const QDate& today)
+{
+    const QDir data(dataFolder);
+    data.mkdir(QStringLiteral("temp"));
+    data.mkdir(QStringLiteral("print_data"));
+
+    const QString templatePath = CalcPaths::Template(dataFolder);
+    TLightStrings conf;
+    conf.Assign(PrintConfLines(templatePath, programFolder));
+    conf.SaveToFile(CalcPaths::PrintConf(dataFolder));
+
+    TextLines sheet = ReadTextLines(templatePath);
+    sheet.lines = FillCountSheet(sheet.lines, figures, today);
+    WriteTextLines(CalcPaths::FilledSheet(dataFolder), sheet);
+}
+
+std::optional<PrintConf> ReadPrintConf(const QString& path, QString& problem)
+{
+    if (!QFileInfo(path).isFile()) {
+        problem = QStringLiteral("印刷の受け渡しファイル「%1」がありません。").arg(path);
+        return std::nullopt;
+    }
+    TLightStrings lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const AppError& e) {
+        problem = e.message();
+        return std::nullopt;
+    }
+    PrintConf conf;
+    bool haveStyle = false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype close = line.indexOf(QStringLiteral("]="));
+        if (!line.startsWith(u'[') || close < 0)
+            continue;
+        const QString key = line.mid(1, close - 1);
+        const QString value = line.mid(close + 2);
+        if (key == u"Version")
+            conf.version = value;
+        else if (key == u"Application_Title")
+            conf.applicationTitle = value;
+        else if (key == u"DATA_Title")
+            conf.dataTitle = value;
+        else if (key == u"STYLE_FILE") {
+            conf.styleFile = value;
+            haveStyle = true;
+        } else if (key == u"Icon_File")
+            conf.iconFile = value;
+        else if (key == u"File_Mask")
+            conf.fileMask = value;
+    }
+    if (!haveStyle || QFileInfo(conf.styleFile).fileName().isEmpty()) {
+        problem = QStringLiteral("印刷の受け渡しファイル「%1」に [STYLE_FILE] のスタイルファイル名がありません。").arg(path);
+        return std::nullopt;
+    }
+    return conf;
+}
+
+QString FilledSheetOf(const QString& dataFolder, const PrintConf& conf)
+{
+    return CalcPaths::PrintDataFolder(dataFolder) + u'/' + QFileInfo(conf.styleFile).fileName();
+}

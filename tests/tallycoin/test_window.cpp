@@ -1,0 +1,204 @@
+// The calculator's window: its fields, the calculation by button and by Enter, the Alt key, Clear and
+// the print hand-off with and without a template.
+#include "TallyFixture.h"
+#include "components/IconBtn.h"
+#include "components/NumberEdit.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void TypeCount(TNumberEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+void Click(TIconButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+} // namespace
+
+class TallyWindowTest : public TallyFixture {
+protected:
+    void SetUp() override
+    {
+        TallyFixture::SetUp();
+        window = std::make_unique<TFtallycoin>(Environment());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Counts 3 (10000), 1 (5000), 7 (100), 12 (1).
+    void TypeExampleCounts()
+    {
+        TypeCount(window->m[0], QStringLiteral("3"));
+        TypeCount(window->m[1], QStringLiteral("1"));
+        TypeCount(window->m[5], QStringLiteral("7"));
+        TypeCount(window->m[9], QStringLiteral("12"));
+    }
+    QStringList ValueTexts() const
+    {
+        QStringList texts;
+        for (TNumberEdit* v : window->v)
+            texts << v->text();
+        return texts << window->sum->text();
+    }
+    std::unique_ptr<TFtallycoin> window;
+};
+
+TEST_F(TallyWindowTest, TheWindowAsItOpens)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("金種計算電卓"));
+    EXPECT_EQ(window->size(), QSize(655, 448));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::white));
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(window->m[k]->text(), QStringLiteral("0"));
+        EXPECT_FALSE(window->m[k]->isReadOnly());
+        EXPECT_TRUE(window->v[k]->isReadOnly());
+    }
+    EXPECT_TRUE(window->sum->isReadOnly());
+    EXPECT_EQ(ValueTexts(), QStringList(11, QStringLiteral("0")));
+    EXPECT_EQ(window->Button1->text(), QStringLiteral("計　算"));
+    EXPECT_EQ(window->focusWidget(), window->m[0]);
+    // The data folder was made and seeded with the template on this first start.
+    EXPECT_EQ(window->calcDataFolder(), temp.path(QStringLiteral("home/Velor/Morivel5")));
+    EXPECT_TRUE(QFileInfo::exists(CalcPaths::Template(window->calcDataFolder())));
+}
+
+TEST_F(TallyWindowTest, ComputeShowsEachValueAndTheTotalWithoutSeparators)
+{
+    TypeExampleCounts();
+    EXPECT_EQ(window->v[0]->text(), QStringLiteral("0")); // nothing computed while typing
+    window->Button1->click();
+    EXPECT_EQ(ValueTexts(), (QStringList{"30000", "5000", "0", "0", "0", "700", "0", "0", "0", "12", "35712"}));
+
+    // A sign and decimals are counts too.
+    TypeCount(window->m[3], QStringLiteral("-2"));
+    TypeCount(window->m[8], QStringLiteral("0.5"));
+    window->Button1->click();
+    EXPECT_EQ(window->v[3]->text(), QStringLiteral("-2000"));
+    EXPECT_EQ(window->v[8]->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(window->sum->text(), QStringLiteral("33714.5"));
+}
+
+TEST_F(TallyWindowTest, EnterComputesAndGoesToTheNextCountRoundToTheFirst)
+{
+    TypeCount(window->m[0], QStringLiteral("3"));
+    QTest::keyClick(window->m[0], Qt::Key_Return);
+    EXPECT_EQ(window->v[0]->text(), QStringLiteral("30000"));
+    EXPECT_EQ(window->sum->text(), QStringLiteral("30000"));
+    EXPECT_EQ(QApplication::focusWidget(), window->m[1]);
+    // The key is consumed: the count keeps its text.
+    EXPECT_EQ(window->m[0]->text(), QStringLiteral("3"));
+    for (int k = 1; k < 9; ++k) {
+        QTest::keyClick(window->m[k], k % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), window->m[k + 1]) << k;
+    }
+    QTest::keyClicks(window->m[9], QStringLiteral("12"));
+    QTest::keyClick(window->m[9], Qt::Key_Return);
+    EXPECT_EQ(window->v[9]->text(), QStringLiteral("12"));
+    EXPECT_EQ(window->sum->text(), QStringLiteral("30012"));
+    EXPECT_EQ(QApplication::focusWidget(), window->m[0]);
+}
+
+TEST_F(TallyWindowTest, OnlyTheFirstAltGoesToTheComputeButton)
+{
+    TypeCount(window->m[4], QStringLiteral("2"));
+    QTest::keyClick(window->m[4], Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), window->Button1);
+    // Pressing the focused button computes.
+    QTest::keyClick(window->Button1, Qt::Key_Space);
+    EXPECT_EQ(window->v[4]->text(), QStringLiteral("1000"));
+
+    window->m[2]->setFocus();
+    QTest::keyClick(window->m[2], Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), window->m[2]);
+}
+
+TEST_F(TallyWindowTest, ClearSetsEveryFieldToZero)
+{
+    TypeExampleCounts();
+    window->Button1->click();
+    Click(window->IconButton9);
+    EXPECT_EQ(ValueTexts(), QStringList(11, QStringLiteral("0")));
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(window->m[k]->text(), QStringLiteral("0")) << k;
+        EXPECT_EQ(window->m[k]->Value(), 0) << k;
+        EXPECT_EQ(window->v[k]->Value(), 0) << k;
+    }
+    EXPECT_EQ(window->sum->Value(), 0);
+}
+
+TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
+{
+    TypeExampleCounts();
+    window->Button1->click();
+    Click(window->ib5);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts_shown().join(u'\n').toStdString();
+    EXPECT_EQ(started, QStringList{programFolder + QStringLiteral("/sheetrun")});
+
+    const QString data = window->calcDataFolder();
+    TLightStrings conf;
+    conf.LoadFromFile(CalcPaths::PrintConf(data));
+    ASSERT_EQ(conf.Count(), 6);
+    EXPECT_EQ(conf[3], QStringLiteral("[STYLE_FILE]=") + CalcPaths::Template(data));
+    const QStringList sheet = ReadTextLines(CalcPaths::FilledSheet(data)).lines;
+    const auto textOf = [&](int line) { return sheet[line].section(u';', 19, 19); };
+    const QStringList shipped = ReadTextLines(CalcPaths::Template(data)).lines;
+    ASSERT_EQ(sheet.size(), shipped.size());
+    QStringList figures;
+    for (int i = 0; i < shipped.size(); ++i)
+        if (shipped[i].contains(u'#'))
+            figures << shipped[i].section(u';', 19, 19) + u'=' + textOf(i);
+    EXPECT_EQ(figures, (QStringList{"#tb=令和08", "#tm=03", "#td=10", "#te=火", "#ty=2026", "#m_01=3", "#z_01=30,000",
+                                    "#m_02=1", "#z_02=5,000", "#m_03=0", "#z_03=0", "#m_04=0", "#z_04=0", "#m_05=0",
+                                    "#z_05=0", "#m_06=7", "#z_06=700", "#m_07=0", "#z_07=0", "#m_08=0", "#z_08=0",
+                                    "#m_09=0", "#z_09=0", "#m_10=12", "#z_10=12", "#total=35,712"}));
+}
+
+TEST_F(TallyWindowTest, PrintComputesTheCountsAsTyped)
+{
+    TypeCount(window->m[1], QStringLiteral("4"));
+    Click(window->ib5);
+    EXPECT_EQ(window->v[1]->text(), QStringLiteral("20000"));
+    const QStringList sheet = ReadTextLines(CalcPaths::FilledSheet(window->calcDataFolder())).lines;
+    EXPECT_TRUE(sheet.filter(QStringLiteral(";20,000;")).size() == 2) << sheet.join(u'\n').toStdString(); // value and total
+}
+
+TEST_F(TallyWindowTest, AMissingTemplateIsNamedAndNothingIsPrinted)
+{
+    const QString data = window->calcDataFolder();
+    QFile::remove(CalcPaths::Template(data));
+    TypeExampleCounts();
+    Click(window->ib5);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].main, QStringLiteral("エラー"));
+    EXPECT_TRUE(messages.shown[0].detail.contains(CalcPaths::Template(data))) << messages.shown[0].detail.toStdString();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(CalcPaths::PrintConf(data)));
+    EXPECT_TRUE(QDir(CalcPaths::PrintDataFolder(data)).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(TallyWindowTest, FiguresTooLargeToPrintAreRefusedBeforeAnyFile)
+{
+    TypeCount(window->m[0], QStringLiteral("100000000000"));
+    Click(window->ib5);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].detail, QStringLiteral("金額が大きすぎるため印刷できません。"));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(CalcPaths::TempFolder(window->calcDataFolder())));
+}
+
+TEST_F(TallyWindowTest, ExitClosesTheWindow)
+{
+    Click(window->IconButton8);
+    EXPECT_FALSE(window->isVisible());
+}
