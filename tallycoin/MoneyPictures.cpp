@@ -51,7 +51,7 @@ void DrawNote(QPainter& p, const QRectF& r, int yen, const Look& look)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(look.edge.lighter(130), 0.8));
     p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 2, 2);
-    const QRectF oval(r.right() - r.height() * 0.95, r.top() + r.height() * 0.2, r.height() * 0.6, r.height() * 0.6);
+    const QRectF oval(r.right() - r.height() * 0.72, r.top() + r.height() * 0.22, r.height() * 0.5, r.height() * 0.5);
     p.setBrush(QColor(255, 255, 255, 150));
     p.setPen(QPen(look.edge.lighter(120), 0.8));
     p.drawEllipse(oval);
@@ -68,7 +68,7 @@ void DrawNote(QPainter& p, const QRectF& r, int yen, const Look& look)
         p.drawPath(wave);
     }
     p.setPen(look.ink);
-    p.setFont(NumeralFont(int(r.height() * 0.38)));
+    p.setFont(NumeralFont(int(r.height() * 0.3)));
     p.drawText(QRectF(r.left() + 5, r.top() + 3, oval.left() - r.left() - 6, r.height() * 0.5),
                Qt::AlignLeft | Qt::AlignVCenter, QString::number(yen));
 }
