@@ -24,9 +24,15 @@ QString shortDate(const QDate& d)
     return d.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+// ReplaceFirst in place: a line without the placeholder is not copied (a page tries a dozen
+// placeholders on hundreds of lines).
 void replaceIn(QString& line, const QString& placeholder, const QString& value)
 {
-    line = ReplaceFirst(line, placeholder, value);
+    const qsizetype at = line.isEmpty() ? -1 : line.indexOf(placeholder);
+    if (at >= 0)
+        line.replace(at, placeholder.size(), value);
+    if (line.isEmpty())
+        line = QStringLiteral("    ");
 }
 
 // "#Y", "#M", "#D", "#W": today.
@@ -76,6 +82,17 @@ bool hintYearMonth(const QString& hint, int& year, int& month)
     year = parts[0].toInt(&okY);
     month = parts[1].toInt(&okM);
     return okY && okM && month >= 1 && month <= 12;
+}
+
+// A "#" that does not begin a row placeholder ("#xx_NN").
+bool hasPageWidePlaceholder(const QString& line)
+{
+    for (qsizetype at = line.indexOf(u'#'); at >= 0; at = line.indexOf(u'#', at + 1)) {
+        const bool row = at + 6 <= line.size() && line[at + 3] == u'_' && line[at + 4].isDigit() && line[at + 5].isDigit();
+        if (!row)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -205,8 +222,8 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
                 replaceIn(line, listWord, QStringLiteral("銀行勘定帳"));
             }
         }
-        // b. Page-wide values.
-        if (line.contains(u'#')) {
+        // b. Page-wide values (most lines hold only a row placeholder and skip them).
+        if (hasPageWidePlaceholder(line)) {
             replaceToday(line, d.common.today);
             replaceIn(line, QStringLiteral("#OF"), d.common.companyName);
             if (d.allBooks) {
@@ -230,45 +247,55 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
             replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
             replaceIn(line, QStringLiteral("#KF"), d.kamokuKey);
         }
-        // c. At most one row placeholder per line.
-        if (!line.contains(u'#'))
-            continue;
-        bool filled = false;
-        for (int r = 1; r <= maxline && !filled; ++r) {
-            const QString rr = twoDigits(r);
-            const QString& row = rows[static_cast<size_t>(r)];
+        // c. At most one row placeholder per line: the lowest row number, then the first kind of the
+        // table. One walk over the line finds it; trying every row and kind in turn costs a page
+        // thousands of searches.
+        int bestRow = 0;
+        size_t bestKind = kinds.size();
+        for (qsizetype at = line.indexOf(u'#'); at >= 0; at = line.indexOf(u'#', at + 1)) {
+            if (at + 6 > line.size() || line[at + 3] != u'_' || !line[at + 4].isDigit() || !line[at + 5].isDigit())
+                continue;
+            const int r = (line[at + 4].unicode() - u'0') * 10 + (line[at + 5].unicode() - u'0');
+            if (r < 1 || r > maxline || (bestRow != 0 && r > bestRow))
+                continue;
+            const QStringView kind = QStringView(line).sliced(at, 4);
             for (size_t k = 0; k < kinds.size(); ++k) {
-                const QString placeholder = kinds[k] + rr;
-                if (!line.contains(placeholder))
-                    continue;
-                QString value;
-                switch (k) {
-                case 0: value = StripWeekday(GetSemiField(row, 1)); break;
-                case 1: value = GetSemiField(row, 2); break;
-                case 2: value = GetSemiField(row, 3); break;
-                case 3: case 7: value = GetSemiField(row, 4); break;
-                case 4: case 8: value = GetSemiField(row, 5); break;
-                case 5: case 9: {
-                    value = GetSemiField(row, 6);
-                    const bool minus = value.contains(u'-');
-                    if (d.common.negativeRed && minus)
-                        line = SetSemiField(line, u"255", 19);
-                    if (k == 5 && value.size() > 10) {
-                        line = SetSemiField(line, u"9", 15);
-                        line = SetSemiField(line, u"-1.6", 18);
-                    }
-                    if (k == 9 && ledgerPaper && minus && d.kokuyoOpt == 0)
-                        value.remove(u'-');
+                if (kind == kinds[k] && (r < bestRow || bestRow == 0 || k < bestKind)) {
+                    bestRow = r;
+                    bestKind = k;
                     break;
                 }
-                case 6: value = GetSemiField(MonthDayDigits(row), 1); break;
-                case 10: value = DayDigits(GetSemiField(row, 1)); break;
-                }
-                replaceIn(line, placeholder, value);
-                filled = true;
-                break;
             }
         }
+        if (bestRow == 0)
+            continue;
+        const size_t k = bestKind;
+        const QString placeholder = kinds[k] + twoDigits(bestRow);
+        const QString& row = rows[static_cast<size_t>(bestRow)];
+        QString value;
+        switch (k) {
+        case 0: value = StripWeekday(GetSemiField(row, 1)); break;
+        case 1: value = GetSemiField(row, 2); break;
+        case 2: value = GetSemiField(row, 3); break;
+        case 3: case 7: value = GetSemiField(row, 4); break;
+        case 4: case 8: value = GetSemiField(row, 5); break;
+        case 5: case 9: {
+            value = GetSemiField(row, 6);
+            const bool minus = value.contains(u'-');
+            if (d.common.negativeRed && minus)
+                line = SetSemiField(line, u"255", 19);
+            if (k == 5 && value.size() > 10) {
+                line = SetSemiField(line, u"9", 15);
+                line = SetSemiField(line, u"-1.6", 18);
+            }
+            if (k == 9 && ledgerPaper && minus && d.kokuyoOpt == 0)
+                value.remove(u'-');
+            break;
+        }
+        case 6: value = GetSemiField(MonthDayDigits(row), 1); break;
+        default: value = DayDigits(GetSemiField(row, 1)); break;
+        }
+        replaceIn(line, placeholder, value);
     }
 
     // 6. The placeholders of the marker row's number that no row filled.

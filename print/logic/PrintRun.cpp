@@ -5,16 +5,13 @@
 
 #include <QFileInfo>
 
-ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
-                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance)
+ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& stylePath, int pageNumber,
+                             const BookPageData* book, const MonthlyListData* monthly, const FiguresPageData* figures,
+                             const BalancePageData* balance)
 {
     ReportPage page;
     page.pageNumber = pageNumber;
-    if (!QFileInfo(stylePath).isFile()) {
-        page.missingStyle = true;
-        return page;
-    }
-    page.lines = LoadStyle(stylePath);
+    page.lines = style;
     if (PrintsByMonth(kind) && book)
         page.composed = ComposeBookPage(page.lines, *book, pageNumber);
     else if (IsMonthlyList(kind) && monthly)
@@ -33,23 +30,42 @@ ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber,
     return page;
 }
 
+ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
+                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance)
+{
+    if (!QFileInfo(stylePath).isFile()) {
+        ReportPage missing;
+        missing.pageNumber = pageNumber;
+        missing.missingStyle = true;
+        return missing;
+    }
+    return ComposeReportPage(kind, LoadStyle(stylePath), stylePath, pageNumber, book, monthly, figures, balance);
+}
+
 ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int pageNumber, const PrintSettings& settings,
                              ReportSource& source)
 {
+    if (!QFileInfo(stylePath).isFile()) {
+        ReportPage missing;
+        missing.pageNumber = pageNumber;
+        missing.missingStyle = true;
+        return missing;
+    }
+    const StyleLines style = LoadStyle(stylePath);
     if (PrintsByMonth(kind)) {
         const BookPageData book = source.bookPages(month, settings);
-        return ComposeReportPage(kind, stylePath, pageNumber, &book, nullptr, nullptr, nullptr);
+        return ComposeReportPage(kind, style, stylePath, pageNumber, &book, nullptr, nullptr, nullptr);
     }
     if (IsMonthlyList(kind)) {
         const MonthlyListData monthly = source.monthlyPages(settings);
-        return ComposeReportPage(kind, stylePath, pageNumber, nullptr, &monthly, nullptr, nullptr);
+        return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, &monthly, nullptr, nullptr);
     }
     if (kind == BalanceReport) {
         const BalancePageData balance = source.balancePages();
-        return ComposeReportPage(kind, stylePath, pageNumber, nullptr, nullptr, nullptr, &balance);
+        return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, nullptr, nullptr, &balance);
     }
     const FiguresPageData figures = source.figuresPages();
-    return ComposeReportPage(kind, stylePath, pageNumber, nullptr, nullptr, &figures, nullptr);
+    return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, nullptr, &figures, nullptr);
 }
 
 int NextPageSide(int pageNumber, int previousSide, bool evenFirst)
@@ -111,12 +127,23 @@ ReportPages::ReportPages(int kind, QString stylePath, PrintSettings settings, Re
 
 ReportPage ReportPages::page(int month, int pageNumber)
 {
+    // Every page starts from the style as the file holds it; the file is read once per report.
+    if (!m_styleLoaded) {
+        m_styleExists = QFileInfo(m_stylePath).isFile();
+        m_style = m_styleExists ? LoadStyle(m_stylePath) : StyleLines();
+        m_styleLoaded = true;
+    }
+    if (!m_styleExists) {
+        ReportPage missing;
+        missing.pageNumber = pageNumber;
+        missing.missingStyle = true;
+        return missing;
+    }
     if (PrintsByMonth(m_kind)) {
-        if (m_cachedMonth != month) {
-            m_book = m_source.bookPages(month, m_settings);
-            m_cachedMonth = month;
-        }
-        return ComposeReportPage(m_kind, m_stylePath, pageNumber, &m_book, nullptr, nullptr, nullptr);
+        auto it = m_books.find(month);
+        if (it == m_books.end())
+            it = m_books.emplace(month, m_source.bookPages(month, m_settings)).first;
+        return ComposeReportPage(m_kind, m_style, m_stylePath, pageNumber, &it->second, nullptr, nullptr, nullptr);
     }
     if (!m_haveOther) {
         if (IsMonthlyList(m_kind))
@@ -127,7 +154,7 @@ ReportPage ReportPages::page(int month, int pageNumber)
             m_figures = m_source.figuresPages();
         m_haveOther = true;
     }
-    return ComposeReportPage(m_kind, m_stylePath, pageNumber, nullptr, &m_monthly, &m_figures, &m_balance);
+    return ComposeReportPage(m_kind, m_style, m_stylePath, pageNumber, nullptr, &m_monthly, &m_figures, &m_balance);
 }
 
 int ReportPages::count(int month)

@@ -7,6 +7,7 @@
 #include "print/logic/StyleFile.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 // What the pages are composed from. Asked again whenever a page is composed, so that a change of the
@@ -37,6 +38,10 @@ ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int 
 // Same, with the data already taken from the source (the pages of one month share it).
 ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
                              const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance);
+// Same, with the style as loaded (a copy is composed).
+ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& stylePath, int pageNumber,
+                             const BookPageData* book, const MonthlyListData* monthly, const FiguresPageData* figures,
+                             const BalancePageData* balance);
 
 // A page the run sends.
 struct RunPage {
@@ -77,8 +82,14 @@ public:
     // The pages the print run sends: by month for kinds 2, 3, 7, 8 and 9 (`months` ticked, or
     // {AllMonthsReport}), all pages of `listedMonth` for 5, 6, 10 and 30, the one page of 20 and 40.
     RunPlan plan(const std::vector<int>& months, int listedMonth);
-    // Forgets the data taken, so that the next page shows the ledger as it is now.
-    void refresh() { m_cachedMonth = -1; m_haveOther = false; }
+    // Forgets the data and the style taken, so that the next page shows the ledger and the file as
+    // they are now.
+    void refresh()
+    {
+        m_books.clear();
+        m_haveOther = false;
+        m_styleLoaded = false;
+    }
     const QString& stylePath() const { return m_stylePath; }
 
 private:
@@ -86,8 +97,10 @@ private:
     QString m_stylePath;
     PrintSettings m_settings;
     ReportSource& m_source;
-    int m_cachedMonth = -1;
-    BookPageData m_book;
+    bool m_styleLoaded = false;
+    bool m_styleExists = false;
+    StyleLines m_style;
+    std::map<int, BookPageData> m_books; // by month: the counting and the printing pass list each once
     bool m_haveOther = false;
     MonthlyListData m_monthly;
     FiguresPageData m_figures;
