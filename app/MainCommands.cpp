@@ -30,7 +30,7 @@ struct CommandDef {
     QKeySequence key;
 };
 
-// Every command of the window. Those whose work is not in the program yet stay disabled.
+// Every command of the window.
 const CommandDef Commands[] = {
     {"fileopen", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O)},
     {"filesave", "保　存", QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -88,11 +88,6 @@ const CommandDef Commands[] = {
     {"N38", "一行下へ移動する", {}},
 };
 
-// Commands whose work comes with printing: visible where the program will have them, not usable yet.
-const char* const NotYet[] = {
-    "printnote", "printzandaka", "monthlyprint", "incomeprint",
-    "graphprint",
-};
 
 QString Plain(QString caption) { return caption.remove(QStringLiteral("(&X)")).remove(u'&'); }
 
@@ -111,9 +106,6 @@ void Tfledvue::BuildCommands()
         addAction(a);
         m_actions.insert(name, a);
     }
-    for (const char* name : NotYet)
-        m_actions.value(QString::fromLatin1(name))->setEnabled(false);
-
     auto on = [this](const char* name, std::function<void()> fn) {
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, fn = std::move(fn)] { RunCommand(fn); });
@@ -152,6 +144,11 @@ void Tfledvue::BuildCommands()
     on("graph", [this] { graphExecute(); });
     on("monthlyList", [this] { monthlyListExecute(); });
     on("csvfileOut", [this] { csvfileOutExecute(); });
+    on("printnote", [this] { printnoteExecute(); });
+    on("monthlyprint", [this] { monthlyprintExecute(); });
+    on("incomeprint", [this] { incomeprintExecute(); });
+    on("printzandaka", [this] { printzandakaExecute(); });
+    on("graphprint", [this] { graphprintExecute(); });
     on("configExec", [this] { configExecExecute(); });
     on("N44", [this] { N44Execute(); });
     on("Action7", [this] { Action7Execute(); });

@@ -19,8 +19,14 @@
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <memory>
 
 class BookBalanceGrid;
+class LedgerReportSource;
+class PrintPreviewPage;
+class PrintSession;
+class PrintSettingsPage;
+class QPrinter;
 class CalendarWidget;
 class ListingGrid;
 class QAction;
@@ -131,6 +137,21 @@ public:
     void configExecExecute();
     void N44Execute();
     void Action7Execute();
+    // Printing (PrintCommands.cpp): the five print actions open a report on the print pages.
+    void printnoteExecute();
+    void monthlyprintExecute();
+    void incomeprintExecute();
+    void printzandakaExecute();
+    void graphprintExecute();
+    void OpenReport(int kind);
+    // "印刷実行" and "プリンター設定".
+    void RunPrint();
+    void SavePrintSettings();
+    PrintSession* printSession() const { return m_print.get(); }
+    PrintPreviewPage* printPreview() const { return m_printPreview; }
+    PrintSettingsPage* printSettings() const { return m_printSettings; }
+    QPrinter* printer() const { return m_printer.get(); }
+    bool printPagesShown() const;
 
     // The widgets, for the views and for tests.
     ListingGrid* listingGrid() const { return m_grid; }
@@ -176,6 +197,14 @@ private:
     // The summary and graph pages (SummaryCommands.cpp): created and wired at construction.
     void ConnectSummary();
     void OnCategoryChosen(const QString& kamoku);
+    // The print pages (PrintCommands.cpp): created with the window's areas, wired at construction.
+    void ConnectPrint();
+    // Shows what a step of the print session came to: the page, the style question or the problem.
+    void ShowPrintOutcome(int outcome);
+    void SelectPrintMonth(int month);
+    void ApplyPrinterSetup();
+    void ShowPrintPage();
+    void RestoreAfterRun(int reportMonth, int shownMonth);
     // The view state onto the widgets (no listing).
     void ShowState();
     // Tells the user what a view transition said, then relists.
@@ -227,4 +256,11 @@ private:
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use
+    // Printing. Shared pointers, so that the types stay incomplete here.
+    std::shared_ptr<PrintSession> m_print;
+    std::shared_ptr<LedgerReportSource> m_printSource;
+    std::shared_ptr<QPrinter> m_printer;
+    PrintPreviewPage* m_printPreview = nullptr; // TabSheet3, page "印刷プレビュー" of PageControl1
+    PrintSettingsPage* m_printSettings = nullptr; // TabSheet5, page "印刷" of PageControl2
+    bool m_printComposing = false; // the print pages relist the ledger themselves
 };

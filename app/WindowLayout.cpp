@@ -3,6 +3,7 @@
 #include "app/Uledvue.h"
 
 #include "components/Gradpan.h"
+#include "print/widgets/PrintPages.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
 #include "views/widgets/ListingGrid.h"
@@ -61,9 +62,8 @@ void Tfledvue::BuildWindow()
     m_leftTabs->addTab(m_notesGrid, QStringLiteral("各帳簿別残高"));
     pickLayout->addWidget(m_leftTabs, 1);
     m_leftPages->addWidget(pick);
-    auto* printPage = new QWidget(m_leftPages);
-    printPage->setObjectName(QStringLiteral("印刷"));
-    m_leftPages->addWidget(printPage);
+    m_printSettings = new PrintSettingsPage(m_leftPages);
+    m_leftPages->addWidget(m_printSettings);
 
     // Right: the listing page; the summary, preview and graph pages come with their own work.
     m_mainPages = new QStackedWidget(m_splitter);
@@ -100,6 +100,11 @@ void Tfledvue::BuildWindow()
     ledgerLayout->addWidget(m_grid, 1);
     m_mainPages->addWidget(ledgerPage);
     for (const char* name : {"月別一覧表", "印刷プレビュー", "入出金グラフ"}) {
+        if (QByteArrayView(name) == "印刷プレビュー") {
+            m_printPreview = new PrintPreviewPage(m_mainPages);
+            m_mainPages->addWidget(m_printPreview);
+            continue;
+        }
         auto* page = new QWidget(m_mainPages);
         page->setObjectName(QString::fromUtf8(name));
         m_mainPages->addWidget(page);
@@ -123,6 +128,7 @@ void Tfledvue::BuildWindow()
     });
 
     setCentralWidget(central);
+    ConnectPrint();
 }
 
 void Tfledvue::BuildStatusBar()

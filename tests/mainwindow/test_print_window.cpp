@@ -1,1 +1,168 @@
+// The print workflow through the main window: a report opened by its action, paged, and printed to a
+// PDF named in the scripted save dialog.
+#include "app/Uledvue.h"
+#include "app/WorkFolder.h"
+#include "print/logic/PrintSession.h"
+#include "print/widgets/PreviewPane.h"
+#include "print/widgets/PrintPages.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinter>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+struct PrintWindowTest : MainWindowFixture {
+    // The year of the fixture on a work folder seeded with the shipped styles.
+    void startPrinting()
+    {
+        SeedWorkFolder(work, QStringLiteral(ZENICHO_PROGRAM_DATA));
+        startWithYear();
+        drain();
+    }
+
+    // Opens a report through its action; the run goes to a PDF whatever printers the machine has.
+    PrintSession& open(const char* action)
+    {
+        w->action(QString::fromLatin1(action))->trigger();
+        w->printer()->setOutputFormat(QPrinter::PdfFormat);
+        return *w->printSession();
+    }
+
+    // Prints to `pdf` through "印刷実行".
+    void print(const QString& pdf)
+    {
+        msgs.texts.push_back(pdf);
+        w->printSettings()->runButton()->click();
+    }
+
+    // Page objects of a PDF as Qt writes them.
+    static int pdfPages(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QString text = QString::fromLatin1(f.readAll());
+        return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    }
+};
+
+TEST_F(PrintWindowTest, CashBookOpensOnTheListedMonthAndPagesBackToPageOne)
+{
+    startPrinting();
+    PrintSession& s = open("printnote");
+    EXPECT_TRUE(w->printPagesShown());
+    EXPECT_FALSE(w->editMenu()->isEnabled());
+    EXPECT_EQ(s.kind(), CashBookReport);
+    EXPECT_EQ(s.reportMonth(), 5);
+    QTabBar* tabs = w->printPreview()->tabs();
+    ASSERT_EQ(tabs->count(), 12);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("4月"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(s.drawable());
+    EXPECT_TRUE(QFileInfo(s.stylePath()).fileName().startsWith(QStringLiteral("a4現金出納帳_月分1_ゴシック")));
+    EXPECT_EQ(w->printPreview()->pane()->layout().paper.width() > 0, true);
+
+    // One page in May: "→" comes back to it.
+    w->printPreview()->nextButton()->click();
+    EXPECT_EQ(s.shownPage(), 1);
+    EXPECT_EQ(drain(), QStringList{});
+
+    // Another month tab lists that month.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(s.month(), 4);
+    EXPECT_EQ(w->ld.currentMonth, 4);
+    EXPECT_FALSE(w->editMenu()->isEnabled());
+}
+
+TEST_F(PrintWindowTest, TickedMonthsPrintIntoOnePdfAndTheListingComesBack)
+{
+    startPrinting();
+    PrintSession& s = open("printnote");
+    w->printSettings()->monthBox(0)->click(); // April as well as May
+    const QString pdf = tmp.path("book.pdf");
+    print(pdf);
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("save:PDFファイル (*.pdf)")});
+    EXPECT_EQ(pdfPages(pdf), 2);
+    // The dialog proposes the report and month beside the year file.
+    ASSERT_FALSE(msgs.fileChoices.empty());
+    EXPECT_EQ(QFileInfo(msgs.fileChoices.back().directory).absolutePath(), QFileInfo(tmp.path("year.exv")).absolutePath());
+    EXPECT_TRUE(msgs.fileChoices.back().directory.endsWith(QStringLiteral("_5月.pdf")));
+    EXPECT_EQ(w->ld.currentMonth, 5);
+    EXPECT_EQ(s.month(), 5);
+    EXPECT_EQ(s.shownPage(), 1);
+    EXPECT_FALSE(w->printPreview()->printingShown());
+
+    // Even pages of the one page of May: said, and nothing printed.
+    w->printSettings()->monthBox(0)->click();
+    w->printSettings()->pagesButton(2)->click();
+    const QString none = tmp.path("none.pdf");
+    msgs.texts.push_back(none);
+    w->printSettings()->runButton()->click();
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("task:確認|偶数ページには印刷ページはありません。")));
+    EXPECT_FALSE(QFileInfo::exists(none));
+    msgs.texts.clear();
+}
+
+TEST_F(PrintWindowTest, APdfThatCannotBeWrittenEndsTheRunAndRestoresTheMonth)
+{
+    startPrinting();
+    PrintSession& s = open("printnote");
+    const QByteArray styleBefore = tmp.read(s.stylePath());
+    w->printSettings()->monthBox(0)->click();
+    print(tmp.path("no/such/folder/book.pdf"));
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("印刷を中止しました。")));
+    EXPECT_EQ(w->ld.currentMonth, 5);
+    EXPECT_EQ(w->monthTabs()->currentIndex(), 2); // "ALL", "4月", "5月"
+    EXPECT_EQ(s.month(), 5);
+    EXPECT_TRUE(s.drawable());
+    EXPECT_FALSE(w->printPreview()->printingShown());
+    EXPECT_EQ(w->ld.modified, 0);
+    EXPECT_EQ(tmp.read(s.stylePath()), styleBefore);
+    EXPECT_FALSE(s.running());
+}
+
+TEST_F(PrintWindowTest, EveryOtherReportPrintsToPdf)
+{
+    startPrinting();
+    struct Case {
+        const char* action;
+        int kind;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"monthlyprint", MonthlyListReport, "月別一覧表"},
+        {"incomeprint", SummaryReport, "入出金集計表"},
+        {"printzandaka", BalanceReport, "月別帳簿別残高一覧表"},
+        {"graphprint", GraphReport, "入出金集計グラフ"},
+    };
+    for (const Case& c : cases) {
+        drain();
+        PrintSession& s = open(c.action);
+        EXPECT_EQ(s.kind(), c.kind) << c.action;
+        EXPECT_TRUE(s.drawable()) << c.action;
+        EXPECT_EQ(w->printPreview()->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w->printPreview()->tabs()->tabText(0), QStringLiteral("印刷"));
+        const QString pdf = tmp.path(QString::fromLatin1(c.action) + ".pdf");
+        print(pdf);
+        EXPECT_EQ(pdfPages(pdf), 1) << c.action;
+        EXPECT_EQ(drain(), QStringList{QStringLiteral("save:PDFファイル (*.pdf)")}) << c.action;
+    }
+}
+
+} // namespace
