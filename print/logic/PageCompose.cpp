@@ -385,10 +385,19 @@ ComposedPage ComposeMonthlyListPage(StyleLines& lines, const MonthlyListData& d,
 
 namespace {
 
-void replaceCommonDates(QString& line, const QDate& today)
+// The heading of the summary, balance and graph pages: the dates, the graph's period, the page, the
+// title (with a second "#date" after it) and the range.
+void replaceHeading(QString& line, const QDate& today, const QString* period, int pageNumber, const QString& title,
+                    const QString& range)
 {
     replaceIn(line, QStringLiteral("#date"), shortDate(today));
     replaceToday(line, today);
+    if (period)
+        replaceIn(line, QStringLiteral("#PY"), *period);
+    replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
+    replaceIn(line, QStringLiteral("#TL"), title);
+    replaceIn(line, QStringLiteral("#date"), shortDate(today));
+    replaceIn(line, QStringLiteral("#range"), range);
 }
 
 void replaceMonthFigures(QString& line, const FiguresPageData& d, int k, const char16_t* const names[6])
@@ -417,11 +426,7 @@ ComposedPage ComposeSummaryPage(StyleLines& lines, const FiguresPageData& d, int
     for (QString& line : lines) {
         if (!line.contains(u'#'))
             continue;
-        replaceCommonDates(line, d.common.today);
-        replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
-        replaceIn(line, QStringLiteral("#TL"), d.title);
-        replaceIn(line, QStringLiteral("#date"), shortDate(d.common.today));
-        replaceIn(line, QStringLiteral("#range"), d.range);
+        replaceHeading(line, d.common.today, nullptr, pageNumber, d.title, d.range);
         replaceIn(line, QStringLiteral("#notesname"), d.bookName);
         for (int k = 1; k <= 12; ++k)
             replaceMonthFigures(line, d, k, names);
@@ -443,11 +448,7 @@ ComposedPage ComposeBalancePage(StyleLines& lines, const BalancePageData& d, int
     for (QString& line : lines) {
         if (!line.contains(u'#'))
             continue;
-        replaceCommonDates(line, d.common.today);
-        replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
-        replaceIn(line, QStringLiteral("#TL"), d.title);
-        replaceIn(line, QStringLiteral("#date"), shortDate(d.common.today));
-        replaceIn(line, QStringLiteral("#range"), d.range);
+        replaceHeading(line, d.common.today, nullptr, pageNumber, d.title, d.range);
         if (shortTitle)
             replaceIn(line, QStringLiteral("#notetitle_m"), d.listTitle);
         else
@@ -503,12 +504,7 @@ ComposedPage ComposeGraphPage(StyleLines& lines, const FiguresPageData& d, int p
     for (QString& line : lines) {
         if (!line.contains(u'#'))
             continue;
-        replaceCommonDates(line, d.common.today);
-        replaceIn(line, QStringLiteral("#PY"), period);
-        replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
-        replaceIn(line, QStringLiteral("#TL"), d.title);
-        replaceIn(line, QStringLiteral("#date"), shortDate(d.common.today));
-        replaceIn(line, QStringLiteral("#range"), d.range);
+        replaceHeading(line, d.common.today, &period, pageNumber, d.title, d.range);
         replaceIn(line, QStringLiteral("#notename"), d.bookName);
         for (int k = 1; k <= 12; ++k)
             replaceMonthFigures(line, d, k, names);
