@@ -322,7 +322,8 @@ void Tfledvue::RunPrint()
     const bool toPdf = m_printer->outputFormat() == QPrinter::PdfFormat;
     if (toPdf) {
         const QString folder = ld.currentFile.isEmpty() ? QDir::homePath() : QFileInfo(ld.currentFile).absolutePath();
-        QString name = PrintsByMonth(kind) ? m_listing.title : ReportTitle(kind);
+        // The listing's title carries blanks that centre it on screen.
+        QString name = (PrintsByMonth(kind) ? m_listing.title : ReportTitle(kind)).simplified();
         if (name.isEmpty())
             name = ReportTitle(kind);
         if (PrintsByMonth(kind) && reportMonth >= 1 && reportMonth <= 12)

@@ -98,7 +98,7 @@ TEST_F(PrintWindowTest, TickedMonthsPrintIntoOnePdfAndTheListingComesBack)
     // The dialog proposes the report and month beside the year file.
     ASSERT_FALSE(msgs.fileChoices.empty());
     EXPECT_EQ(QFileInfo(msgs.fileChoices.back().directory).absolutePath(), QFileInfo(tmp.path("year.exv")).absolutePath());
-    EXPECT_TRUE(msgs.fileChoices.back().directory.endsWith(QStringLiteral("_5月.pdf")));
+    EXPECT_EQ(QFileInfo(msgs.fileChoices.back().directory).fileName(), QStringLiteral("現金出納帳_5月.pdf"));
     EXPECT_EQ(w->ld.currentMonth, 5);
     EXPECT_EQ(s.month(), 5);
     EXPECT_EQ(s.shownPage(), 1);
