@@ -1,4 +1,5 @@
 // zenicho5: the cash-book program. One copy per user session; the window owns everything else.
+#include "app/GuardedApplication.h"
 #include "app/QtMessages.h"
 #include "app/Uledvue.h"
 #include "common/Errors.h"
@@ -28,29 +29,12 @@ public:
     }
 };
 
-// Every command catches its own errors where it starts; this only keeps an error that escaped one
-// from ending the program, and shows it in the general error display.
-class ZenichoApplication final : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const AppError& e) {
-            ErrorMessage(e.message());
-        } catch (const std::exception& e) {
-            ErrorMessage(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ZenichoApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     SetProgramFormats();
     PrepareStyleFonts();
     QtMessages messages(QCoreApplication::applicationDirPath());

@@ -1,42 +1,22 @@
 // tallycoin: the denomination calculator, a program of its own beside the cash book.
-#include "common/Errors.h"
+#include "app/GuardedApplication.h"
+#include "app/QtMessages.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
 #include "print/render/StyleFonts.h"
-#include "tallycoin/TallyMessages.h"
 #include "tallycoin/TallycoinStart.h"
 #include "tallycoin/logic/CalcFolder.h"
 
 #include <QApplication>
 #include <QFont>
 
-namespace {
-
-// A file error that escaped a command is shown, not allowed to end the program.
-class TallyApplication final : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const AppError& e) {
-            ErrorMessage(e.message());
-        } catch (const std::exception& e) {
-            ErrorMessage(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    TallyApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     SetProgramFormats();
     PrepareStyleFonts();
-    TallyMessages messages;
+    QtMessages messages(QCoreApplication::applicationDirPath());
     InstallMessageLayer(&messages);
     QApplication::setApplicationName(QStringLiteral("tallycoin"));
     SetApplicationTitle(CalculatorTitle);
