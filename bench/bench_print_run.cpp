@@ -3,6 +3,7 @@
 #include "ledger/YearFile.h"
 #include "print/logic/LedgerReportSource.h"
 #include "print/logic/PrintRun.h"
+#include "print/logic/PrintSession.h"
 #include "print/render/PrintJob.h"
 #include "print/render/StyleRenderer.h"
 #include "views/logic/ViewController.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -87,32 +89,36 @@ void BM_ComposeYearCashBook(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeYearCashBook)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// "→" in the preview: the next page composed from a fresh style and drawn at 100 %. `refresh` takes
-// the month's listing again first, as after a change of the ledger.
+// "→" in the preview, as the window does it: the print session composes the next page from a fresh copy
+// of the style and the preview draws it at 100 %. `refresh` takes the month's listing again first, as
+// after a change of the ledger.
 void nextPreviewPage(benchmark::State& state, bool refresh)
 {
     OpenYear year(static_cast<int>(state.range(0)));
     const PrintEnvironment env{QDate(2026, 12, 15), QString(), false};
     LedgerReportSource source(year.ld, year.vs, env, SummaryOptions{}, BookKind::All);
-    ReportPages report(CashBookReport, CashBookStyle, PrintSettings{}, source);
-    const int month = year.ld.startMonth;
-    const int count = report.count(month);
+    QTemporaryDir work;
+    PrintSession session(work.path(), &source);
+    std::array<int, 12> months{};
+    const std::vector<int> fiscal = fiscalMonths(year.ld);
+    std::copy(fiscal.begin(), fiscal.end(), months.begin());
+    session.open(CashBookReport, year.ld.startMonth, months);
+    if (session.loadAndCompose(CashBookStyle) != PrintSession::Outcome::Shown)
+        state.SkipWithError("the style did not compose");
     QImage surface(794, 1123, QImage::Format_RGB32);
     const RenderTarget target = RenderTarget::preview(96, 100);
-    int page = 1;
     for (auto _ : state) {
         if (refresh)
-            report.refresh();
-        page = page % count + 1;
-        const ReportPage composed = report.page(month, page);
+            session.recompose();
+        session.nextPage();
         surface.fill(Qt::white);
         QPainter painter(&surface);
         PageSetup setup;
-        setup.header = composed.header;
+        setup.header = session.header();
         setup.reportKind = CashBookReport;
-        DrawPage(painter, target, composed.lines, setup);
+        setup.pageSide = session.pageSide();
+        DrawPage(painter, target, session.styleLines(), setup);
     }
-    state.counters["pages_in_month"] = count;
 }
 void BM_NextPreviewPage(benchmark::State& state) { nextPreviewPage(state, false); }
 void BM_NextPreviewPageAfterLedgerChange(benchmark::State& state) { nextPreviewPage(state, true); }

@@ -91,6 +91,8 @@ public:
         m_styleLoaded = false;
     }
     const QString& stylePath() const { return m_stylePath; }
+    int kind() const { return m_kind; }
+    const PrintSettings& settings() const { return m_settings; }
 
 private:
     int m_kind;

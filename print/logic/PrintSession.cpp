@@ -289,6 +289,7 @@ PrintSession::Outcome PrintSession::saveOffsets(const StyleHeaderValues& offsets
     WriteStyleHeader(lines, values);
     ReadStyleHeader(lines); // a header that could not be read back is not saved
     SaveStyle(lines, m_stylePath);
+    forgetData();
     m_values = values;
     m_pageNumber = 1;
     m_pageSide = 0;
@@ -309,6 +310,7 @@ PrintSession::Outcome PrintSession::printerChosen(int printerIndex, int paperSiz
     StyleLines lines = LoadStyle(m_stylePath);
     WriteStyleHeader(lines, m_values);
     SaveStyle(lines, m_stylePath);
+    forgetData();
     m_pageNumber = 1;
     m_pageSide = 0;
     return loadAndCompose(m_stylePath);
@@ -320,35 +322,16 @@ void PrintSession::writeSettingsFile() const
         WritePrintSettings(settingsFilePath(), m_settings);
 }
 
-ReportPage PrintSession::composePage(int month, int pageNumber)
+ReportPages& PrintSession::pages()
 {
-    if (PrintsByMonth(m_kind)) {
-        if (!m_haveData || m_cachedMonth != month) {
-            m_book = m_source->bookPages(month, m_settings);
-            m_cachedMonth = month;
-            m_haveData = true;
-        }
-        return ComposeReportPage(m_kind, m_stylePath, pageNumber, &m_book, nullptr, nullptr, nullptr);
-    }
-    if (!m_haveData) {
-        if (IsMonthlyList(m_kind))
-            m_monthly = m_source->monthlyPages(m_settings);
-        else if (m_kind == BalanceReport)
-            m_balance = m_source->balancePages();
-        else
-            m_figures = m_source->figuresPages();
-        m_haveData = true;
-    }
-    return ComposeReportPage(m_kind, m_stylePath, pageNumber, nullptr, &m_monthly, &m_figures, &m_balance);
+    if (!m_pages || m_pages->stylePath() != m_stylePath || m_pages->kind() != m_kind || m_pages->settings() != m_settings)
+        m_pages = std::make_unique<ReportPages>(m_kind, m_stylePath, m_settings, *m_source);
+    return *m_pages;
 }
 
-int PrintSession::countPages(int month)
+ReportPage PrintSession::composePage(int month, int pageNumber)
 {
-    int page = 1;
-    for (; page < MaxReportPages; ++page)
-        if (composePage(month, page).composed.last)
-            break;
-    return page;
+    return pages().page(month, pageNumber);
 }
 
 RunPlan PrintSession::runPlan()
@@ -366,13 +349,12 @@ RunPlan PrintSession::runPlan()
         return plan;
     case CashBookReport: case CashBookSearchReport: case PettyBookReport: case PettyBookSearchReport: case BankBookReport: {
         const std::vector<int> months = m_reportMonth == AllMonthsReport ? std::vector<int>{AllMonthsReport} : tickedMonths();
-        return PlanByMonthRun(months, m_settings.pages, m_settings.evenFirst,
-                              [this](int month) { return countPages(month); });
+        return pages().plan(months, m_month);
     }
     default:
         // The monthly lists, the bank book with a category search and the balance list: every page of
         // the month shown, whatever the months and the pages choice say.
-        return PlanAllPagesRun(countPages(m_month), m_settings.evenFirst, m_month);
+        return pages().plan({}, m_month);
     }
 }
 

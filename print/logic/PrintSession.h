@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 // The file dialog that asks for a style when the named one does not exist.
 struct StyleQuestion {
@@ -134,11 +135,12 @@ public:
 private:
     Outcome compose(const QString& path);
     Outcome rechoose();
-    int countPages(int month);
-    // A page from the data taken for its month; the data is taken once per month and settings, and
-    // again after forgetData(), so that paging through a month lists the ledger once.
+    // A page from the report's pages: each month's data and the style are taken once per report,
+    // settings and style path, and again after forgetData(), so that paging through a month lists the
+    // ledger once.
     ReportPage composePage(int month, int pageNumber);
-    void forgetData() { m_cachedMonth = -1; m_haveData = false; }
+    ReportPages& pages();
+    void forgetData() { m_pages.reset(); }
     void readHeaderValues();
 
     QString m_work;
@@ -160,10 +162,5 @@ private:
     bool m_drawable = false;
     bool m_everOpened = false;
     bool m_running = false;
-    bool m_haveData = false;
-    int m_cachedMonth = -1;
-    BookPageData m_book;
-    MonthlyListData m_monthly;
-    FiguresPageData m_figures;
-    BalancePageData m_balance;
+    std::unique_ptr<ReportPages> m_pages;
 };

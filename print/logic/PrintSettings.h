@@ -27,6 +27,7 @@ struct PrintSettings {
     PagesChoice pages = PagesChoice::All;
     int kokuyoOpt = 1;      // ledger paper: 0 whole numbers, 1 with the minus
     bool evenFirst = false; // 偶数から開始
+    bool operator==(const PrintSettings&) const = default;
 };
 
 QStringList PaperChoices(int kind);
