@@ -40,8 +40,11 @@ std::shared_ptr<QPrinter> DefaultPrinter()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // Without a printer the pages go to a PDF file the user names.
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    // A PDF has no unprintable edge: the whole sheet is the printable area, as in zenicho5-cli.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
     return printer;
 }
 
