@@ -363,6 +363,10 @@ void Tfledvue::RunPrint()
         ErrorMessage(QStringLiteral("PDFファイル「%1」を書けません。\n印刷を中止しました。").arg(pdfPath));
         return;
     }
+    // The temporary file was private to us; the finished document reads as any other the user saves.
+    if (result.ok() && toPdf)
+        QFile::setPermissions(pdfPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
     if (!result.ok())
         ErrorMessage(result.problem + QStringLiteral("\n印刷を中止しました。"));
 }
