@@ -208,6 +208,7 @@ void Tfledvue::ShowPrintOutcome(int outcomeValue)
     if (outcome == PrintSession::Outcome::MissingStyle) {
         const StyleQuestion q = m_print->styleQuestion();
         FileChoice choice;
+        choice.title = q.title;
         choice.filter = q.filter;
         choice.defaultSuffix = q.defaultSuffix;
         choice.directory = q.folder;

@@ -193,7 +193,7 @@ bool QtMessages::inputBox(const QString& title, const QString& prompt, QString& 
 
 QString QtMessages::chooseOpenFile(const FileChoice& choice)
 {
-    QFileDialog dialog(Owner(), QString(), choice.directory, choice.filter);
+    QFileDialog dialog(Owner(), choice.title, choice.directory, choice.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);
@@ -204,7 +204,7 @@ QString QtMessages::chooseOpenFile(const FileChoice& choice)
 
 QString QtMessages::chooseSaveFile(const FileChoice& choice)
 {
-    QFileDialog dialog(Owner(), QString(), choice.directory, choice.filter);
+    QFileDialog dialog(Owner(), choice.title, choice.directory, choice.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);

@@ -16,6 +16,7 @@ inline const QString ZenichoTitle = QStringLiteral("Morivel5-Zenicho Version5");
 
 // An open or save dialog. `filter` uses Qt's form: "名前 (*.exv);;名前 (*.clv)".
 struct FileChoice {
+    QString title; // the dialog's caption; empty for the toolkit's own
     QString filter;
     QString defaultSuffix;
     QString directory;
