@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFont>
 
-
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "tallycoin/logic/CalcFolder.h"
 
+#include "common/ConfFile.h"
 #include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/LightStr.h"
@@ -73,35 +74,27 @@ std::optional<PrintConf> ReadPrintConf(const QString& path, QString& problem)
         problem = QStringLiteral("印刷の受け渡しファイル「%1」がありません。").arg(path);
         return std::nullopt;
     }
-    TLightStrings lines;
+    PrintConf conf;
+    bool haveStyle = false;
     try {
-        lines.LoadFromFile(path);
+        ReadConfFile(path, [&](QStringView key, QStringView value) {
+            if (key == u"[Version]")
+                conf.version = value.toString();
+            else if (key == u"[Application_Title]")
+                conf.applicationTitle = value.toString();
+            else if (key == u"[DATA_Title]")
+                conf.dataTitle = value.toString();
+            else if (key == u"[STYLE_FILE]") {
+                conf.styleFile = value.toString();
+                haveStyle = true;
+            } else if (key == u"[Icon_File]")
+                conf.iconFile = value.toString();
+            else if (key == u"[File_Mask]")
+                conf.fileMask = value.toString();
+        });
     } catch (const AppError& e) {
         problem = e.message();
         return std::nullopt;
-    }
-    PrintConf conf;
-    bool haveStyle = false;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const QString& line = lines[i];
-        const qsizetype close = line.indexOf(QStringLiteral("]="));
-        if (!line.startsWith(u'[') || close < 0)
-            continue;
-        const QString key = line.mid(1, close - 1);
-        const QString value = line.mid(close + 2);
-        if (key == u"Version")
-            conf.version = value;
-        else if (key == u"Application_Title")
-            conf.applicationTitle = value;
-        else if (key == u"DATA_Title")
-            conf.dataTitle = value;
-        else if (key == u"STYLE_FILE") {
-            conf.styleFile = value;
-            haveStyle = true;
-        } else if (key == u"Icon_File")
-            conf.iconFile = value;
-        else if (key == u"File_Mask")
-            conf.fileMask = value;
     }
     if (!haveStyle || QFileInfo(conf.styleFile).fileName().isEmpty()) {
         problem = QStringLiteral("印刷の受け渡しファイル「%1」に [STYLE_FILE] のスタイルファイル名がありません。").arg(path);
