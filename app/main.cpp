@@ -29,7 +29,6 @@ public:
     }
 };
 
-
 } // namespace
 
 int main(int argc, char** argv)
