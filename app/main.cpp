@@ -2,7 +2,6 @@
 #include "app/GuardedApplication.h"
 #include "app/QtMessages.h"
 #include "app/Uledvue.h"
-#include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
 #include "print/render/StyleFonts.h"
