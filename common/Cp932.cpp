@@ -9,11 +9,27 @@ namespace {
 // "windows-31j" rather than "Shift_JIS": the latter maps 81 60 to WAVE DASH instead of U+FF5E.
 constexpr const char* kCodec = "windows-31j";
 constexpr char16_t kInvalid = 0xFFFD;
+// Bytes code page 932 leaves undefined (an unassigned pair, a lead byte without its trail) read as
+// characters of this private plane and are written back as the same bytes, so that every year that
+// opens can be saved: U+F0000 + byte, or U+F0000 + (lead << 8 | trail).
+constexpr char32_t kPrivateBase = 0xF0000;
 
 bool isLead(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+
+bool isTrail(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// The single bytes Windows maps although the converter does not.
+struct WindowsByte {
+    unsigned char byte;
+    char16_t u;
+};
+constexpr WindowsByte kWindowsBytes[] = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
 
 // Whole-file conversion through the platform converter costs far more than the file read, so the
 // mapping is taken from it once, into tables, and files are converted by table look-up.
@@ -53,14 +69,24 @@ struct Tables {
                     seen.push_back(u);
             }
         }
+        for (const WindowsByte& w : kWindowsBytes) {
+            if (single[w.byte] == kInvalid) {
+                single[w.byte] = w.u;
+                seen.push_back(w.u);
+            }
+        }
         // Several byte pairs may decode to one character; the encoder's own choice is the one written.
         for (char16_t u : seen) {
             if (encode[u] != 0)
                 continue;
             QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
             const QByteArray b = encoder.encode(QStringView(&u, 1));
-            if (encoder.hasError())
+            if (encoder.hasError() || b.isEmpty()) {
+                for (const WindowsByte& w : kWindowsBytes)
+                    if (w.u == u)
+                        encode[u] = static_cast<uint16_t>(w.byte + 1);
                 continue;
+            }
             if (b.size() == 1)
                 encode[u] = static_cast<uint16_t>(static_cast<unsigned char>(b[0]) + 1);
             else if (b.size() == 2)
@@ -75,12 +101,50 @@ const Tables& tables()
     return t;
 }
 
+void putPrivate(char16_t* o, qsizetype& w, unsigned value)
+{
+    const char32_t cp = kPrivateBase + value;
+    o[w++] = QChar::highSurrogate(cp);
+    o[w++] = QChar::lowSurrogate(cp);
+}
+
+// The bytes of a private-plane character that reading produced; 0 when it is not one (a character
+// typed by someone does not become bytes that read back as something else).
+int privateBytes(const Tables& t, char32_t cp, unsigned char out[2])
+{
+    if (cp < kPrivateBase || cp > kPrivateBase + 0xFFFF)
+        return 0;
+    const unsigned v = static_cast<unsigned>(cp - kPrivateBase);
+    if (v < 0x100) {
+        const auto b = static_cast<unsigned char>(v);
+        if (b < 0x80 || (!isLead(b) && t.single[b] != kInvalid))
+            return 0;
+        out[0] = b;
+        return 1;
+    }
+    const auto lead = static_cast<unsigned char>(v >> 8), trail = static_cast<unsigned char>(v & 0xFF);
+    if (!isLead(lead) || !isTrail(trail) || t.pair[v] != kInvalid)
+        return 0;
+    out[0] = lead;
+    out[1] = trail;
+    return 2;
+}
+
+// The code point of a surrogate pair at `i`, or 0.
+char32_t pairAt(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return 0;
+}
+
 } // namespace
 
 QString DecodeCp932(QByteArrayView bytes)
 {
     const Tables& t = tables();
-    QString out(bytes.size(), Qt::Uninitialized);
+    // A private-plane character takes two units for one byte.
+    QString out(bytes.size() * 2, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -91,12 +155,23 @@ QString DecodeCp932(QByteArrayView bytes)
             o[w++] = b;
             ++i;
         } else if (isLead(b)) {
-            // A broken pair gives one replacement character; its second byte is read again on its own.
-            const char16_t u = i + 1 < n ? t.pair[(static_cast<size_t>(b) << 8) | p[i + 1]] : kInvalid;
-            o[w++] = u;
-            i += u == kInvalid ? 1 : 2;
-        } else {
+            if (i + 1 < n && isTrail(p[i + 1])) {
+                const unsigned code = (static_cast<unsigned>(b) << 8) | p[i + 1];
+                if (t.pair[code] != kInvalid)
+                    o[w++] = t.pair[code];
+                else
+                    putPrivate(o, w, code);
+                i += 2;
+            } else {
+                // A lead byte without its trail: the next byte is read again on its own.
+                putPrivate(o, w, b);
+                ++i;
+            }
+        } else if (t.single[b] != kInvalid) {
             o[w++] = t.single[b];
+            ++i;
+        } else {
+            putPrivate(o, w, b);
             ++i;
         }
     }
@@ -110,10 +185,20 @@ bool TryEncodeCp932(QStringView text, QByteArray& out)
     out.resize(text.size() * 2);
     char* o = out.data();
     qsizetype w = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80) {
             o[w++] = static_cast<char>(u);
+            continue;
+        }
+        if (const char32_t cp = pairAt(text, i)) {
+            unsigned char raw[2];
+            const int k = privateBytes(t, cp, raw);
+            if (k == 0)
+                return false;
+            for (int j = 0; j < k; ++j)
+                o[w++] = static_cast<char>(raw[j]);
+            ++i;
             continue;
         }
         const uint16_t code = t.encode[u];
@@ -135,7 +220,16 @@ qsizetype FirstUnencodable(QStringView text)
     const Tables& t = tables();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u >= 0x80 && t.encode[u] == 0)
+        if (u < 0x80)
+            continue;
+        if (const char32_t cp = pairAt(text, i)) {
+            unsigned char raw[2];
+            if (privateBytes(t, cp, raw) == 0)
+                return i;
+            ++i;
+            continue;
+        }
+        if (t.encode[u] == 0)
             return i;
     }
     return -1;

@@ -1,3 +1,4 @@
+#include "common/Cp932.h"
 #include "common/Errors.h"
 #include "common/LightStr.h"
 #include "support/TempDir.h"
@@ -247,4 +248,29 @@ TEST(LightStringsFile, EmptyListWritesEmptyFileAndMissingFileIsAnError)
     EXPECT_EQ(t.read("empty.txt"), QByteArray());
     EXPECT_THROW(l.LoadFromFile(t.path("nope.txt")), IoError);
     EXPECT_THROW(l.SaveToFile(t.path("no/such/folder/x.txt")), IoError);
+}
+
+TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
+{
+    TempDir t;
+    struct Case { const char* name; QByteArray bytes; QString text; };
+    const Case cases[] = {
+        // The single bytes Windows maps although the converter does not.
+        {"windows bytes", QByteArray("\x80\xa0\xfd\xfe\xff", 5), QString::fromUtf16(u"\u0080\uf8f0\uf8f1\uf8f2\uf8f3")},
+        // An unassigned pair and a lead byte before a byte that is no trail: private characters.
+        {"unassigned pair", QByteArray("a\x85\x40z", 4), QStringLiteral("a") + QString::fromUcs4(U"\U000F8540") + u'z'},
+        {"lead without trail", QByteArray("\x81\x7f", 2), QString::fromUcs4(U"\U000F0081") + QChar(0x7F)},
+        {"cut at the end", QByteArray("ok\x82", 3), QStringLiteral("ok") + QString::fromUcs4(U"\U000F0082")},
+    };
+    for (const Case& c : cases) {
+        TLightStrings l;
+        l.LoadFromFile(t.write(QString::fromUtf8(c.name), c.bytes + "\r\n"));
+        ASSERT_EQ(l.Count(), 1) << c.name;
+        EXPECT_EQ(l[0], c.text) << c.name;
+        l.SaveToFile(t.path(QStringLiteral("back")));
+        EXPECT_EQ(t.read(QStringLiteral("back")), c.bytes + "\r\n") << c.name;
+    }
+    // A private character nobody read from a file is not turned into bytes: 82 A0 is a defined pair.
+    EXPECT_EQ(UnencodableNotice(QString::fromUcs4(U"\U000F82A0")), QStringLiteral("「") + QString::fromUcs4(U"\U000F82A0")
+                                                                     + QStringLiteral("」はファイルに保存できない文字です。別の文字に置き換えてください。"));
 }

@@ -256,16 +256,15 @@ TEST_F(YearFileTest, OpenedFileIsRememberedOnlyWhenStartingWithTheLastFile)
     EXPECT_EQ(t.read("zenicho.conf"), ("[Start_Opt_1]=1\r\n[FILE_DIR]=" + t.path("b.exv") + "\r\n").toUtf8());
 }
 
-TEST_F(YearFileTest, ASettingsFileThatCannotBeUpdatedDoesNotStopTheOpen)
+TEST_F(YearFileTest, UndefinedBytesOfTheSettingsFileSurviveItsUpdate)
 {
-    // An undecodable byte pair reads as a character that cannot be written back.
+    // 81 7F is no code page 932 character: it reads as a private one and is written back as it was.
     ctx.settingsFile = t.write("zenicho.conf", "[FILE_DIR]=old\r\n[COMPANY_NAME]=\x81\x7f\r\n");
     ctx.rememberFileDir = true;
     LedgerData ld = load(Tail(2013, 4, "g,0,4,1,2013,"), "c.exv");
     EXPECT_EQ(ld.currentFile, t.path("c.exv"));
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].text.contains(u"zenicho.conf")) << notices[0].text.toStdString();
-    EXPECT_EQ(t.read("zenicho.conf"), QByteArray("[FILE_DIR]=old\r\n[COMPANY_NAME]=\x81\x7f\r\n"));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(t.read("zenicho.conf"), "[FILE_DIR]=" + t.path("c.exv").toUtf8() + "\r\n[COMPANY_NAME]=\x81\x7f\r\n");
 }
 
 TEST_F(YearFileTest, FailedWriteKeepsOldFileAndEntryLinesOnly)
