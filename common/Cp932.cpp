@@ -143,13 +143,20 @@ char32_t pairAt(QStringView text, qsizetype i)
 QString DecodeCp932(QByteArrayView bytes)
 {
     const Tables& t = tables();
-    // A private-plane character takes two units for one byte.
-    QString out(bytes.size() * 2, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
+    // One unit per byte at most, except a private-plane character, which takes two for one byte: the
+    // buffer grows only for those.
+    qsizetype capacity = n + 16;
+    QString out(capacity, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype w = 0;
     for (qsizetype i = 0; i < n;) {
+        if (w + 2 > capacity) {
+            capacity += capacity / 2 + 16;
+            out.resize(capacity);
+            o = reinterpret_cast<char16_t*>(out.data());
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             o[w++] = b;

@@ -270,6 +270,13 @@ TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
         l.SaveToFile(t.path(QStringLiteral("back")));
         EXPECT_EQ(t.read(QStringLiteral("back")), c.bytes + "\r\n") << c.name;
     }
+    // A line of nothing but private characters holds more units than bytes.
+    const QByteArray many = QByteArray("\x81\x7f", 2).repeated(500) + "\r\n";
+    TLightStrings l;
+    l.LoadFromFile(t.write(QStringLiteral("many"), many));
+    EXPECT_EQ(l[0].size(), 1500);
+    l.SaveToFile(t.path(QStringLiteral("many-back")));
+    EXPECT_EQ(t.read(QStringLiteral("many-back")), many);
     // A private character nobody read from a file is not turned into bytes: 82 A0 is a defined pair.
     EXPECT_EQ(UnencodableNotice(QString::fromUcs4(U"\U000F82A0")), QStringLiteral("「") + QString::fromUcs4(U"\U000F82A0")
                                                                      + QStringLiteral("」はファイルに保存できない文字です。別の文字に置き換えてください。"));
