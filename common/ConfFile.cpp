@@ -16,12 +16,16 @@ bool SplitConfLine(QStringView line, QStringView& key, QStringView& value)
     return true;
 }
 
-bool ReadConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit)
+static bool VisitLines(const QString& path, bool local,
+                       const std::function<void(QStringView key, QStringView value)>& visit)
 {
     if (!QFileInfo::exists(path))
         return false;
     TLightStrings lines;
-    lines.LoadFromFile(path);
+    if (local)
+        lines.LoadFromLocalFile(path);
+    else
+        lines.LoadFromFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         QStringView key, value;
         if (SplitConfLine(lines[i], key, value))
@@ -30,12 +34,22 @@ bool ReadConfFile(const QString& path, const std::function<void(QStringView key,
     return true;
 }
 
+bool ReadConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit)
+{
+    return VisitLines(path, false, visit);
+}
+
+bool ReadLocalConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit)
+{
+    return VisitLines(path, true, visit);
+}
+
 void UpdateConfValue(const QString& key, const QString& value, const QString& path)
 {
     if (!QFileInfo::exists(path))
         return;
     TLightStrings lines;
-    lines.LoadFromFile(path);
+    lines.LoadFromLocalFile(path);
     bool changed = false;
     const QString replacement = key + u'=' + value;
     for (int i = 0; i < lines.Count(); ++i) {
@@ -47,7 +61,7 @@ void UpdateConfValue(const QString& key, const QString& value, const QString& pa
     }
     // A file without the key, or with the value already in place, is left byte for byte as it is.
     if (changed)
-        lines.SaveToFile(path);
+        lines.SaveToLocalFile(path);
 }
 
 void SaveWindowPos(const QString& workFolder, const QString& name, int top, int left, int width, int height)

@@ -302,12 +302,16 @@ QByteArray ReadWholeFile(const QString& path)
 void TLightStrings::LoadFromFile(const QString& fileName)
 {
     Clear();
-    QByteArray bytes = ReadWholeFile(fileName);
+    LoadLines(ReadWholeFile(fileName), DecodeCp932);
+}
+
+void TLightStrings::LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView))
+{
     const qsizetype eof = bytes.indexOf('\x1a');
     if (eof >= 0)
         bytes.truncate(eof);
     SetCapacity(static_cast<int>(std::min<qsizetype>(bytes.size() / 28, MaxListSize)));
-    // LF, CR and 1A never occur inside a code page 932 character, so lines are cut on the bytes.
+    // LF, CR and 1A never occur inside a code page 932 or UTF-8 character, so lines are cut on the bytes.
     const QByteArrayView all(bytes);
     qsizetype start = 0;
     while (start < all.size()) {
@@ -320,13 +324,46 @@ void TLightStrings::LoadFromFile(const QString& fileName)
         if (line.contains('\r')) {
             QByteArray kept = line.toByteArray();
             kept.replace("\r", "");
-            Add(DecodeCp932(kept));
+            Add(decode(kept));
         } else {
-            Add(DecodeCp932(line));
+            Add(decode(line));
         }
         start = end + 1;
     }
     SetCapacity(FCount);
+}
+
+static constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+static QString DecodeUtf8(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+void TLightStrings::LoadFromLocalFile(const QString& fileName)
+{
+    Clear();
+    QByteArray bytes = ReadWholeFile(fileName);
+    if (bytes.startsWith(Utf8Bom)) {
+        bytes.remove(0, 3);
+        LoadLines(std::move(bytes), DecodeUtf8);
+    } else {
+        LoadLines(std::move(bytes), DecodeCp932);
+    }
+}
+
+QByteArray TLightStrings::ToLocalFileBytes() const
+{
+    const QString text = GetText();
+    QByteArray bytes;
+    if (TryEncodeCp932(text, bytes))
+        return bytes;
+    return QByteArray(Utf8Bom) + text.toUtf8();
+}
+
+void TLightStrings::SaveToLocalFile(const QString& fileName) const
+{
+    WriteFileAtomically(fileName, ToLocalFileBytes());
 }
 
 QByteArray TLightStrings::ToFileBytes(const QString& fileNameForMessages) const

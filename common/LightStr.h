@@ -59,12 +59,20 @@ public:
     void SaveToFile(const QString& fileName) const;
     // The bytes SaveToFile writes; throws IoError naming the line with an unencodable character.
     QByteArray ToFileBytes(const QString& fileNameForMessages = QString()) const;
+    // "backup.conf" and "zenicho.conf" are read only by this program on this machine and may hold
+    // any path: code page 932 whenever every character fits (the bytes SaveToFile writes), else the
+    // whole file in UTF-8 after a byte-order mark. Only these two files recognise the mark.
+    void LoadFromLocalFile(const QString& fileName);
+    void SaveToLocalFile(const QString& fileName) const;
+    QByteArray ToLocalFileBytes() const;
     void SaveToStream(QIODevice& stream) const;
     void LoadFromStream(QIODevice& stream);
 
 private:
     [[noreturn]] static void IndexError();
     void Grow();
+    // Appends the lines of a file's bytes by the line rules of LoadFromFile.
+    void LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView));
     void QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp);
 
     std::vector<QString> FList; // size() is FCapacity
