@@ -18,13 +18,13 @@ void backUpListSave(const QString& workFolder, const BackupList& list, const QSt
     }
     lines.Add(QStringLiteral("[Last_Filename]=") + currentFile);
     QDir().mkpath(WorkPaths::IniFolder(workFolder));
-    lines.SaveToFile(WorkPaths::BackupList(workFolder));
+    lines.SaveToLocalFile(WorkPaths::BackupList(workFolder));
 }
 
 BackupList backUpListLoad(const QString& workFolder)
 {
     BackupList list;
-    ReadConfFile(WorkPaths::BackupList(workFolder), [&list](QStringView key, QStringView value) {
+    ReadLocalConfFile(WorkPaths::BackupList(workFolder), [&list](QStringView key, QStringView value) {
         if (key == u"[Last_Filename]") {
             list.lastFilename = value.toString();
             return;

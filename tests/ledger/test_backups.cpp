@@ -128,13 +128,25 @@ TEST_F(SaveTest, BackupCopyThatCannotBeWrittenIsANoticeAndLosesNoBackup)
 
 TEST_F(SaveTest, YearFilePathOutsideCp932StillSaves)
 {
-    QDir().mkpath(t.path(QString::fromUtf16(u"münchen")));
-    const SaveResult r = SaveYearFile(ld, t.path(QString::fromUtf16(u"münchen/y.exv")), backups, {});
-    EXPECT_TRUE(QFileInfo::exists(t.path(QString::fromUtf16(u"münchen/y.exv"))));
+    // A work folder under "Café" and a year file under a Hangul user name.
+    ld.workFolder = t.path(QString::fromUtf16(u"Caf\u00e9/work"));
+    QDir().mkpath(ld.workFolder + "/ini");
+    QDir().mkpath(t.path(QString::fromUtf16(u"\uae40\ubbfc\uc9c0")));
+    const QString year = t.path(QString::fromUtf16(u"\uae40\ubbfc\uc9c0/y.exv"));
+    const SaveResult r = SaveYearFile(ld, year, backups, {});
+    EXPECT_TRUE(QFileInfo::exists(year));
     EXPECT_EQ(ld.modified, 0);
-    ASSERT_EQ(r.notices.size(), 1u); // the list cannot hold the name
-    EXPECT_TRUE(r.notices[0].text.startsWith(u"バックアップの一覧を保存できません。")) << r.notices[0].text.toStdString();
+    EXPECT_TRUE(r.notices.empty()) << r.notices[0].text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(backups.slot[1].path));
+
+    const QByteArray list = t.read(ld.workFolder + "/ini/backup.conf");
+    EXPECT_TRUE(list.startsWith("\xEF\xBB\xBF[BACK_NAME_1]=y.exv(")) << list.constData();
+    EXPECT_TRUE(list.endsWith(("\r\n[Last_Filename]=" + year + "\r\n").toUtf8()));
+    const BackupList back = backUpListLoad(ld.workFolder);
+    EXPECT_EQ(back.lastFilename, year);
+    EXPECT_EQ(back.slot[1].path, backups.slot[1].path);
+    EXPECT_EQ(back.slot[1].caption, backups.slot[1].caption);
+    EXPECT_EQ(back.slot[2].caption, u"---");
 }
 
 TEST(BackupList, MissingListGivesDefaults)
