@@ -20,7 +20,7 @@ ConfigFile ReadConfigFile(const QString& path)
     if (!QFileInfo::exists(path))
         return conf;
     TLightStrings lines;
-    lines.LoadFromFile(path);
+    lines.LoadFromLocalFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines[i];
         // Flags count only as whole lines, as the start-up reading takes them.
@@ -62,13 +62,13 @@ void WriteConfigFile(const QString& path, const ConfigFile& conf)
     if (conf.fontSize >= 9 && conf.fontSize <= 12)
         lines.Add(QStringLiteral("[FONT_SIZE]=%1").arg(conf.fontSize));
     lines.Add(QStringLiteral("[Start_Opt_1]=%1").arg(conf.startOption == 2 ? 2 : 1));
-    lines.SaveToFile(path);
+    lines.SaveToLocalFile(path);
 }
 
 QString OnlineHelpAddress(const QString& path)
 {
     QString address;
-    ReadConfFile(path, [&](QStringView key, QStringView value) {
+    ReadLocalConfFile(path, [&](QStringView key, QStringView value) {
         if (key == u"[ONLINE_HELP]")
             address = value.trimmed().toString();
     });

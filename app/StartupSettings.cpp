@@ -10,7 +10,7 @@ void ReadStartupSettings(const QString& path, StartupSettings& settings)
     if (!QFileInfo::exists(path))
         return;
     TLightStrings lines;
-    lines.LoadFromFile(path);
+    lines.LoadFromLocalFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines[i];
         // The flags count only when the line reads exactly so; "[OPTION2]=TRUE " is no flag.

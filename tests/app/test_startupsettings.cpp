@@ -1,7 +1,12 @@
 #include "app/StartupSettings.h"
 
+#include "app/ConfigLogic.h"
+#include "common/WorkPaths.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +72,58 @@ TEST(StartupSettings, AMissingFileOrMissingKeysKeepWhatWasThere)
     EXPECT_EQ(untouched.fixedFile, start.fixedFile);
     EXPECT_EQ(untouched.companyName, start.companyName);
     EXPECT_EQ(untouched.startOption, 1);
+}
+
+TEST(StartupSettings, StartFileOutsideCodePage932IsRememberedAndOpens)
+{
+    TempDir tmp;
+    const QString work = tmp.path(QString::fromUtf16(u"Caf\u00e9/work"));
+    QDir().mkpath(work + "/ini");
+    const QString conf = WorkPaths::SettingsFile(work);
+    ConfigFile file;
+    file.companyName = QStringLiteral("森商店");
+    WriteConfigFile(conf, file);
+    ASSERT_TRUE(tmp.read(conf).startsWith("[FILE_DIR]=\r\n")); // still code page 932
+
+    LedgerData ld;
+    ld.workFolder = work;
+    SetFiscalYear(ld, 2024, 4);
+    ld.dataLines.Add(Entry("2024/04/10", "5", "0"));
+    QDir().mkpath(tmp.path(QString::fromUtf16(u"\uce74\ud398")));
+    const QString year = tmp.path(QString::fromUtf16(u"\uce74\ud398/2024\u301c.exv"));
+    BackupList backups;
+    ASSERT_TRUE(SaveYearFile(ld, year, backups).notices.empty());
+
+    // Opening it with the last-file option rewrites "[FILE_DIR]" and keeps the other lines.
+    LoadContext ctx;
+    ctx.settingsFile = conf;
+    ctx.rememberFileDir = true;
+    LedgerData opened;
+    const LoadResult r = LoadYearFile(opened, year, ctx);
+    ASSERT_TRUE(r.loaded);
+    EXPECT_TRUE(r.notices.empty()) << r.notices[0].text.toStdString();
+
+    StartupSettings s;
+    ReadStartupSettings(conf, s);
+    EXPECT_EQ(s.fixedFile, year);
+    EXPECT_EQ(s.companyName, QStringLiteral("森商店"));
+    EXPECT_EQ(s.startOption, 1);
+    EXPECT_EQ(backUpListLoad(work).lastFilename, year);
+    LedgerData atStart;
+    ASSERT_TRUE(LoadYearFile(atStart, s.fixedFile).loaded);
+    EXPECT_EQ(atStart.dataLines.Count(), 1);
+    EXPECT_EQ(Lines(atStart.dataLines), Lines(opened.dataLines));
+
+    // The settings dialog reads the name back and writes it again.
+    ConfigFile again = ReadConfigFile(conf);
+    EXPECT_EQ(again.fileDir, year);
+    again.startOption = 2;
+    WriteConfigFile(conf, again);
+    EXPECT_TRUE(tmp.read(conf).startsWith("\xEF\xBB\xBF[FILE_DIR]="));
+    StartupSettings fixed;
+    ReadStartupSettings(conf, fixed);
+    EXPECT_EQ(fixed.fixedFile, year);
+    EXPECT_EQ(fixed.startOption, 2);
 }
 
 } // namespace
