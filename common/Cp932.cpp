@@ -145,42 +145,50 @@ QString DecodeCp932(QByteArrayView bytes)
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    // One unit per byte at most, except a private-plane character, which takes two for one byte: the
-    // buffer grows only for those.
+    // Every character takes at most one unit per byte read, except a private-plane character, which
+    // may take one more: the buffer grows only when one of those comes.
     qsizetype capacity = n + 16;
+    qsizetype extra = 0;
     QString out(capacity, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype w = 0;
     for (qsizetype i = 0; i < n;) {
-        if (w + 2 > capacity) {
-            capacity += capacity / 2 + 16;
-            out.resize(capacity);
-            o = reinterpret_cast<char16_t*>(out.data());
-        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             o[w++] = b;
             ++i;
-        } else if (isLead(b)) {
-            if (i + 1 < n && isTrail(p[i + 1])) {
-                const unsigned code = (static_cast<unsigned>(b) << 8) | p[i + 1];
-                if (t.pair[code] != kInvalid)
-                    o[w++] = t.pair[code];
-                else
-                    putPrivate(o, w, code);
+            continue;
+        }
+        unsigned privateValue;
+        if (isLead(b)) {
+            const unsigned code = i + 1 < n ? (static_cast<unsigned>(b) << 8) | p[i + 1] : 0;
+            if (code != 0 && t.pair[code] != kInvalid) {
+                o[w++] = t.pair[code];
+                i += 2;
+                continue;
+            }
+            if (code != 0 && isTrail(p[i + 1])) {
+                privateValue = code;
                 i += 2;
             } else {
                 // A lead byte without its trail: the next byte is read again on its own.
-                putPrivate(o, w, b);
+                privateValue = b;
                 ++i;
             }
         } else if (t.single[b] != kInvalid) {
             o[w++] = t.single[b];
             ++i;
+            continue;
         } else {
-            putPrivate(o, w, b);
+            privateValue = b;
             ++i;
         }
+        if (n + ++extra + 2 > capacity) {
+            capacity = n + 2 * extra + 16;
+            out.resize(capacity);
+            o = reinterpret_cast<char16_t*>(out.data());
+        }
+        putPrivate(o, w, privateValue);
     }
     out.truncate(w);
     return out;
