@@ -4,14 +4,13 @@
 #include "app/Uledvue.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
+#include "common/SingleInstance.h"
 #include "print/render/StyleFonts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QLockFile>
 #include <QProxyStyle>
-#include <QStandardPaths>
 #include <QToolTip>
 
 namespace {
@@ -39,11 +38,8 @@ int main(int argc, char** argv)
     InstallMessageLayer(&messages);
 
     // A second copy ends after its message; the first one is not disturbed.
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    QLockFile lock(runtime + QStringLiteral("/zenicho5.lock"));
-    if (!lock.tryLock(0)) {
+    const std::unique_ptr<QLockFile> lock = TryLockSingleInstance(QStringLiteral("zenicho5"));
+    if (!lock) {
         PlainMessage(QStringLiteral("Morivel5プログラムはすでに起動しています。"));
         return 0;
     }

@@ -1,12 +1,11 @@
 // One calculator per user session.
 #pragma once
 
-#include <QLockFile>
+#include "common/SingleInstance.h"
+
 #include <QString>
-#include <memory>
 
 inline const QString AlreadyRunningMessage = QStringLiteral("金種計算電卓プログラムはすでに起動しています。");
 
-// The lock "tallycoin" in the session's runtime folder (the temporary folder when there is none);
-// null when another copy holds it. The lock lives as long as the returned object.
+// The lock "tallycoin"; null when another copy holds it.
 std::unique_ptr<QLockFile> TryLockSingleInstance();
