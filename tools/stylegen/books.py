@@ -144,24 +144,24 @@ LEDGER_HEAD_TOP = 24.0
 LEDGER_HEAD_H = 10.0
 
 
-def ledger_page(spec, font):
+def ledger_page(form, font):
     p = Page(B5)
-    p.maxline(spec.rows)
+    p.maxline(form.rows)
     left = LEDGER_LEFT
     xs = [left]
-    for _, w, _ in spec.cols:
+    for _, w, _ in form.cols:
         xs.append(xs[-1] + w)
     right = xs[-1]
     top = LEDGER_HEAD_TOP
     body_top = top + LEDGER_HEAD_H
-    bottom = body_top + spec.rows * spec.row_h
+    bottom = body_top + form.rows * form.row_h
     ink = LEDGER_INK
 
     # Ruling (preview only)
-    for r in range(1, spec.rows):
-        y = body_top + r * spec.row_h
+    for r in range(1, form.rows):
+        y = body_top + r * form.row_h
         p.line(left, y, right, y, 0, ink, preview=1)
-    for i, (_, _, role) in enumerate(spec.cols):
+    for i, (_, _, role) in enumerate(form.cols):
         if role in ("income", "expense", "balance"):
             x2 = xs[i + 1]
             for k in range(1, DIGITS):
@@ -178,28 +178,28 @@ def ledger_page(spec, font):
     p.rect(left, top - 7, xs[2], top, 1, ink, preview=1)
     p.text(xs[2] + 1, top - 5.5, "年", font.caption, 9, colour=ink, preview=1)
 
-    p.centred((left + right) / 2, 6, spec.title, font.caption, 16, bold=True, colour=ink, preview=1)
+    p.centred((left + right) / 2, 6, form.title, font.caption, 16, bold=True, colour=ink, preview=1)
     p.double_rule((left + right) / 2 - 40, (left + right) / 2 + 40, 13, ink, preview=1)
     p.text(right - 22, 7, "No.", font.caption, 10, colour=ink, preview=1)
     p.line(right - 16, 12, right, 12, 1, ink, preview=1)
     bx = xs[3]
-    for caption, placeholder in spec.top_boxes:
+    for caption, placeholder in form.top_boxes:
         p.rect(bx, top - 7, bx + 60, top - 1, 1, ink, preview=1)
         p.line(bx + 14, top - 7, bx + 14, top - 1, 1, ink, preview=1)
         p.in_cell(bx, bx + 14, top - 7, 6, caption, font.caption, 9, colour=ink, preview=1)
         p.text(bx + 16, top - 6, placeholder, font.data, 10)
-    for (caption, _, _), x1, x2 in zip(spec.cols, xs, xs[1:]):
+    for (caption, _, _), x1, x2 in zip(form.cols, xs, xs[1:]):
         p.in_cell(x1, x2, top, LEDGER_HEAD_H, caption, font.caption, 9, colour=ink, preview=1)
 
     # Data (printed)
     # On ledger paper "#PY" is the year alone
     p.text(left + 1.5, top - 5.8, "#PY", font.data, 10)
-    for r in range(1, spec.rows + 1):
+    for r in range(1, form.rows + 1):
         rr = f"{r:02d}"
-        y10 = _row_y(r, body_top, spec.row_h, 10)
-        y11 = _row_y(r, body_top, spec.row_h, 11)
-        y9 = _row_y(r, body_top, spec.row_h, 9)
-        for (_, w, role), x1, x2 in zip(spec.cols, xs, xs[1:]):
+        y10 = _row_y(r, body_top, form.row_h, 10)
+        y11 = _row_y(r, body_top, form.row_h, 11)
+        y9 = _row_y(r, body_top, form.row_h, 9)
+        for (_, w, role), x1, x2 in zip(form.cols, xs, xs[1:]):
             mid = (x1 + x2) / 2
             if role == "month":
                 p.text(mid - text_width("00", 10) / 2, y10, f"#ca_{rr}", font.data, 10, limit=2)
@@ -218,4 +218,4 @@ def ledger_page(spec, font):
 
 
 def ledger_pages(font):
-    return {name: ledger_page(spec, font) for name, spec in LEDGERS.items()}
+    return {name: ledger_page(form, font) for name, form in LEDGERS.items()}
