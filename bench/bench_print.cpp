@@ -2,7 +2,7 @@
 // image and into a PDF.
 #include "print/logic/StyleElement.h"
 #include "print/logic/StyleFile.h"
-#include "print/render/PaperSizes.h"
+#include "print/render/PrintJob.h"
 #include "print/render/StyleRenderer.h"
 
 #include <QBuffer>
@@ -89,18 +89,11 @@ PageSetup setupOf(StyleLines& lines)
     return page;
 }
 
-QPageLayout layoutOf(const PageSetup& page)
-{
-    return QPageLayout(PageSizeOfPaperCode(page.header.paperSize),
-                       page.header.orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF(),
-                       QPageLayout::Millimeter);
-}
-
 void BM_DrawBusiestFilledOnImage1200(benchmark::State& state)
 {
     StyleLines lines = filled(busiest().lines);
     const PageSetup page = setupOf(lines);
-    const QRect pixels = layoutOf(page).fullRectPixels(1200);
+    const QRect pixels = WholeSheetLayout(page.header).fullRectPixels(1200);
     QImage image(pixels.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     const RenderTarget target = RenderTarget::printer(1200);
@@ -125,7 +118,7 @@ void BM_DrawBusiestFilledIntoPdf(benchmark::State& state)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(1200);
-        writer.setPageLayout(layoutOf(page));
+        writer.setPageLayout(WholeSheetLayout(page.header));
         QPainter painter(&writer);
         DrawPage(painter, target, lines, page);
         painter.end();

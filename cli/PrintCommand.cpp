@@ -8,6 +8,7 @@
 #include "ledger/Books.h"
 #include "print/logic/LedgerReportSource.h"
 #include "print/logic/PrintRun.h"
+#include "print/logic/PrintSession.h"
 #include "print/render/PrintJob.h"
 #include "views/logic/ViewController.h"
 
@@ -40,16 +41,6 @@ bool intOption(const CliOptions& o, const char* name, int low, int high, int& ou
         return false;
     out = v;
     return true;
-}
-
-// The kind the window would choose for this book and search.
-int bookReportKind(const QString& noteKind, bool search)
-{
-    if (noteKind == BookKind::Petty)
-        return search ? 8 : 7;
-    if (noteKind == BookKind::Bank)
-        return search ? 10 : 9;
-    return search ? 3 : 2;
 }
 
 } // namespace
@@ -100,8 +91,8 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     const QString book = o.values.value(QStringLiteral("--book"));
     if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
         return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
-    if (PrintsByMonth(kind) && bookReportKind(bookKind, !kamoku.isEmpty()) != kind)
-        return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(bookReportKind(bookKind, !kamoku.isEmpty())));
+    if (PrintsByMonth(kind) && PrintSession::BookReportKind(bookKind, !kamoku.isEmpty()) != kind)
+        return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(PrintSession::BookReportKind(bookKind, !kamoku.isEmpty())));
     if (kind == MonthlyDetailReport && kamoku.isEmpty())
         return usage(QStringLiteral("--report 6 (摘要別の月別一覧表) には --kamoku が要ります。"));
 

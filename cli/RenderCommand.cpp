@@ -4,7 +4,7 @@
 #include "common/Errors.h"
 #include "print/logic/FieldCursor.h"
 #include "print/logic/StyleFile.h"
-#include "print/render/PaperSizes.h"
+#include "print/render/PrintJob.h"
 #include "print/render/Pictures.h"
 #include "print/render/StyleRenderer.h"
 
@@ -90,25 +90,30 @@ int RenderCommand(const QStringList& args, CliStreams io)
         page.reportKind = 2;
         page.paperChoice = 1;
 
-        const QPageLayout layout(PageSizeOfPaperCode(page.header.paperSize),
-                                 page.header.orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                 QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        const RenderTarget target = targetFor(options.flags.contains(QStringLiteral("--preview")), dpi);
+        const bool preview = options.flags.contains(QStringLiteral("--preview"));
+        QString problem;
+        if (pdf && !preview) {
+            if (!WritePagePdf(out, lines, page, stylePath, dpi, QFileInfo(stylePath).completeBaseName(), problem))
+                return fail(io, problem);
+            return 0;
+        }
+        const RenderTarget target = targetFor(preview, dpi);
         PictureCache pictures;
         QSaveFile file(out);
         if (!file.open(QIODevice::WriteOnly))
             return fail(io, QStringLiteral("「%1」に書き込めません。%2").arg(out, file.errorString()));
         DrawOutcome outcome;
         if (pdf) {
+            // The preview's drawing (its ruling included) on the same sheet.
             QPdfWriter writer(&file);
             writer.setResolution(dpi);
-            writer.setPageLayout(layout);
+            writer.setPageLayout(WholeSheetLayout(page.header));
             writer.setCreator(QStringLiteral("zenicho5"));
             QPainter painter(&writer);
             outcome = DrawPage(painter, target, lines, page, 0, &pictures);
             painter.end();
         } else {
-            const QRect pixels = layout.fullRectPixels(dpi);
+            const QRect pixels = WholeSheetLayout(page.header).fullRectPixels(dpi);
             QImage image(pixels.size(), QImage::Format_RGB32);
             image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
             image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));

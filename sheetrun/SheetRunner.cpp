@@ -2,19 +2,16 @@
 
 #include "common/Errors.h"
 #include "print/logic/FieldCursor.h"
-#include "print/render/PaperSizes.h"
 #include "print/render/Pictures.h"
+#include "print/render/PrintJob.h"
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
 constexpr int PdfDpi = 1200;
-constexpr int ScreenDpi = 96;
 
 } // namespace
 
@@ -51,40 +48,12 @@ std::optional<LoadedSheet> LoadHandOff(const QString& dataFolder, QString& probl
 
 QPageLayout SheetPageLayout(const LoadedSheet& sheet)
 {
-    return QPageLayout(PageSizeOfPaperCode(sheet.page.header.paperSize),
-                       sheet.page.header.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return WholeSheetLayout(sheet.page.header);
 }
 
 bool PrintToPdf(const LoadedSheet& sheet, const QString& pdfPath, QString& problem)
 {
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        problem = QStringLiteral("「%1」に書き込めません。%2").arg(pdfPath, file.errorString());
-        return false;
-    }
-    DrawOutcome outcome;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(PdfDpi);
-        writer.setPageLayout(SheetPageLayout(sheet));
-        writer.setCreator(QStringLiteral("sheetrun"));
-        writer.setTitle(sheet.conf.dataTitle);
-        PictureCache pictures;
-        QPainter painter(&writer);
-        outcome = DrawPage(painter, RenderTarget::printer(PdfDpi, ScreenDpi, 100), sheet.lines, sheet.page, 0, &pictures);
-        painter.end();
-    }
-    if (!outcome.ok()) {
-        file.cancelWriting();
-        problem = StyleLineProblem(sheet.file, outcome.failedLine, outcome.detail);
-        return false;
-    }
-    if (!file.commit()) {
-        problem = QStringLiteral("「%1」に書き込めません。%2").arg(pdfPath, file.errorString());
-        return false;
-    }
-    return true;
+    return WritePagePdf(pdfPath, sheet.lines, sheet.page, sheet.file, PdfDpi, sheet.conf.dataTitle, problem);
 }
 
 bool PrintToPrinter(const LoadedSheet& sheet, QPrinter& printer, QString& problem)
@@ -96,7 +65,7 @@ bool PrintToPrinter(const LoadedSheet& sheet, QPrinter& printer, QString& proble
         return false;
     }
     PictureCache pictures;
-    const DrawOutcome outcome = DrawPage(painter, RenderTarget::printer(printer.resolution(), ScreenDpi, 100),
+    const DrawOutcome outcome = DrawPage(painter, RenderTarget::printer(printer.resolution()),
                                          sheet.lines, sheet.page, 0, &pictures);
     if (!outcome.ok()) {
         // What the printer received already cannot be called back; the job ends here.

@@ -30,44 +30,6 @@ ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& s
     return page;
 }
 
-ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
-                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance)
-{
-    if (!QFileInfo(stylePath).isFile()) {
-        ReportPage missing;
-        missing.pageNumber = pageNumber;
-        missing.missingStyle = true;
-        return missing;
-    }
-    return ComposeReportPage(kind, LoadStyle(stylePath), stylePath, pageNumber, book, monthly, figures, balance);
-}
-
-ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int pageNumber, const PrintSettings& settings,
-                             ReportSource& source)
-{
-    if (!QFileInfo(stylePath).isFile()) {
-        ReportPage missing;
-        missing.pageNumber = pageNumber;
-        missing.missingStyle = true;
-        return missing;
-    }
-    const StyleLines style = LoadStyle(stylePath);
-    if (PrintsByMonth(kind)) {
-        const BookPageData book = source.bookPages(month, settings);
-        return ComposeReportPage(kind, style, stylePath, pageNumber, &book, nullptr, nullptr, nullptr);
-    }
-    if (IsMonthlyList(kind)) {
-        const MonthlyListData monthly = source.monthlyPages(settings);
-        return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, &monthly, nullptr, nullptr);
-    }
-    if (kind == BalanceReport) {
-        const BalancePageData balance = source.balancePages();
-        return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, nullptr, nullptr, &balance);
-    }
-    const FiguresPageData figures = source.figuresPages();
-    return ComposeReportPage(kind, style, stylePath, pageNumber, nullptr, nullptr, &figures, nullptr);
-}
-
 int NextPageSide(int pageNumber, int previousSide, bool evenFirst)
 {
     if (pageNumber == 1)

@@ -31,14 +31,8 @@ struct ReportPage {
     bool missingStyle = false;
 };
 
-// Loads the style at `stylePath` and composes page `pageNumber` of `kind`. A book report takes the
-// listing of `month`.
-ReportPage ComposeReportPage(int kind, const QString& stylePath, int month, int pageNumber, const PrintSettings& settings,
-                             ReportSource& source);
-// Same, with the data already taken from the source (the pages of one month share it).
-ReportPage ComposeReportPage(int kind, const QString& stylePath, int pageNumber, const BookPageData* book,
-                             const MonthlyListData* monthly, const FiguresPageData* figures, const BalancePageData* balance);
-// Same, with the style as loaded (a copy is composed).
+// Composes page `pageNumber` of `kind` from a copy of `style` (as loaded from `stylePath`) with the
+// data taken from the source (a book report's for one month).
 ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& stylePath, int pageNumber,
                              const BookPageData* book, const MonthlyListData* monthly, const FiguresPageData* figures,
                              const BalancePageData* balance);

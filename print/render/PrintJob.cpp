@@ -1,10 +1,13 @@
 #include "print/render/PrintJob.h"
 
 #include "print/render/PaperSizes.h"
+#include "print/render/Pictures.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
 
 QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback)
 {
@@ -14,6 +17,44 @@ QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallba
         layout.setPageSize(size);
     layout.setOrientation(header.orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
     return layout;
+}
+
+QPageLayout WholeSheetLayout(const StyleHeader& header)
+{
+    return StylePageLayout(header, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                               QPageLayout::Millimeter));
+}
+
+bool WritePagePdf(const QString& path, const StyleLines& lines, const PageSetup& page, const QString& styleFile, int dpi,
+                  const QString& title, QString& problem)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        problem = QStringLiteral("「%1」に書き込めません。%2").arg(path, file.errorString());
+        return false;
+    }
+    DrawOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(dpi);
+        writer.setPageLayout(WholeSheetLayout(page.header));
+        writer.setCreator(QStringLiteral("zenicho5"));
+        writer.setTitle(title);
+        PictureCache pictures;
+        QPainter painter(&writer);
+        outcome = DrawPage(painter, RenderTarget::printer(dpi), lines, page, 0, &pictures);
+        painter.end();
+    }
+    if (!outcome.ok()) {
+        file.cancelWriting();
+        problem = StyleLineProblem(styleFile, outcome.failedLine, outcome.detail);
+        return false;
+    }
+    if (!file.commit()) {
+        problem = QStringLiteral("「%1」に書き込めません。%2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,

@@ -14,6 +14,13 @@ class PictureCache;
 // The page layout a style header asks for (paper code and orientation, no margins); an unknown paper
 // code keeps `fallback`.
 QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback);
+// The same on a sheet with no unprintable edge (a PDF, an image), A4 for an unknown paper code.
+QPageLayout WholeSheetLayout(const StyleHeader& header);
+
+// One page into a PDF at `path`, whole or not at all, at `dpi` as a printer draws it. False with
+// `problem` when a line cannot be drawn (naming `styleFile`) or the file cannot be written.
+bool WritePagePdf(const QString& path, const StyleLines& lines, const PageSetup& page, const QString& styleFile, int dpi,
+                  const QString& title, QString& problem);
 
 struct PrintJobResult {
     int pagesSent = 0;
