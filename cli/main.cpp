@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
+#include "common/Dates.h"
 #include "common/Formats.h"
 #include "print/render/StyleFonts.h"
 
@@ -51,11 +52,12 @@ int main(int argc, char** argv)
     int code;
     if (drawing) {
         QDate today = QDate::currentDate();
+        bool todayRead = true;
         if (args[0] == u"--today") {
-            today = QDate::fromString(args[1], QStringLiteral("yyyy/MM/dd"));
+            todayRead = TryParseShortDate(args[1], today);
             args.remove(0, 2);
         }
-        if (!today.isValid()) {
+        if (!todayRead) {
             err << "日付は yyyy/mm/dd で指定してください\n";
             code = 2;
         } else if (args[0] == u"print") {
