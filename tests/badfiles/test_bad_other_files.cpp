@@ -1,0 +1,2 @@
+// Bad settings, masters, holiday, backup-list and style files.
+#include <gtest/gtest.h>
