@@ -5,8 +5,13 @@
 #include "common/Fields.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 // Unique across all lists: equal versions mean equal items, also after a list is copied.
 static quint64 NextVersion()
@@ -385,13 +390,35 @@ QByteArray TLightStrings::ToFileBytes(const QString& fileNameForMessages) const
     throw IoError(QStringLiteral("%1 を Shift-JIS に変換できません。").arg(fileNameForMessages));
 }
 
+// The rename that puts a new file in place survives a power cut only once its folder is on disk.
+// Best effort: a file system that cannot sync a folder still holds the whole new file.
+static void SyncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // The temporary file is on disk before it replaces the old one. QSaveFile syncs too, but ignores a
+    // failed sync; a full disk or an I/O error must fail here, while the old file is still in place.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
+    if (::fdatasync(file.handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, reason));
+    }
+    if (!file.commit())
+        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
+    SyncFolderOf(path);
 }
 
 void TLightStrings::SaveToFile(const QString& fileName) const

@@ -58,11 +58,20 @@ static bool isOwnBackupCopy(const QString& path, const QString& workFolder)
         && QDir(info.absolutePath()).canonicalPath() == QDir(workFolder).canonicalPath();
 }
 
-void RotateBackupSlots(BackupList& list, const QString& workFolder, const QString& keep)
+QString RotateBackupSlots(BackupList& list)
 {
-    const QString oldest = list.slot[BackupList::SlotCount].path;
-    if (!oldest.isEmpty() && oldest != keep && isOwnBackupCopy(oldest, workFolder))
-        QFile::remove(oldest);
+    const QString dropped = list.slot[BackupList::SlotCount].path;
     for (int n = BackupList::SlotCount - 1; n >= 1; --n)
         list.slot[n + 1] = list.slot[n];
+    return dropped;
+}
+
+void DeleteDroppedBackupCopy(const BackupList& list, const QString& workFolder, const QString& dropped)
+{
+    if (dropped.isEmpty() || !isOwnBackupCopy(dropped, workFolder))
+        return;
+    for (int i = 1; i <= BackupList::SlotCount; ++i)
+        if (list.slot[i].path == dropped)
+            return;
+    QFile::remove(dropped);
 }

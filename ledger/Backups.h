@@ -25,6 +25,8 @@ BackupList backUpListLoad(const QString& workFolder);
 QString BackupCopyPath(const QString& workFolder, const QDateTime& when);
 // "year.exv(2024/03/05 14:22:33)"
 QString BackupCaption(const QString& yearFilePath, const QDateTime& when);
-// Moves every slot one place older and deletes the copy that falls out of slot 10, unless it is
-// `keep` (the copy just written: two saves in one second share a name).
-void RotateBackupSlots(BackupList& list, const QString& workFolder, const QString& keep);
+// Moves every slot one place older; returns the path that fell out of slot 10.
+QString RotateBackupSlots(BackupList& list);
+// Deletes the copy that fell out of slot 10 once the list without it is on disk: never a file a slot
+// still names (two saves in one second share a copy) nor a file that is not a copy of the work folder.
+void DeleteDroppedBackupCopy(const BackupList& list, const QString& workFolder, const QString& dropped);

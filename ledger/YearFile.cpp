@@ -246,17 +246,20 @@ SaveResult SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups
     WriteFileAtomically(path, bytes);
     ld.currentFile = path;
     ld.modified = 0;
+    // Each step leaves the disk consistent if the program dies after it: the copy exists before a slot
+    // names it, and the oldest copy goes only when the list on disk no longer names it.
     const QString copy = BackupCopyPath(ld.workFolder, ctx.now);
+    QString dropped;
     try {
-        // The copy is written before the oldest one is deleted, so a failure loses no backup.
         WriteFileAtomically(copy, bytes);
-        RotateBackupSlots(backups, ld.workFolder, copy);
+        dropped = RotateBackupSlots(backups);
         backups.slot[1] = {BackupCaption(path, ctx.now), copy};
     } catch (const AppError& e) {
         result.notices.push_back({QStringLiteral("確認"), QStringLiteral("バックアップファイルを作成できません。\r\n") + e.message()});
     }
     try {
         backUpListSave(ld.workFolder, backups, ld.currentFile);
+        DeleteDroppedBackupCopy(backups, ld.workFolder, dropped);
     } catch (const AppError& e) {
         result.notices.push_back({QStringLiteral("確認"), QStringLiteral("バックアップの一覧を保存できません。\r\n") + e.message()});
     }

@@ -80,6 +80,22 @@ TEST_F(SaveTest, TwoSavesInOneSecondShareTheCopy)
     EXPECT_TRUE(QFileInfo::exists(backups.slot[1].path));
 }
 
+TEST_F(SaveTest, CopySharedByTwoSlotsStaysWhileOneStillNamesIt)
+{
+    save("year.exv");
+    save("year.exv"); // the same second: slots 1 and 2 name one copy
+    const QString shared = backups.slot[1].path;
+    for (int i = 1; i <= 8; ++i)
+        save("year.exv", i);
+    ASSERT_EQ(backups.slot[10].path, shared);
+    ASSERT_EQ(backups.slot[9].path, shared);
+    save("year.exv", 9); // slot 10 falls out, but slot 10 now holds the other name of the same copy
+    EXPECT_EQ(backups.slot[10].path, shared);
+    EXPECT_TRUE(QFileInfo::exists(shared));
+    save("year.exv", 10);
+    EXPECT_FALSE(QFileInfo::exists(shared));
+}
+
 TEST_F(SaveTest, RotationDeletesOnlyBackupCopiesOfTheWorkFolder)
 {
     const QString precious = t.write("precious.exv", "x");
