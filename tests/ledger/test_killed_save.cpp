@@ -1,2 +1,216 @@
 // A year file saved by a process that is killed part way holds the old bytes or the new ones.
-#include <gtest/gtest.h>
+#include "bench/YearGenerator.h"
+#include "common/LightStr.h"
+#include "ledger/Backups.h"
+#include "ledger/YearFile.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+unsigned EnvNumber(const char* name, unsigned fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// Forks a child that runs the full save and exits; returns once the child is about to start it.
+pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const SaveContext& ctx)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        const char c = 1;
+        int status = ::write(ready[1], &c, 1) == 1 ? 0 : 3;
+        try {
+            if (!SaveYearFile(ld, path, backups, ctx).notices.empty())
+                status = 1;
+        } catch (...) {
+            status = 2;
+        }
+        ::_exit(status); // no destructors, no leak check: the parent owns everything
+    }
+    ::close(ready[1]);
+    char c = 0;
+    if (pid > 0 && ::read(ready[0], &c, 1) != 1)
+        ADD_FAILURE() << "the saving child did not start";
+    ::close(ready[0]);
+    return pid;
+}
+
+struct KilledSave : ::testing::Test {
+    TempDir t;
+    QString work = t.path("work");
+    QString year = t.path("year.exv");
+    QDateTime base = QDateTime(QDate(2025, 4, 1), QTime(9, 0, 0));
+    std::map<QString, QByteArray> copyBytes; // what every backup copy written so far holds
+    QSet<QString> leftovers;
+
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(work + "/ini")); }
+
+    QByteArray read(const QString& path) { return QFileInfo::exists(path) ? t.read(path) : QByteArray(); }
+
+    static bool SameList(const BackupList& a, const BackupList& b)
+    {
+        for (int i = 1; i <= BackupList::SlotCount; ++i)
+            if (a.slot[i].caption != b.slot[i].caption || a.slot[i].path != b.slot[i].path)
+                return false;
+        return a.lastFilename == b.lastFilename;
+    }
+
+    // Files a save leaves in `folder`: `expected` names and the copies; anything else must be a
+    // temporary of the atomic write ("name.XXXXXX"), which no dialog, slot or rotation ever picks up.
+    void checkLeftovers(const QString& folder, const QStringList& expected)
+    {
+        static const QRegularExpression copyName(QStringLiteral("^[0-9]{14}\\.dat$"));
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (expected.contains(name) || copyName.match(name).hasMatch())
+                continue;
+            bool known = false;
+            for (const QString& e : expected)
+                known = known || QRegularExpression("^" + QRegularExpression::escape(e) + "\\.[A-Za-z0-9]{6}$").match(name).hasMatch();
+            EXPECT_TRUE(known) << "stray file " << name.toStdString();
+            leftovers.insert(folder + u'/' + name);
+        }
+    }
+};
+
+TEST_F(KilledSave, YearFileAndBackupsAreOldOrNewAfterEveryKill)
+{
+    const unsigned kills = EnvNumber("ZENICHO_KILLS", 6);
+    const unsigned seed = EnvNumber("ZENICHO_KILL_SEED", 14);
+    std::mt19937 rng(seed);
+
+    YearShape shape;
+    shape.entries = 20000;
+    GenerateYearLines(shape).SaveToFile(year);
+    LedgerData ld;
+    ld.workFolder = work;
+    ASSERT_TRUE(LoadYearFile(ld, year).loaded);
+    // Ten slots full of older copies, so that every save also drops the oldest one.
+    BackupList backups;
+    for (int i = 1; i <= BackupList::SlotCount; ++i) {
+        const QDateTime when = base.addDays(-i);
+        const QString copy = BackupCopyPath(work, when);
+        copyBytes[copy] = "copy " + QByteArray::number(i) + "\r\n";
+        WriteFileAtomically(copy, copyBytes[copy]);
+        backups.slot[i] = {BackupCaption(year, when), copy};
+    }
+    SaveContext ctx;
+    ctx.now = base;
+    SaveYearFile(ld, year, backups, ctx);
+    copyBytes[backups.slot[1].path] = read(year);
+
+    // One undisturbed save in a child sets the span the kills are spread over.
+    const Clock::time_point start = Clock::now();
+    {
+        ctx.now = base.addSecs(1);
+        const pid_t pid = StartSave(ld, year, backups, ctx);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    // The parent goes on from what the child wrote.
+    backups = backUpListLoad(work);
+    copyBytes[backups.slot[1].path] = read(year);
+    std::uniform_int_distribution<long long> delay(0, span.count());
+
+    int killed = 0, yearOld = 0, yearNew = 0, listNew = 0;
+    for (unsigned k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k) + ", seed " + std::to_string(seed));
+        const QByteArray oldBytes = read(year);
+        const BackupList oldList = backups;
+        const int oldCount = ld.dataLines.Count();
+        // A new first entry changes the file from its first line on.
+        const QString first = ld.dataLines[0];
+        ld.dataLines.Insert(0, first.section(u',', 0, 2) + QStringLiteral(",雑費,kill %1,0,%2,,").arg(k).arg(k + 1)
+                                   + first.section(u',', 8));
+        const QByteArray newBytes = YearFileBytes(ld, year);
+        ctx.now = base.addSecs(10 + 2 * k);
+        const QString copy = BackupCopyPath(work, ctx.now);
+        BackupList newList = oldList;
+        for (int n = BackupList::SlotCount - 1; n >= 1; --n)
+            newList.slot[n + 1] = oldList.slot[n];
+        newList.slot[1] = {BackupCaption(year, ctx.now), copy};
+        newList.lastFilename = year;
+
+        const pid_t pid = StartSave(ld, year, backups, ctx);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status))
+            ++killed;
+        else
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the save failed on its own";
+
+        const QByteArray now = read(year);
+        const bool isNew = now == newBytes;
+        ASSERT_TRUE(isNew || now == oldBytes) << "year file holds " << now.size() << " bytes";
+        (isNew ? yearNew : yearOld)++;
+
+        const BackupList list = backUpListLoad(work);
+        const bool listIsNew = SameList(list, newList);
+        ASSERT_TRUE(listIsNew || SameList(list, oldList)) << "backup.conf is neither the old nor the new list";
+        listNew += listIsNew;
+        // Written in this order: year file, copy, list. Nothing later exists without what came before.
+        const bool copyExists = QFileInfo::exists(copy);
+        EXPECT_TRUE(!copyExists || isNew);
+        EXPECT_TRUE(!listIsNew || copyExists);
+        if (copyExists) {
+            EXPECT_EQ(read(copy), newBytes);
+        }
+        copyBytes[copy] = newBytes;
+        for (int i = 1; i <= BackupList::SlotCount; ++i) {
+            const QString& p = list.slot[i].path;
+            ASSERT_TRUE(QFileInfo::exists(p)) << "slot " << i << " names a missing copy";
+            EXPECT_EQ(read(p), copyBytes[p]) << "slot " << i;
+        }
+        checkLeftovers(t.dir.path(), {"year.exv"});
+        checkLeftovers(work, {});
+        checkLeftovers(work + "/ini", {"backup.conf"});
+
+        // The next start opens what is there and saves again.
+        LedgerData reopened;
+        reopened.workFolder = work;
+        ASSERT_TRUE(LoadYearFile(reopened, year).loaded);
+        EXPECT_EQ(reopened.dataLines.Count(), isNew ? oldCount + 1 : oldCount);
+        ctx.now = base.addSecs(11 + 2 * k);
+        backups = list;
+        const SaveResult again = SaveYearFile(reopened, year, backups, ctx);
+        EXPECT_TRUE(again.notices.empty());
+        EXPECT_EQ(read(year), YearFileBytes(reopened, year));
+        EXPECT_TRUE(SameList(backUpListLoad(work), backups));
+        copyBytes[backups.slot[1].path] = read(year);
+        ld = std::move(reopened);
+    }
+    std::printf("killed saves: %d of %u (seed %u, save span %lld us): year file old %d, new %d; "
+                "backup list new %d; leftover temporaries %d\n",
+                killed, kills, seed, static_cast<long long>(span.count()), yearOld, yearNew, listNew,
+                static_cast<int>(leftovers.size()));
+    RecordProperty("killed", killed);
+    RecordProperty("year_old", yearOld);
+    RecordProperty("year_new", yearNew);
+}
+
+} // namespace
