@@ -121,9 +121,11 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     if (fresh.startMonth < 1 || fresh.startMonth > 12) {
         // Everything after the load counts months from the start month; a broken one starts in January.
         fresh.startMonth = 1;
-        if (fresh.fiscalYear < 1900)
-            fresh.fiscalYear = fresh.periodStart[1].year();
     }
+    // A year kept from before the load may be unset (a ledger never loaded): the header's own rule
+    // gives it, so that the next open of the saved file reads the same year.
+    if (fresh.fiscalYear < 1900)
+        fresh.fiscalYear = fresh.periodStart[fresh.startMonth].year();
     fresh.bookTitle = BookTitleForMode(fresh.bookMode);
 
     // Entry lines are converted and checked, book lines moved to their lists, all else dropped,

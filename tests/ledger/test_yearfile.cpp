@@ -167,6 +167,18 @@ TEST_F(YearFileTest, BrokenPeriodBlockKeepsDefaultsAndPreviousHeader)
     }
 }
 
+// Found by fuzzing: a ledger never loaded before has no year to keep, and its save wrote year 0,
+// which the next open read as another year.
+TEST_F(YearFileTest, BrokenPeriodBlockInAFreshLedgerSavesAYearThatReadsBackTheSame)
+{
+    LedgerData ld = load(Sjis("d04=,2024/04/10,0,c,t,1500,0,,現金,現金出納帳,現金,現金出納帳,\ng,0,4,1,2024,\n"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(ld.fiscalYear, 2026);
+    const QByteArray saved = YearFileBytes(ld, "p.exv");
+    LedgerData again = load(saved, "again.exv");
+    EXPECT_EQ(YearFileBytes(again, "again.exv"), saved);
+}
+
 TEST_F(YearFileTest, BlankLinesAfterTheHeaderDoNotShiftThePeriods)
 {
     LedgerData ld = load(Tail(2013, 4, "g,0,4,1,2013,") + "\r\n\r\n");
