@@ -30,3 +30,14 @@ class IoError : public AppError {
 class ConvertError : public AppError {
     using AppError::AppError;
 };
+
+// A text read from a file as a message quotes it: a long one is cut, so that a 10 MB field does not
+// become a 10 MB message.
+inline QString TextForMessage(QStringView text)
+{
+    constexpr qsizetype Keep = 40;
+    if (text.size() <= Keep)
+        return text.toString();
+    const qsizetype n = text[Keep - 1].isHighSurrogate() ? Keep - 1 : Keep;
+    return text.first(n).toString() + QChar(u'…');
+}

@@ -17,7 +17,7 @@ namespace {
     throw ConvertError(QStringLiteral("%1\r\n%2 行目の%3「%4」を読み取れません。")
                            .arg(QDir::toNativeSeparators(path))
                            .arg(lineNo)
-                           .arg(what, text.toString()));
+                           .arg(what, TextForMessage(text)));
 }
 
 QDate dateField(const QString& path, int lineNo, const QString& what, QStringView text)
