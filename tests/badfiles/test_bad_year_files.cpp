@@ -1,2 +1,121 @@
 // Bad year files: each is refused with a message naming file, line and field, or loads as the format allows.
+#include "badfiles/BadInputs.h"
+#include "common/Errors.h"
+#include "ledger/YearFile.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using namespace bad;
+
+// A year from April 2024: two cash entries, a transfer of 5000 to the petty-cash book 予備.
+QString YearText()
+{
+    QString text = QStringLiteral("d04=,2024/04/01,0,売上,店頭売上,1500,0,,現金,現金出納帳,現金,現金出納帳,\r\n"
+                                  "d04=,2024/04/05,1,消耗品費,文具,0,300,,現金,現金出納帳,現金,現金出納帳,\r\n"
+                                  "d05=,2024/05/10,2,小口現金,補充,0,5000,,現金,現金出納帳,小口,予備,\r\n"
+                                  "z,小口,予備,0,\r\n");
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(m >= 4 ? 2024 : 2025, m, 1);
+        text += QStringLiteral("f,%1,%2,0\r\n").arg(DateToShort(first), DateToShort(first.addMonths(1).addDays(-1)));
+    }
+    return text + QStringLiteral("g,100000,4,1,2024,\r\n");
+}
+
+// The year that is open when the bad file is chosen: 2023 from January, opening balance 7000.
+QString OpenYearText()
+{
+    QString text = QStringLiteral("d01=,2023/01/10,0,雑費,前,0,50,,現金,現金出納帳,現金,現金出納帳,\r\n");
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(2023, m, 1);
+        text += QStringLiteral("f,%1,%2,0\r\n").arg(DateToShort(first), DateToShort(first.addMonths(1).addDays(-1)));
+    }
+    return text + QStringLiteral("g,7000,1,1,2023,\r\n");
+}
+
+QString Books(const LedgerData& ld)
+{
+    QStringList names;
+    for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const QStringList f = (*list)[i].split(u',');
+            names << f.value(1) + u':' + Show(f.value(2));
+        }
+    }
+    return names.join(u' ');
+}
+
+TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
+{
+    TempDir t;
+    const QString open = t.write("open.exv", Cp932(OpenYearText()));
+    const QByteArray year = Cp932(YearText());
+    const QString text = YearText();
+    LoadContext ctx;
+    ctx.today = QDate(2024, 6, 15);
+
+    const QString notice = "; notice " + PeriodSettingsNotice;
+    const QString good = QStringLiteral("3 entries; books [小口:予備]; g 100000/4/1/2024; balance 96200");
+    const QString nothingRead = "0 entries; books []; g 7000/1/1/2023; balance 7000" + notice;
+    const QString refused = QStringLiteral("refused: FILE / ");
+    const std::vector<Row> rows = {
+        {{"good", year}, good},
+        {{"empty", {}}, nothingRead},
+        {{"header only", "g,100000,4,1,2024,\r\n"}, nothingRead},
+        {{"binary noise", Noise()}, nothingRead},
+        // A line that does not begin with "d" is no entry: the second entry is dropped.
+        {{"NUL bytes before line 2", InsertAtLine(year, 2, QByteArray("\0\0", 2))},
+         "2 entries; books [小口:予備]; g 100000/4/1/2024; balance 96500"},
+        {{"10 MB amount", Replace(year, ",0,300,", ",0," + QByteArray(10'000'000, '9') + ",")},
+         refused + "2 行目の支出「" + QString(40, u'9') + "…」を読み取れません。"},
+        {{"cut in a line", CutAfter(year, "\r\nd04=,2024/04/0")}, refused + "2 行目の日付「2024/04/0」を読み取れません。"},
+        // The book line keeps a lone lead byte as its name; no period block, so the open year's header stays.
+        {{"cut in a character", CutInCharAfter(year, Cp932("z,小口,"))},
+         "3 entries; books [小口:{97}]; g 7000/1/1/2023; balance 3200" + notice},
+        // Read as code page 932: the book words are no longer 現金 or 小口, so no line is in the main book.
+        {{"UTF-8", Utf8(text)}, "3 entries; books []; g 100000/4/1/2024; balance 100000"},
+        {{"UTF-8 with BOM", Utf8Bom(text)}, "2 entries; books []; g 100000/4/1/2024; balance 100000"},
+        {{"UTF-16", Utf16(text)}, nothingRead},
+        {{"1,000 fields", Replace(year, "\r\nd05", QByteArray("x,").repeated(988) + "\r\nd05")},
+         good},
+        {{"2024/02/30", Replace(year, "2024/04/05", "2024/02/30")}, refused + "2 行目の日付「2024/02/30」を読み取れません。"},
+        {{"9999/99/99", Replace(year, "f,2025/01/01", "f,9999/99/99")},
+         refused + "5 行目の1月の開始日「9999/99/99」を読み取れません。"},
+        {{"1e400", Replace(year, ",1500,", ",1e400,")}, refused + "1 行目の収入「1e400」を読み取れません。"},
+        {{"--5", Replace(year, ",0,300,", ",0,--5,")}, refused + "2 行目の支出「--5」を読み取れません。"},
+        {{"１２３", Replace(year, ",1500,", Cp932(QStringLiteral(",１２３,")))},
+         refused + "1 行目の収入「１２３」を読み取れません。"},
+        {{"25 digits", Replace(year, "g,100000,", "g,1234567890123456789012345,")},
+         refused + "17 行目の前年度繰越「1234567890123456789012345」を読み取れません。"},
+    };
+
+    RunTable("year file", t.path("bad.exv"), rows, [&](const QString& path) {
+        LedgerData ld;
+        EXPECT_TRUE(LoadYearFile(ld, open, ctx).loaded);
+        ld.modified = 1;
+        const QByteArray before = YearFileBytes(ld, open);
+        try {
+            const LoadResult r = LoadYearFile(ld, path, ctx);
+            QString out = QStringLiteral("%1 entries; books [%2]; g %3/%4/%5/%6; balance %7")
+                              .arg(ld.dataLines.Count())
+                              .arg(Books(ld), AmountToText(ld.openingBalance))
+                              .arg(ld.startMonth)
+                              .arg(ld.bookMode)
+                              .arg(ld.fiscalYear)
+                              .arg(AmountToText(ld.noteBalance));
+            for (const Notice& n : r.notices)
+                out += "; notice " + n.text;
+            return r.loaded ? out : "not loaded: " + out;
+        } catch (const AppError& e) {
+            // A refusal leaves the open year as it was, its unsaved changes included.
+            EXPECT_EQ(YearFileBytes(ld, open), before);
+            EXPECT_EQ(ld.currentFile, open);
+            EXPECT_EQ(ld.modified, 1);
+            return "refused: " + QString(e.message()).replace(path, QStringLiteral("FILE")).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        }
+    });
+}
+
+} // namespace
