@@ -3,7 +3,7 @@
 #include <limits>
 
 StyleFieldError::StyleFieldError(int field, QString text, QString form)
-    : ConvertError(QStringLiteral("%1 番目の項目「%2」は%3ではありません。").arg(field).arg(text, form)),
+    : ConvertError(QStringLiteral("%1 番目の項目「%2」は%3ではありません。").arg(field).arg(TextForMessage(text), form)),
       m_field(field), m_text(std::move(text)), m_form(std::move(form))
 {
 }
