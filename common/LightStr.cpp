@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -450,4 +452,80 @@ void TLightStrings::LoadFromStream(QIODevice& stream)
         text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i])
                                               | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8)));
     SetText(text);
+}
+
+namespace {
+
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.sliced(start, i - start).toString();
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.sliced(start).toString();
+    return lines;
+}
+
+QString DecodeWith(QByteArrayView bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+TextLines ReadTextLines(const QString& path)
+{
+    const QByteArray bytes = ReadWholeFile(path);
+    TextLines out;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        out.encoding = TextEncoding::Utf8;
+        out.lines = SplitTextLines(DecodeWith(QByteArrayView(bytes).sliced(3), QStringConverter::Utf8));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        out.encoding = TextEncoding::Utf16LE;
+        out.lines = SplitTextLines(DecodeWith(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        out.encoding = TextEncoding::Utf16BE;
+        out.lines = SplitTextLines(DecodeWith(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE));
+    } else {
+        out.lines = SplitTextLines(DecodeCp932(bytes));
+    }
+    return out;
+}
+
+QByteArray TextLinesBytes(const TextLines& text, const QString& pathForMessages)
+{
+    if (text.encoding == TextEncoding::Cp932) {
+        TLightStrings list;
+        list.Assign(text.lines);
+        return list.ToFileBytes(pathForMessages);
+    }
+    QString all;
+    for (const QString& line : text.lines)
+        all += line + QStringLiteral("\r\n");
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    QByteArray bytes;
+    switch (text.encoding) {
+    case TextEncoding::Utf8: bytes = "\xEF\xBB\xBF"; break;
+    case TextEncoding::Utf16LE: bytes = "\xFF\xFE"; encoding = QStringConverter::Utf16LE; break;
+    case TextEncoding::Utf16BE: bytes = "\xFE\xFF"; encoding = QStringConverter::Utf16BE; break;
+    case TextEncoding::Cp932: break;
+    }
+    QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
+    bytes += encoder.encode(all);
+    return bytes;
+}
+
+void WriteTextLines(const QString& path, const TextLines& text)
+{
+    WriteFileAtomically(path, TextLinesBytes(text, path));
 }

@@ -85,3 +85,21 @@ private:
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Reads a whole file; throws IoError.
 QByteArray ReadWholeFile(const QString& path);
+
+// Files a general string list reads: a byte-order mark names UTF-8 or UTF-16, which the file keeps
+// when written back; without one the file is code page 932.
+enum class TextEncoding { Cp932, Utf8, Utf16LE, Utf16BE };
+
+struct TextLines {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Cp932;
+};
+
+// Lines end at CR LF, LF or a lone CR; a final line break adds no empty line. Throws IoError naming
+// the file when it cannot be opened or read.
+TextLines ReadTextLines(const QString& path);
+// The lines in their encoding (with its mark), CR LF after every line. Throws IoError naming the
+// file and line of a character the encoding cannot hold.
+QByteArray TextLinesBytes(const TextLines& text, const QString& pathForMessages);
+// The whole file or nothing. Throws IoError.
+void WriteTextLines(const QString& path, const TextLines& text);

@@ -23,13 +23,13 @@ void CodeTable::Load(const QString& path)
 void CodeTable::Read(const QString& path)
 {
     rows.clear();
+    encoding = TextEncoding::Cp932;
     if (!QFileInfo::exists(path))
         return;
-    TLightStrings lines;
-    lines.LoadFromFile(path);
-    rows.reserve(static_cast<size_t>(lines.Count()));
-    for (int i = 0; i < lines.Count(); ++i) {
-        const QString& line = lines[i];
+    const TextLines text = ReadTextLines(path);
+    encoding = text.encoding;
+    rows.reserve(static_cast<size_t>(text.lines.size()));
+    for (const QString& line : text.lines) {
         if (line.isEmpty())
             continue;
         const qsizetype eq = line.indexOf(u'=');
@@ -42,11 +42,12 @@ void CodeTable::Read(const QString& path)
 
 void CodeTable::Save(const QString& path) const
 {
-    TLightStrings lines;
-    lines.SetCapacity(static_cast<int>(rows.size()));
+    TextLines text;
+    text.encoding = encoding;
+    text.lines.reserve(static_cast<qsizetype>(rows.size()));
     for (const CodeRow& r : rows)
-        lines.Add(r.category + u'=' + r.code);
-    lines.SaveToFile(path);
+        text.lines << r.category + u'=' + r.code;
+    WriteTextLines(path, text);
 }
 
 void CodeTable::MergeMaster(const QStringList& master, int position)

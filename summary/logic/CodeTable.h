@@ -2,6 +2,8 @@
 // category with its code, kept in the order the user gives it.
 #pragma once
 
+#include "common/LightStr.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,12 +19,14 @@ public:
     // "in_code.dat" of `workFolder`.
     static QString FilePath(const QString& workFolder);
 
-    // Reads the table; a missing file is created empty first. Lines are "category=code" (code page
-    // 932); a line without "=" is a category without code. Throws IoError.
+    // Reads the table; a missing file is created empty first. Lines are "category=code" in code page
+    // 932, or in UTF-8 or UTF-16 after a byte-order mark; a line without "=" is a category without
+    // code. Throws IoError.
     void Load(const QString& path);
     // Reads the table without creating anything; a missing file gives an empty table.
     void Read(const QString& path);
-    // Rows "category=code" in table order, whole or not at all. Throws IoError.
+    // Rows "category=code" in table order, in the encoding the table was read in, whole or not at
+    // all. Throws IoError.
     void Save(const QString& path) const;
     // Inserts every non-empty master item that has no row yet at `position`, in master order.
     void MergeMaster(const QStringList& master, int position = 0);
@@ -38,4 +42,5 @@ public:
     QHash<QString, QString> Lookup() const;
 
     std::vector<CodeRow> rows;
+    TextEncoding encoding = TextEncoding::Cp932;
 };

@@ -1,8 +1,9 @@
-// The count sheet: the page template read and written in its own encoding, and its placeholders
-// filled with the counts, values and today's date.
+// The count sheet: the page template's placeholders filled with the counts, values and today's date
+// (the template is read and written in its own encoding, common/LightStr.h).
 #pragma once
 
 #include "common/Currency.h"
+#include "common/LightStr.h"
 #include "tallycoin/logic/Calculation.h"
 
 #include <QDate>
@@ -12,23 +13,6 @@
 #include <array>
 #include <utility>
 #include <vector>
-
-// A template without byte-order mark is code page 932; one with a mark keeps it when written back.
-enum class TextEncoding { Cp932, Utf8, Utf16LE, Utf16BE };
-
-struct TextLines {
-    QStringList lines;
-    TextEncoding encoding = TextEncoding::Cp932;
-};
-
-// Lines end at CR LF, LF or a lone CR; a final line break adds no empty line. Throws IoError naming
-// the file when it cannot be opened or read.
-TextLines ReadTextLines(const QString& path);
-// The lines in their encoding (with its mark), CR LF after every line. Throws IoError naming the
-// file and line of a character the encoding cannot hold.
-QByteArray TextLinesBytes(const TextLines& text, const QString& pathForMessages);
-// The whole file or nothing. Throws IoError.
-void WriteTextLines(const QString& path, const TextLines& text);
 
 // What the sheet shows, already rounded to 1/10000.
 struct SheetFigures {
