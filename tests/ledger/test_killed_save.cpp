@@ -134,8 +134,10 @@ TEST_F(KilledSave, YearFileAndBackupsAreOldOrNewAfterEveryKill)
     copyBytes[backups.slot[1].path] = read(year);
     std::uniform_int_distribution<long long> delay(0, span.count());
 
-    int killed = 0, yearOld = 0, yearNew = 0, listNew = 0;
-    for (unsigned k = 0; k < kills; ++k) {
+    // A save that ends before its kill does not count: ZENICHO_KILLS is the number of saves killed.
+    unsigned killed = 0, attempts = 0;
+    int yearOld = 0, yearNew = 0, listNew = 0;
+    for (unsigned k = 0; killed < kills && k < 2 * kills; ++k, ++attempts) {
         SCOPED_TRACE("kill " + std::to_string(k) + ", seed " + std::to_string(seed));
         const QByteArray oldBytes = read(year);
         const BackupList oldList = backups;
@@ -204,11 +206,14 @@ TEST_F(KilledSave, YearFileAndBackupsAreOldOrNewAfterEveryKill)
         copyBytes[backups.slot[1].path] = read(year);
         ld = std::move(reopened);
     }
-    std::printf("killed saves: %d of %u (seed %u, save span %lld us): year file old %d, new %d; "
+    std::printf("killed saves: %u in %u attempts (seed %u, save span %lld us): year file old %d, new %d; "
                 "backup list new %d; leftover temporaries %d\n",
-                killed, kills, seed, static_cast<long long>(span.count()), yearOld, yearNew, listNew,
+                killed, attempts, seed, static_cast<long long>(span.count()), yearOld, yearNew, listNew,
                 static_cast<int>(leftovers.size()));
-    RecordProperty("killed", killed);
+    for (const QString& name : leftovers)
+        std::printf("  leftover %s\n", qPrintable(QFileInfo(name).fileName()));
+    EXPECT_EQ(killed, kills) << "too many saves ended before their kill";
+    RecordProperty("killed", static_cast<int>(killed));
     RecordProperty("year_old", yearOld);
     RecordProperty("year_new", yearNew);
 }
