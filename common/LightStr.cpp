@@ -475,9 +475,10 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
+// The mark has been taken off: a further U+FEFF is text and must read back as written.
 QString DecodeWith(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 

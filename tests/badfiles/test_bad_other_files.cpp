@@ -388,8 +388,9 @@ TEST(BadOtherFiles, CodeTable)
              });
 
     // Written back in the encoding it was read in, mark included.
-    const QString saved = QStringLiteral("売上=401\r\n仕入=501\r\n雑費=\r\n");
-    for (const QByteArray& bytes : {Cp932(saved), Utf8Bom(saved), Utf16(saved)}) {
+    // A first category that begins with U+FEFF keeps it.
+    const QString saved = QStringLiteral("\uFEFF売上=401\r\n仕入=501\r\n雑費=\r\n");
+    for (const QByteArray& bytes : {Cp932(saved.mid(1)), Utf8Bom(saved), Utf16(saved)}) {
         CodeTable table;
         table.Read(t.write("in.dat", bytes));
         table.Save(t.path("out.dat"));
