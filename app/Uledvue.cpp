@@ -171,7 +171,12 @@ void Tfledvue::StartupReading(bool first)
     }
     UpdateBackupMenu();
 
-    if (first) {
+    if (first && !m_env.startFile.isEmpty()) {
+        if (QFileInfo::exists(m_env.startFile))
+            LoadFile(m_env.startFile);
+        else
+            InfoMessage(QStringLiteral("確認"), QStringLiteral("ファイルが見つかりません。\r\n") + m_env.startFile);
+    } else if (first) {
         if (settings.startOption == 2 && !settings.fixedFile.isEmpty() && QFileInfo::exists(settings.fixedFile))
             LoadFile(settings.fixedFile);
         else if (settings.startOption == 1 && !ld.currentFile.isEmpty() && QFileInfo::exists(ld.currentFile))

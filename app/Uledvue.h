@@ -48,6 +48,7 @@ struct SaveResult;
 struct AppEnvironment {
     QString workFolder;
     QString programFolder;
+    QString startFile; // a year file named on the command line: opened instead of the settings' start file
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };

@@ -4,10 +4,13 @@
 #include "app/Uledvue.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
+#include "common/ProgramFolder.h"
 #include "common/SingleInstance.h"
 #include "print/render/StyleFonts.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QLockFile>
 #include <QProxyStyle>
@@ -32,9 +35,18 @@ public:
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zenicho5"));
+    QApplication::setApplicationVersion(QStringLiteral(ZENICHO_VERSION));
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("金銭出納帳"));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く年度ファイル (.exv, .clv)"), QStringLiteral("[FILE]"));
+    options.process(app);
+
     SetProgramFormats();
     PrepareStyleFonts();
-    QtMessages messages(QCoreApplication::applicationDirPath());
+    QtMessages messages(ProgramFolder());
     InstallMessageLayer(&messages);
 
     // A second copy ends after its message; the first one is not disturbed.
@@ -44,7 +56,6 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QApplication::setApplicationName(QStringLiteral("zenicho5"));
     QApplication::setApplicationDisplayName(ZenichoTitle);
     SetApplicationTitle(ZenichoTitle);
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -57,7 +68,9 @@ int main(int argc, char** argv)
 
     AppEnvironment env;
     env.workFolder = DefaultWorkFolder();
-    env.programFolder = QCoreApplication::applicationDirPath();
+    env.programFolder = ProgramFolder();
+    if (!options.positionalArguments().isEmpty())
+        env.startFile = QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     Tfledvue window(env);
     window.show();
     return app.exec();

@@ -145,7 +145,39 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
     return 0;
 }
 
+// The usage lines of one command: its own line and the indented lines under it.
+QString commandUsage(const QString& command)
+{
+    const QString all = QString::fromUtf8(UsageText);
+    const QString head = QStringLiteral("  zenicho5-cli %1 ").arg(command);
+    QString out;
+    bool inside = false;
+    for (const QString& line : all.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("  zenicho5-cli ")) || !line.startsWith(QLatin1String("    ")))
+            inside = line.startsWith(head);
+        if (inside)
+            out += line + u'\n';
+    }
+    return out.isEmpty() ? all : QStringLiteral("使い方:\n") + out;
+}
+
 } // namespace
+
+int HelpOrVersion(const QStringList& args, CliStreams io)
+{
+    if (args.contains(QStringLiteral("--version"))) {
+        io.out << "zenicho5-cli " << ZENICHO_VERSION << '\n';
+        return 0;
+    }
+    if (!args.contains(QStringLiteral("--help")) && !args.contains(QStringLiteral("-h")))
+        return -1;
+    qsizetype first = 0;
+    if (args.size() >= 2 && args[0] == u"--today")
+        first = 2;
+    const bool named = first < args.size() && !args[first].startsWith(u'-');
+    io.out << (named ? commandUsage(args[first]) : QString::fromUtf8(UsageText));
+    return 0;
+}
 
 int RunCli(QStringList args, CliStreams io)
 {

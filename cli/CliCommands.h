@@ -11,3 +11,7 @@ struct CliStreams {
 
 // Exit codes: 0 success, 1 a file that cannot be read, written or is refused, 2 a usage error.
 int RunCli(QStringList args, CliStreams io);
+
+// "--version" anywhere prints the version; "--help" (or "-h") anywhere prints the usage of the command
+// it comes with, or of every command. Returns 0 when it answered one of them, -1 otherwise.
+int HelpOrVersion(const QStringList& args, CliStreams io);

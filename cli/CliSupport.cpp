@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "common/ProgramFolder.h"
 #include "ledger/YearFile.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
 {
     LoadContext ctx;
     ctx.today = today;
-    ctx.programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    ctx.programFolder = QDir::toNativeSeparators(ProgramFolder());
     if (!QFileInfo(path).isFile()) {
         io.err << QStringLiteral("ファイルが見つかりません: ") << path << '\n';
         return false;

@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "common/Formats.h"
+#include "common/ProgramFolder.h"
 #include "common/WorkPaths.h"
 #include "ledger/Books.h"
 #include "print/logic/LedgerReportSource.h"
@@ -139,8 +140,11 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     }
     LedgerReportSource source(ld, vs, {today, startup.companyName, startup.negativeRed}, summary, summaryName);
 
+    // Without the window's work folder the shipped templates of the program folder serve.
     const QString styleFolder = o.values.value(QStringLiteral("--styles"), WorkPaths::StyleFolder(workFolder));
-    const QString stylePath = FindStyleFile(styleFolder, StyleFileName(kind, settings));
+    QString stylePath = FindStyleFile(styleFolder, StyleFileName(kind, settings));
+    if (!o.values.contains(QStringLiteral("--styles")) && !QFileInfo(stylePath).isFile())
+        stylePath = FindStyleFile(ProgramFolder() + QStringLiteral("/style"), StyleFileName(kind, settings));
     if (!QFileInfo(stylePath).isFile())
         return fail(io, QStringLiteral("スタイルファイル「%1」がありません。").arg(stylePath));
 

@@ -49,8 +49,10 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
     args = app->arguments();
     args.removeFirst();
-    int code;
-    if (drawing) {
+    int code = HelpOrVersion(args, {out, err});
+    if (code >= 0) {
+        // answered
+    } else if (drawing) {
         QDate today = QDate::currentDate();
         bool todayRead = true;
         if (args[0] == u"--today") {

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/ProgramFolder.h"
 #include "components/IconBtn.h"
 #include "components/NumberEdit.h"
 #include "tallycoin/MoneyPictures.h"
@@ -45,7 +46,8 @@ TallycoinEnvironment TallycoinEnvironment::System()
 {
     TallycoinEnvironment env;
     env.dataFolder = CalcPaths::DataFolder();
-    env.programFolder = QCoreApplication::applicationDirPath();
+    env.programFolder = ProgramFolder();
+    env.programsFolder = ExecutableFolder();
     env.startProgram = [](const QString& program) { QProcess::startDetached(program, {}); };
     env.today = [] { return QDate::currentDate(); };
     return env;
@@ -231,7 +233,7 @@ void TFtallycoin::ib5Click()
         ErrorMessage(e.message());
         return;
     }
-    FEnv.startProgram(CalcPaths::PrintRunner(FEnv.programFolder));
+    FEnv.startProgram(CalcPaths::PrintRunner(FEnv.programsFolder));
 }
 
 void TFtallycoin::IconButton8Click() { close(); }

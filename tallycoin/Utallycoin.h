@@ -16,11 +16,13 @@ class TNumberEdit;
 
 struct TallycoinEnvironment {
     QString dataFolder;    // the calculator's data folder (calcDataFolder)
-    QString programFolder; // the folder of the programs: the shipped template and the print runner
+    QString programFolder;   // the program folder: the shipped template
+    QString programsFolder;  // the folder of the executables: the print runner
     // Starts a program without arguments and without waiting; its failure is ignored.
     std::function<void(const QString& program)> startProgram;
     std::function<QDate()> today;
-    // The running system's: the data folder of the data home, the executable's folder, the shell start.
+    // The running system's: the data folder of the data home, the program and executable folders, the
+    // shell start.
     static TallycoinEnvironment System();
 };
 

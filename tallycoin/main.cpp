@@ -3,6 +3,7 @@
 #include "app/QtMessages.h"
 #include "common/Formats.h"
 #include "common/Messages.h"
+#include "common/ProgramFolder.h"
 #include "print/render/StyleFonts.h"
 #include "tallycoin/TallycoinStart.h"
 #include "tallycoin/logic/CalcFolder.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     SetProgramFormats();
     PrepareStyleFonts();
-    QtMessages messages(QCoreApplication::applicationDirPath());
+    QtMessages messages(ProgramFolder());
     InstallMessageLayer(&messages);
     QApplication::setApplicationName(QStringLiteral("tallycoin"));
     SetApplicationTitle(CalculatorTitle);

@@ -19,7 +19,7 @@ QString Template(const QString& dataFolder) { return StyleFolder(dataFolder) + u
 QString PrintConf(const QString& dataFolder) { return TempFolder(dataFolder) + QStringLiteral("/Print.conf"); }
 QString FilledSheet(const QString& dataFolder) { return PrintDataFolder(dataFolder) + u'/' + SheetFileName; }
 QString ShippedTemplate(const QString& programFolder) { return programFolder + QStringLiteral("/style/") + SheetFileName; }
-QString PrintRunner(const QString& programFolder) { return programFolder + QStringLiteral("/sheetrun"); }
+QString PrintRunner(const QString& executableFolder) { return executableFolder + QStringLiteral("/sheetrun"); }
 
 } // namespace CalcPaths
 

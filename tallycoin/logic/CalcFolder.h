@@ -23,7 +23,7 @@ QString FilledSheet(const QString& dataFolder);     // "print_data/金種計算A
 // The program folder's copy of the template: "style/金種計算A4.sle" beside the programs.
 QString ShippedTemplate(const QString& programFolder);
 // The print runner beside the calculator.
-QString PrintRunner(const QString& programFolder);
+QString PrintRunner(const QString& executableFolder);
 }
 
 // Creates the data folder with its missing parents when it does not exist, and on that first start

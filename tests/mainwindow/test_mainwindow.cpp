@@ -109,6 +109,25 @@ TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
 }
 
+// A file passed by the file manager wins over the settings' start file; a missing one is named.
+TEST_F(MainWindowTest, FileOnTheCommandLineOpensInsteadOfTheStartFile)
+{
+    const QString named = yearFile(QStringLiteral("named.exv"));
+    const QString last = yearFile(QStringLiteral("last.exv"));
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, last);
+
+    Tfledvue& win = start(named);
+    EXPECT_TRUE(drain().isEmpty());
+    EXPECT_EQ(win.panel(StatusPanel::SaveTarget), named);
+    w.reset();
+
+    Tfledvue& again = start(tmp.path("gone.exv"));
+    EXPECT_EQ(drain(), (QStringList{QStringLiteral("task:確認|ファイルが見つかりません。\r\n") + tmp.path("gone.exv"),
+                                    QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")}));
+    EXPECT_TRUE(again.panel(StatusPanel::SaveTarget).isEmpty());
+}
+
 TEST_F(MainWindowTest, CloseQuestionCancelKeepsRunningButWritesTheState)
 {
     Tfledvue& win = start();

@@ -31,9 +31,11 @@ struct MainWindowFixture : ::testing::Test {
         return e;
     }
 
-    Tfledvue& start()
+    Tfledvue& start(const QString& startFile = {})
     {
-        w = std::make_unique<Tfledvue>(env());
+        AppEnvironment e = env();
+        e.startFile = startFile;
+        w = std::make_unique<Tfledvue>(e);
         w->show();
         w->FormShow();
         return *w;

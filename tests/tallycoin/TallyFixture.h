@@ -35,6 +35,7 @@ protected:
         TallycoinEnvironment env;
         env.dataFolder = CalcPaths::DataFolder();
         env.programFolder = programFolder;
+        env.programsFolder = temp.path(QStringLiteral("bin"));
         env.startProgram = [this](const QString& program) { started << program; };
         env.today = [] { return QDate(2026, 3, 10); };
         return env;

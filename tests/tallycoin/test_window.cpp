@@ -143,7 +143,7 @@ TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
     window->Button1->click();
     Click(window->ib5);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts_shown().join(u'\n').toStdString();
-    EXPECT_EQ(started, QStringList{programFolder + QStringLiteral("/sheetrun")});
+    EXPECT_EQ(started, QStringList{temp.path(QStringLiteral("bin/sheetrun"))});
 
     const QString data = window->calcDataFolder();
     TLightStrings conf;
