@@ -66,23 +66,29 @@ TLightStrings GenerateYearLines(const YearShape& shape)
     return lines;
 }
 
-const QString& BenchYearFile(int entries)
+const QString& BenchYearFile(int entries, int books)
 {
-    constexpr int Books = 20;
     static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(entries);
+    static std::map<std::pair<int, int>, QString> files;
+    auto it = files.find({entries, books});
     if (it == files.end()) {
         YearShape shape;
         shape.entries = entries;
-        shape.pettyBooks = Books / 2;
-        shape.bankBooks = Books - Books / 2;
-        const QString path = dir.filePath(QStringLiteral("year%1.exv").arg(entries));
+        shape.pettyBooks = books / 2;
+        shape.bankBooks = books - books / 2;
+        const QString path = dir.filePath(QStringLiteral("year%1x%2.exv").arg(entries).arg(books));
         GenerateYearLines(shape).SaveToFile(path);
         LedgerData ld;
         LoadYearFile(ld, path);
         WriteYearFile(ld, path);
-        it = files.emplace(entries, path).first;
+        it = files.emplace(std::pair(entries, books), path).first;
     }
     return it->second;
+}
+
+LedgerData LoadBenchYear(int entries, int books)
+{
+    LedgerData ld;
+    LoadYearFile(ld, BenchYearFile(entries, books));
+    return ld;
 }

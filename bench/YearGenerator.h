@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/LightStr.h"
+#include "ledger/LedgerData.h"
 
 struct YearShape {
     int entries = 10000;
@@ -15,6 +16,8 @@ struct YearShape {
 // The lines of a year file in file order (entries, book lines, periods, header); balances left empty.
 TLightStrings GenerateYearLines(const YearShape& shape);
 
-// The benchmarks' year: `entries` entries over 20 books (half petty-cash, half bank), generated once
-// per size and saved by the program, so that it holds what a real year file holds.
-const QString& BenchYearFile(int entries);
+// The benchmarks' year: `entries` entries over `books` books (half petty-cash, half bank), generated
+// once per shape and saved by the program, so that it holds what a real year file holds.
+const QString& BenchYearFile(int entries, int books = 20);
+// That year opened as the program opens it.
+LedgerData LoadBenchYear(int entries, int books = 20);

@@ -18,12 +18,7 @@ namespace {
 // it holds balances as every real year file does.
 const QString& yearFile(int entries) { return BenchYearFile(entries); }
 
-LedgerData loaded(int entries)
-{
-    LedgerData ld;
-    LoadYearFile(ld, yearFile(entries));
-    return ld;
-}
+LedgerData loaded(int entries) { return LoadBenchYear(entries); }
 
 // The whole open: read, convert, book balance figures of every book, main book recalculated.
 void BM_Load(benchmark::State& state)
