@@ -27,12 +27,20 @@ std::vector<BookCarries> BookOrder(const LedgerData& ld)
 void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName)
 {
     std::vector<BookCarries> books = BookOrder(ld);
-    for (BookCarries& book : books) {
-        TOTALCHECK(ld, 0, book.kind, book.name);
-        book.monthCarry = ld.monthCarry;
+    // A transfer is written once, by its book recalculated last, instead of once by each book.
+    HeldBalances held(ld);
+    try {
+        for (BookCarries& book : books) {
+            TOTALCHECK(ld, 0, book.kind, book.name, &held);
+            book.monthCarry = ld.monthCarry;
+        }
+        ld.bookCarries = std::move(books);
+        TOTALCHECK(ld, 0, noteKind, noteName, &held);
+    } catch (...) {
+        held.write();
+        throw;
     }
-    ld.bookCarries = std::move(books);
-    TOTALCHECK(ld, 0, noteKind, noteName);
+    held.write();
 }
 
 std::vector<BookBalanceRow> noteListup(const LedgerData& ld)

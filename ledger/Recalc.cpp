@@ -180,7 +180,70 @@ QString mainBookSuffix(const LedgerData& ld)
 
 } // namespace
 
-void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items)
+namespace {
+
+// Writes balance q into entry line i; false when the line was rebuilt in a way its parse does not
+// follow (the next sync() parses it again).
+bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q)
+{
+    const ParsedLine& p = parsed[i];
+    char16_t balance[24];
+    if (!p.plain) {
+        LineFields s;
+        SplitLine(lines[i], s);
+        lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, AmountToChars(q, balance))));
+        return false;
+    }
+    // Compared as numbers first: the line's text is only touched when it has to change.
+    if (p.balanceCanonical && p.balance == q)
+        return true;
+    const int len = AmountToChars(q, balance);
+    // Built at its final size: the new line is the old one with field 7 replaced.
+    const QString& old = p.pin;
+    const qsizetype tail = p.balancePos + p.balanceLen;
+    QString rebuilt(old.size() - p.balanceLen + len, Qt::Uninitialized);
+    QChar* out = rebuilt.data();
+    out = std::copy_n(old.constData(), p.balancePos, out);
+    out = std::copy_n(reinterpret_cast<const QChar*>(balance), len, out);
+    std::copy_n(old.constData() + tail, old.size() - tail, out);
+    lines.Put(i, std::move(rebuilt));
+    parsed.balanceRewritten(i, lines[i], q, len);
+    return true;
+}
+
+} // namespace
+
+void HeldBalances::hold(int line, Currency balance)
+{
+    if (!m_any) {
+        const auto count = static_cast<size_t>(m_ld.dataLines.Count());
+        m_balance.assign(count, Currency());
+        m_held.assign(count, false);
+        m_any = true;
+    }
+    m_balance[static_cast<size_t>(line)] = balance;
+    m_held[static_cast<size_t>(line)] = true;
+}
+
+void HeldBalances::write()
+{
+    if (!m_any)
+        return;
+    TLightStrings& lines = m_ld.dataLines;
+    ParsedLines& parsed = m_ld.parsed;
+    parsed.sync(lines);
+    bool tracked = true;
+    for (size_t i = 0; i < m_held.size(); ++i)
+        if (m_held[i])
+            tracked = writeBalance(lines, parsed, static_cast<int>(i), m_balance[i]) && tracked;
+    if (tracked)
+        parsed.changesReported(lines);
+    m_balance.clear();
+    m_held.clear();
+    m_any = false;
+}
+
+void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
 {
     TLightStrings& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
@@ -193,6 +256,8 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
     bool appended = false;
     for (int i : parsed.shortLines()) {
         if (i >= stl) {
+            if (held && !appended)
+                held->write(); // the balances held belong to the lines as they were
             lines.Put(i, lines[i] + suffix);
             appended = true;
         }
@@ -218,8 +283,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             ld.monthCarry[m] = q;
     }
 
-    char16_t balance[24];
-    bool untracked = false;
+    bool tracked = true;
     const PeriodMonthTable months(ld);
     CarryTracker carries;
     for (auto it = first; it != members.end(); ++it) {
@@ -236,27 +300,16 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
         if (!Currency::checkedSubtract(own ? p.income : p.expense, own ? p.expense : p.income, delta)
             || !Currency::checkedAdd(q, delta, q))
             throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(i + 1));
-
-        if (p.plain) {
-            // Compared as numbers first: the line's text is only touched when it has to change.
-            if (!(p.balanceCanonical && p.balance == q)) {
-                const int len = AmountToChars(q, balance);
-                QString rebuilt = p.pin;
-                rebuilt.replace(p.balancePos, p.balanceLen, reinterpret_cast<const QChar*>(balance), len);
-                lines.Put(i, std::move(rebuilt));
-                parsed.balanceRewritten(i, lines[i], q, len);
-            }
-        } else {
-            const int len = AmountToChars(q, balance);
-            SplitLine(lines[i], s);
-            lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, len)));
-            untracked = true;
-        }
-        carries.line(months.month(p.day), i, q);
+        const int day = p.day; // read before a rewrite touches the parse
+        if (held)
+            held->hold(i, q);
+        else
+            tracked = writeBalance(lines, parsed, i, q) && tracked;
+        carries.line(months.month(day), i, q);
     }
     carries.apply(ld);
 
-    if (!untracked)
+    if (tracked)
         parsed.changesReported(lines);
 
     ld.noteBalance = q;

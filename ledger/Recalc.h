@@ -3,6 +3,8 @@
 
 #include "ledger/LedgerData.h"
 
+#include <vector>
+
 // Opening balance of a book: the header value for the main book, the book line's whole number otherwise.
 Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items);
 
@@ -14,8 +16,28 @@ int TagPeriodMonth(const LedgerData& ld, const QDate& date);
 // "d04=" for April.
 QString MonthTag(int month);
 
+// The balances that recalculations of several books from line 0 leave in the lines, held back and
+// written once: a line two books share is written with the balance of the book recalculated last,
+// as if every book had written its lines in turn, and a line whose balance ends as it was is not
+// rewritten at all.
+class HeldBalances {
+public:
+    explicit HeldBalances(LedgerData& ld) : m_ld(ld) {}
+    void hold(int line, Currency balance);
+    // Writes every balance held into its line; call it also when a recalculation throws, so that the
+    // lines hold what writing at once would have left in them.
+    void write();
+
+private:
+    LedgerData& m_ld;
+    std::vector<Currency> m_balance; // by line
+    std::vector<bool> m_held;
+    bool m_any = false;
+};
+
 // Recomputes the running balance of book (notes, items) from line `stl` on, its month carries,
 // noteOpening, noteBalance and currentCarry. Throws ConvertError on a date or amount it cannot read.
-void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items);
+// With `held` (only from line 0) the balances go there instead of into the lines.
+void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held = nullptr);
 // Re-derives field 0 of every line from its date and the period table.
 void RetagLines(LedgerData& ld);

@@ -296,6 +296,77 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
 
 namespace {
 
+// The rebuild of every book holds the balances back and writes each line once; the lines must end as
+// they would if every book wrote its own lines in turn, also when a book's recalculation fails
+// half-way.
+TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
+{
+    const QString books[][2] = {{BookKind::Main, CashBookTitle}, {BookKind::Petty, "A"}, {BookKind::Bank, "B"}, {BookKind::Petty, "C"}};
+    std::mt19937 rng(11);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 40; ++round) {
+        LedgerData ld;
+        SetFiscalYear(ld, 2013, 4);
+        ld.openingBalance = Currency::fromYen(1000);
+        ld.pettyNotes.Add("z,小口,A,100,");
+        ld.bankNotes.Add("z,預金,B,200,");
+        ld.pettyNotes.Add("z,小口,C,0,");
+        for (int i = 0; i < 30; ++i) {
+            const auto& own = books[pick(4)];
+            const auto& partner = pick(3) == 0 ? books[pick(4)] : own;
+            QString line = Entry(QDate(2013, 4, 1).addDays(pick(365)).toString("yyyy/MM/dd"), QString::number(pick(900)),
+                                 "0", own[0], own[1], partner[0], partner[1]);
+            switch (pick(8)) {
+            case 0: line.replace(QStringLiteral("科目"), QStringLiteral("\"科目\"")); break; // rebuilt on write
+            case 1: line += "extra,"; break; // a thirteenth field
+            case 2: line = line.left(line.indexOf(QStringLiteral(",,")) + 1); break; // short: gets the main book
+            case 3: line.replace(QStringLiteral(",,"), QStringLiteral(",12,")); break; // a balance already written
+            default: break;
+            }
+            ld.dataLines.Add(line);
+        }
+        const bool overflow = round % 5 == 4;
+        if (overflow) { // the bank book fails at the second line, after the main and petty-cash books
+            ld.dataLines.Add(Entry("2014/03/30", "922337203685477", "0", BookKind::Bank, "B"));
+            ld.dataLines.Add(Entry("2014/03/31", "922337203685477", "0", BookKind::Bank, "B"));
+        }
+        const auto& current = books[pick(4)];
+
+        LedgerData inTurn = ld;
+        bool inTurnFailed = false;
+        try {
+            for (const auto& b : {books[0], books[1], books[3], books[2], current})
+                TOTALCHECK(inTurn, 0, b[0], b[1]);
+        } catch (const ConvertError&) {
+            inTurnFailed = true;
+        }
+        bool failed = false;
+        try {
+            RecalculateBooks(ld, current[0], current[1]);
+        } catch (const ConvertError&) {
+            failed = true;
+        }
+        ASSERT_EQ(failed, overflow) << "round " << round;
+        ASSERT_EQ(inTurnFailed, overflow) << "round " << round;
+        ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
+        if (!overflow) {
+            EXPECT_EQ(ld.monthCarry, inTurn.monthCarry) << "round " << round;
+            EXPECT_EQ(ld.noteBalance, inTurn.noteBalance) << "round " << round;
+        }
+        // The next rebuild starts from what this one left.
+        if (!overflow) {
+            RecalculateBooks(ld, current[0], current[1]);
+            for (const auto& b : {books[0], books[1], books[3], books[2], current})
+                TOTALCHECK(inTurn, 0, b[0], b[1]);
+            ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 TEST(RecalcManyBooks, EveryBookKeepsItsOwnLines)
 {
     LedgerData ld;
