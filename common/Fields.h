@@ -17,14 +17,18 @@ QString TrimWide(QStringView text);
 
 // Walks the items of a comma text the way every ledger line is read: a leading double quote
 // protects commas up to the next quote, a comma at the very end adds no item, CR ends an item.
+// Returns true when the text holds no double quote and no CR: it is then exactly its items, each
+// followed by a comma (the last one maybe not).
 template <class Sink>
-void ScanCommaText(QStringView text, Sink&& sink)
+bool ScanCommaText(QStringView text, Sink&& sink)
 {
     const QChar* p = text.data();
     const qsizetype n = text.size();
     qsizetype pos = 0;
+    bool plain = true;
     while (pos < n) {
         if (p[pos] == u'"') {
+            plain = false;
             const qsizetype start = ++pos;
             while (pos < n && p[pos] != u'"' && p[pos] != u'\r')
                 ++pos;
@@ -34,12 +38,16 @@ void ScanCommaText(QStringView text, Sink&& sink)
             const qsizetype start = pos;
             while (pos < n) {
                 const char16_t c = p[pos].unicode();
-                if (c == u',' || c == u'"' || c == u'\r')
+                // The three stops all sort at or below ',': one comparison passes nearly every character.
+                if (c <= u',' && (c == u',' || c == u'"' || c == u'\r'))
                     break;
                 ++pos;
             }
+            if (pos < n && p[pos] != u',')
+                plain = false;
             sink(text.sliced(start, pos - start));
             ++pos;
         }
     }
+    return plain;
 }

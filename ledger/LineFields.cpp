@@ -4,13 +4,14 @@
 
 void SplitLine(QStringView line, LineFields& out)
 {
-    out.f.fill(QStringView());
     out.count = 0;
-    ScanCommaText(line, [&out](QStringView item) {
+    out.unquoted = ScanCommaText(line, [&out](QStringView item) {
         if (out.count < EntryFieldCount)
             out.f[static_cast<size_t>(out.count)] = item;
         ++out.count;
     });
+    for (int i = out.count; i < EntryFieldCount; ++i)
+        out.f[static_cast<size_t>(i)] = QStringView();
 }
 
 QString JoinEntryFields(const LineFields& fields, int replaceIndex, QStringView replacement)
@@ -29,7 +30,7 @@ QString JoinEntryFields(const LineFields& fields, int replaceIndex, QStringView 
 
 bool RebuildsUnchanged(QStringView line, const LineFields& fields)
 {
-    return fields.count == EntryFieldCount && line.endsWith(u',') && !line.contains(u'"') && !line.contains(u'\r');
+    return fields.count == EntryFieldCount && fields.unquoted && line.endsWith(u',');
 }
 
 QString EntryFieldName(int field)

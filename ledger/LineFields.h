@@ -15,6 +15,7 @@ enum EntryField {
 struct LineFields {
     std::array<QStringView, EntryFieldCount> f{};
     int count = 0;
+    bool unquoted = false; // the line holds no double quote and no CR
 
     QStringView operator[](int i) const { return i < EntryFieldCount ? f[static_cast<size_t>(i)] : QStringView(); }
 };
@@ -23,7 +24,8 @@ struct LineFields {
 void SplitLine(QStringView line, LineFields& out);
 // Fields 0..11 of `fields`, each followed by ",", with field `replaceIndex` replaced by `replacement`.
 QString JoinEntryFields(const LineFields& fields, int replaceIndex = -1, QStringView replacement = {});
-// True when JoinEntryFields(fields) would give `line` back unchanged: twelve plain fields.
+// True when JoinEntryFields(fields) would give `line`, of which `fields` is the split, back unchanged:
+// twelve plain fields.
 bool RebuildsUnchanged(QStringView line, const LineFields& fields);
 // The Japanese name of an entry field, for messages.
 QString EntryFieldName(int field);

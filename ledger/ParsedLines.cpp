@@ -3,35 +3,35 @@
 #include <algorithm>
 
 #include "common/Dates.h"
-#include "ledger/LineFields.h"
 
 int ParsedLines::bookId(QStringView kind, QStringView name)
 {
-    if (m_books.size() <= ListLimit) {
-        for (size_t id = 0; id < m_books.size(); ++id) {
-            const Book& b = m_books[id];
-            if (b.name.size() == name.size() && b.name == name && b.kind == kind)
-                return static_cast<int>(id);
-        }
-    } else {
-        m_key.resize(0);
-        m_key += kind;
-        m_key += QChar(0x1F);
-        m_key += name;
-        if (auto it = m_byKey.constFind(m_key); it != m_byKey.constEnd())
-            return *it;
-    }
+    if (auto it = m_byKey.constFind(BookKey{kind, name}); it != m_byKey.constEnd())
+        return *it;
     const int id = static_cast<int>(m_books.size());
     m_books.push_back({kind.toString(), name.toString()});
-    if (m_books.size() > ListLimit) {
-        if (m_byKey.isEmpty()) {
-            for (size_t i = 0; i < m_books.size(); ++i)
-                m_byKey.insert(m_books[i].kind + QChar(0x1F) + m_books[i].name, static_cast<int>(i));
-        } else {
-            m_byKey.insert(m_key, id); // the key of the look-up that just missed
-        }
-    }
+    m_byKey.insert(BookKey{m_books.back().kind, m_books.back().name}, id);
     return id;
+}
+
+void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
+{
+    p.pin = text;
+    p.fieldCount = s.count;
+    p.plain = RebuildsUnchanged(text, s);
+    p.own = bookId(s[F_NoteKind], s[F_NoteName]);
+    const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
+    p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
+    QDate d;
+    p.dateOk = TryParseShortDate(s[F_Date], d);
+    p.day = p.dateOk ? static_cast<int>(d.toJulianDay()) : 0;
+    p.incomeOk = TryTextToAmount(s[F_Income], p.income);
+    p.expenseOk = TryTextToAmount(s[F_Expense], p.expense);
+    p.balanceOk = TryTextToAmount(s[F_Balance], p.balance);
+    char16_t canonical[24];
+    p.balanceCanonical = p.balanceOk && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
+    p.balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
+    p.balanceLen = s[F_Balance].size();
 }
 
 void ParsedLines::parse(int i, const QString& text)
@@ -41,25 +41,23 @@ void ParsedLines::parse(int i, const QString& text)
     const bool wasShort = p.fieldCount <= 9;
     LineFields s;
     SplitLine(text, s);
-    p.pin = text;
-    p.fieldCount = s.count;
-    p.plain = RebuildsUnchanged(text, s);
-    p.own = bookId(s[F_NoteKind], s[F_NoteName]);
-    const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
-    p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
-    QDate d;
-    p.dateOk = TryParseShortDate(s[F_Date], d);
-    p.day = p.dateOk ? d.toJulianDay() : 0;
-    p.incomeOk = TryTextToAmount(s[F_Income], p.income);
-    p.expenseOk = TryTextToAmount(s[F_Expense], p.expense);
-    p.balanceOk = TryTextToAmount(s[F_Balance], p.balance);
-    char16_t canonical[24];
-    p.balanceCanonical = p.balanceOk && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
-    p.balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
-    p.balanceLen = s[F_Balance].size();
+    fill(p, text, s);
     m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
     if (p.own != oldOwn || p.partner != oldPartner || wasShort != (p.fieldCount <= 9))
         m_membersDirty = true;
+}
+
+void ParsedLines::reserve(int lines)
+{
+    m_lines.reserve(static_cast<size_t>(lines));
+    m_ids.reserve(static_cast<size_t>(lines));
+}
+
+void ParsedLines::appendLine(const QString& line, const LineFields& split)
+{
+    fill(m_lines.emplace_back(), line, split);
+    m_ids.push_back({line.constData(), line.size()});
+    m_membersDirty = true;
 }
 
 void ParsedLines::sync(const TLightStrings& lines)

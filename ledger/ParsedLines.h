@@ -4,6 +4,7 @@
 
 #include "common/Currency.h"
 #include "common/LightStr.h"
+#include "ledger/LineFields.h"
 
 #include <QHash>
 #include <QString>
@@ -14,16 +15,16 @@ struct ParsedLine {
     int own = -1;        // book ids of fields 8/9 and 10/11
     int partner = -1;
     int fieldCount = 0;
+    int day = 0;         // Julian day of field 1 (a four-digit year keeps it far inside an int)
     bool plain = false;  // exactly twelve fields that a rebuild would give back unchanged
     bool dateOk = false;
     bool incomeOk = false;
     bool expenseOk = false;
     bool balanceOk = false;
-    qint64 day = 0;      // Julian day of field 1
+    bool balanceCanonical = false; // field 7 reads exactly AmountToText(balance)
     Currency income;
     Currency expense;
     Currency balance;
-    bool balanceCanonical = false; // field 7 reads exactly AmountToText(balance)
     qsizetype balancePos = 0; // where field 7 stands in the text
     qsizetype balanceLen = 0;
 };
@@ -32,6 +33,10 @@ class ParsedLines {
 public:
     // Brings every entry up to date with `lines`; a line whose text changed is parsed again.
     void sync(const TLightStrings& lines);
+    // The parse of `line`, just appended to the lines, from the split its reader made of it: a load
+    // splits every line once, and the next sync() finds this one current.
+    void appendLine(const QString& line, const LineFields& split);
+    void reserve(int lines);
     // Valid after sync() until the lines change.
     const ParsedLine& operator[](int i) const { return m_lines[static_cast<size_t>(i)]; }
     // Indices of the lines that belong to the book, own or partner, in ledger order (after sync()).
@@ -47,6 +52,7 @@ public:
 
 private:
     void parse(int i, const QString& text);
+    void fill(ParsedLine& p, const QString& text, const LineFields& s);
 
     struct Identity {
         const QChar* data = nullptr;
@@ -58,12 +64,16 @@ private:
     std::vector<int> m_short;
     bool m_membersDirty = true;
     quint64 m_version = 0; // of the lines at the last sync
-    // A year has few books: a short list compared by view beats hashing a key for every line.
+    // Books are found by their (kind, name) as views into the line, so a look-up copies nothing; the
+    // keys view the names kept in m_books, whose buffers never move.
     struct Book {
         QString kind, name;
     };
+    struct BookKey {
+        QStringView kind, name;
+        friend bool operator==(const BookKey& a, const BookKey& b) { return a.name == b.name && a.kind == b.kind; }
+        friend size_t qHash(const BookKey& k, size_t seed) { return qHashMulti(seed, k.kind, k.name); }
+    };
     std::vector<Book> m_books;
-    static constexpr size_t ListLimit = 64; // past this many books, look them up by hash
-    QHash<QString, int> m_byKey;
-    QString m_key;
+    QHash<BookKey, int> m_byKey;
 };

@@ -139,6 +139,7 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     entries.SetCapacity(fresh.dataLines.Count());
     std::vector<int> fileLine; // 1-based line number in the file of each entry line
     fileLine.reserve(static_cast<size_t>(fresh.dataLines.Count()));
+    fresh.parsed.reserve(fresh.dataLines.Count());
     LineFields s;
     for (int i = 0; i < fresh.dataLines.Count(); ++i) {
         const QString& line = fresh.dataLines[i];
@@ -163,9 +164,11 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
                 LineFields rebuilt;
                 rebuilt.f = fields;
                 entries.Add(JoinEntryFields(rebuilt));
+                SplitLine(entries[entries.Count() - 1], s);
             } else {
                 entries.Add(line);
             }
+            fresh.parsed.appendLine(entries[entries.Count() - 1], s);
             fileLine.push_back(i + 1);
         } else if (s[0].startsWith(u'z')) {
             if (s[1] == BookKind::Petty)
@@ -178,8 +181,8 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     fresh.dataLines = std::move(entries);
 
     // Every date and amount the recalculation reads is checked before anything is replaced; the
-    // parse is the one the recalculation then uses. The balance field is not among them: the
-    // recalculation below writes it anew.
+    // parse, made as the lines were taken, is the one the recalculation then uses. The balance field
+    // is not among them: the recalculation below writes it anew.
     fresh.parsed.sync(fresh.dataLines);
     for (int i = 0; i < fresh.dataLines.Count(); ++i) {
         const ParsedLine& p = fresh.parsed[i];

@@ -131,6 +131,31 @@ TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,300,現金,現金出納帳,現金,現金出納帳,");
 }
 
+// Only a line that is exactly its twelve fields, each followed by a comma, has its balance replaced in
+// place; any other is rebuilt from its fields.
+TEST(LineFields, RebuildsUnchangedOnlyForTwelvePlainFields)
+{
+    struct Case { const char16_t* line; bool want; };
+    const Case cases[] = {
+        {u"d04=,2013/04/10,0,c,t,300,0,,現金,現金出納帳,現金,現金出納帳,", true},
+        {u"d04=,2013/04/10,0,c,t,300,0,,現金,現金出納帳,現金,現金出納帳", false},        // no last comma
+        {u"d04=,2013/04/10,0,c,t,300,0,,現金,現金出納帳,現金,現金出納帳,x,", false},     // thirteen fields
+        {u"d04=,2013/04/10,0,\"c\",t,300,0,,現金,現金出納帳,現金,現金出納帳,", false}, // a quoted field
+        {u"d04=,2013/04/10,0,c\"d,t,300,0,,現金,現金出納帳,現金,現金出納帳,", false},   // a quote inside
+        {u"d04=,2013/04/10,0,c\r,t,300,0,,現金,現金出納帳,現金,現金出納帳,", false},    // a CR
+        {u"d04=,2013/04/10,0,c,t,300,0,,現金,現金出納帳,現金,,", true},                 // empty last field
+    };
+    for (const Case& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        LineFields s;
+        SplitLine(line, s);
+        EXPECT_EQ(RebuildsUnchanged(line, s), c.want) << line.toStdString();
+        if (c.want) {
+            EXPECT_EQ(JoinEntryFields(s), line);
+        }
+    }
+}
+
 TEST_F(RecalcTest, ADayBetweenTwoPeriodsCountsForTheEarlierOne)
 {
     SetFiscalYear(ld, 2016, 1);
