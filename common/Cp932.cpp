@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,40 +37,51 @@ constexpr WindowsByte kWindowsBytes[] = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 
 // mapping is taken from it once, into tables, and files are converted by table look-up.
 struct Tables {
     std::vector<char16_t> single = std::vector<char16_t>(256, kInvalid);
-    std::vector<char16_t> pair = std::vector<char16_t>(65536, kInvalid); // (lead << 8) | trail
+    std::vector<char16_t> pair = std::vector<char16_t>(65536, kInvalid); // (lead << 8) | trail; only lead rows filled
     std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);      // code + 1; 0 = none
 
     Tables()
     {
-        QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
-        auto decodeOne = [&decoder](const char* bytes, int n) -> char16_t {
-            decoder.resetState();
-            const QString s = decoder.decode(QByteArrayView(bytes, n));
-            // The converter marks a bad sequence with U+001A or U+FFFD (its error flag does not reset).
-            if (s.size() != 1 || s[0].unicode() == 0x1A || s[0].unicode() == kInvalid)
-                return kInvalid;
-            return s[0].unicode();
-        };
-        std::vector<char16_t> seen;
+        // Every byte sequence is asked in one conversion, each followed by a line feed, which is no
+        // part of any code page 932 character: the converter is costly to start, not to run.
+        QByteArray asked;
+        std::vector<unsigned> codes; // (lead << 8) | trail, or the single byte
         for (int b = 0; b < 256; ++b) {
-            if (isLead(static_cast<unsigned char>(b)))
+            if (isLead(static_cast<unsigned char>(b)) || b == '\n')
                 continue;
-            const char c = static_cast<char>(b);
-            single[static_cast<size_t>(b)] = decodeOne(&c, 1);
-            if (single[static_cast<size_t>(b)] != kInvalid)
-                seen.push_back(single[static_cast<size_t>(b)]);
+            asked += static_cast<char>(b);
+            asked += '\n';
+            codes.push_back(static_cast<unsigned>(b));
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isLead(static_cast<unsigned char>(lead)))
                 continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                const char16_t u = decodeOne(bytes, 2);
-                pair[static_cast<size_t>((lead << 8) | trail)] = u;
-                if (u != kInvalid)
-                    seen.push_back(u);
+                asked += static_cast<char>(lead);
+                asked += static_cast<char>(trail);
+                asked += '\n';
+                codes.push_back(static_cast<unsigned>((lead << 8) | trail));
             }
         }
+        QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
+        const QString answers = decoder.decode(asked);
+        std::vector<char16_t> seen;
+        qsizetype from = 0;
+        for (unsigned code : codes) {
+            const qsizetype to = answers.indexOf(u'\n', from);
+            if (to < 0)
+                break;
+            const QStringView s = QStringView(answers).sliced(from, to - from);
+            from = to + 1;
+            // The converter marks a bad sequence with U+001A or U+FFFD.
+            if (s.size() != 1 || s[0].unicode() == 0x1A || s[0].unicode() == kInvalid)
+                continue;
+            (code < 0x100 ? single[code] : pair[code]) = s[0].unicode();
+            seen.push_back(s[0].unicode());
+        }
+        // The line feed, which cannot be asked that way, is itself.
+        single['\n'] = u'\n';
+        encode[u'\n'] = u'\n' + 1;
         for (const WindowsByte& w : kWindowsBytes) {
             if (single[w.byte] == kInvalid) {
                 single[w.byte] = w.u;
@@ -76,21 +89,38 @@ struct Tables {
             }
         }
         // Several byte pairs may decode to one character; the encoder's own choice is the one written.
+        // Asked the same way; a character it cannot encode comes back as something that does not read
+        // back as itself.
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        QString chars;
         for (char16_t u : seen) {
-            if (encode[u] != 0)
-                continue;
-            QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
-            const QByteArray b = encoder.encode(QStringView(&u, 1));
-            if (encoder.hasError() || b.isEmpty()) {
+            chars += QChar(u);
+            chars += u'\n';
+        }
+        QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(chars);
+        from = 0;
+        for (char16_t u : seen) {
+            const qsizetype to = bytes.indexOf('\n', from);
+            if (to < 0)
+                break;
+            const QByteArrayView b = QByteArrayView(bytes).sliced(from, to - from);
+            from = to + 1;
+            uint16_t code = 0;
+            if (b.size() == 1 && single[static_cast<unsigned char>(b[0])] == u)
+                code = static_cast<uint16_t>(static_cast<unsigned char>(b[0]) + 1);
+            else if (b.size() == 2) {
+                const unsigned pairCode = (static_cast<unsigned>(static_cast<unsigned char>(b[0])) << 8)
+                                        | static_cast<unsigned char>(b[1]);
+                if (pair[pairCode] == u)
+                    code = static_cast<uint16_t>(pairCode + 1);
+            }
+            if (code == 0)
                 for (const WindowsByte& w : kWindowsBytes)
                     if (w.u == u)
-                        encode[u] = static_cast<uint16_t>(w.byte + 1);
-                continue;
-            }
-            if (b.size() == 1)
-                encode[u] = static_cast<uint16_t>(static_cast<unsigned char>(b[0]) + 1);
-            else if (b.size() == 2)
-                encode[u] = static_cast<uint16_t>(((static_cast<unsigned char>(b[0]) << 8) | static_cast<unsigned char>(b[1])) + 1);
+                        code = static_cast<uint16_t>(w.byte + 1);
+            encode[u] = code;
         }
     }
 };
@@ -145,12 +175,14 @@ QString DecodeCp932(QByteArrayView bytes)
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    // Every character takes at most one unit per byte read, except a private-plane character, which
-    // may take one more: the buffer grows only when one of those comes.
+    // Decoded into a scratch buffer and then copied, so that the text gets a block of its own size:
+    // a year keeps its lines in memory as long as it is open. Every character takes at most one
+    // unit per byte read, except a private-plane character, which may take one more: the buffer
+    // grows only when one of those comes.
     qsizetype capacity = n + 16;
     qsizetype extra = 0;
-    QString out(capacity, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    QVarLengthArray<char16_t, 1024> buffer(capacity);
+    char16_t* o = buffer.data();
     qsizetype w = 0;
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
@@ -159,15 +191,17 @@ QString DecodeCp932(QByteArrayView bytes)
             ++i;
             continue;
         }
+        // Only the rows of lead bytes hold characters, so a defined pair is found without asking
+        // what b is.
+        const unsigned code = (static_cast<unsigned>(b) << 8) | (i + 1 < n ? p[i + 1] : 0);
+        if (t.pair[code] != kInvalid) {
+            o[w++] = t.pair[code];
+            i += 2;
+            continue;
+        }
         unsigned privateValue;
         if (isLead(b)) {
-            const unsigned code = i + 1 < n ? (static_cast<unsigned>(b) << 8) | p[i + 1] : 0;
-            if (code != 0 && t.pair[code] != kInvalid) {
-                o[w++] = t.pair[code];
-                i += 2;
-                continue;
-            }
-            if (code != 0 && isTrail(p[i + 1])) {
+            if (i + 1 < n && isTrail(p[i + 1])) {
                 privateValue = code;
                 i += 2;
             } else {
@@ -185,13 +219,12 @@ QString DecodeCp932(QByteArrayView bytes)
         }
         if (n + ++extra + 2 > capacity) {
             capacity = n + 2 * extra + 16;
-            out.resize(capacity);
-            o = reinterpret_cast<char16_t*>(out.data());
+            buffer.resize(capacity);
+            o = buffer.data();
         }
         putPrivate(o, w, privateValue);
     }
-    out.truncate(w);
-    return out;
+    return QString(reinterpret_cast<const QChar*>(o), w);
 }
 
 bool TryEncodeCp932(QStringView text, QByteArray& out)
