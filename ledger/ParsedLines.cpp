@@ -4,13 +4,53 @@
 
 #include "common/Dates.h"
 
+namespace {
+
+// FNV-1a over the UTF-16 units of kind and name: book names are a few characters long.
+size_t bookHash(QStringView kind, QStringView name)
+{
+    uint64_t h = 14695981039346656037u;
+    const auto add = [&h](char16_t c) {
+        h ^= c;
+        h *= 1099511628211u;
+    };
+    for (QChar c : kind)
+        add(c.unicode());
+    add(0x1F);
+    for (QChar c : name)
+        add(c.unicode());
+    return static_cast<size_t>(h);
+}
+
+} // namespace
+
+void ParsedLines::placeBook(int id)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = m_books[static_cast<size_t>(id)].hash & mask;
+    while (m_slots[i] >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = id;
+}
+
 int ParsedLines::bookId(QStringView kind, QStringView name)
 {
-    if (auto it = m_byKey.constFind(BookKey{kind, name}); it != m_byKey.constEnd())
-        return *it;
+    const size_t hash = bookHash(kind, name);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask; !m_slots.empty() && m_slots[i] >= 0; i = (i + 1) & mask) {
+        const Book& b = m_books[static_cast<size_t>(m_slots[i])];
+        if (b.hash == hash && b.name == name && b.kind == kind)
+            return m_slots[i];
+    }
     const int id = static_cast<int>(m_books.size());
-    m_books.push_back({kind.toString(), name.toString()});
-    m_byKey.insert(BookKey{m_books.back().kind, m_books.back().name}, id);
+    m_books.push_back({kind.toString(), name.toString(), hash});
+    if (m_books.size() * 2 > m_slots.size()) {
+        m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), -1);
+        for (int b = 0; b <= id; ++b)
+            placeBook(b);
+    } else {
+        placeBook(id);
+    }
     return id;
 }
 
@@ -22,14 +62,27 @@ void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
     p.own = bookId(s[F_NoteKind], s[F_NoteName]);
     const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
     p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
-    QDate d;
-    p.dateOk = TryParseShortDate(s[F_Date], d);
-    p.day = p.dateOk ? static_cast<int>(d.toJulianDay()) : 0;
+    const QStringView date = s[F_Date];
+    constexpr qsizetype memo = std::size(decltype(m_lastDate){});
+    if (m_lastDay != 0 && date == QStringView(m_lastDate, memo)) {
+        p.dateOk = true;
+        p.day = m_lastDay;
+    } else {
+        QDate d;
+        p.dateOk = TryParseShortDate(date, d);
+        p.day = p.dateOk ? static_cast<int>(d.toJulianDay()) : 0;
+        if (p.dateOk && date.size() == memo) {
+            std::copy_n(date.utf16(), memo, m_lastDate);
+            m_lastDay = p.day;
+        }
+    }
     p.incomeOk = TryTextToAmount(s[F_Income], p.income);
     p.expenseOk = TryTextToAmount(s[F_Expense], p.expense);
     p.balanceOk = TryTextToAmount(s[F_Balance], p.balance);
+    // The shortest form is never empty; a balance not yet written needs no formatting to see that.
     char16_t canonical[24];
-    p.balanceCanonical = p.balanceOk && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
+    p.balanceCanonical = p.balanceOk && !s[F_Balance].isEmpty()
+                      && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
     p.balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
     p.balanceLen = s[F_Balance].size();
 }

@@ -6,7 +6,6 @@
 #include "common/LightStr.h"
 #include "ledger/LineFields.h"
 
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -64,16 +63,16 @@ private:
     std::vector<int> m_short;
     bool m_membersDirty = true;
     quint64 m_version = 0; // of the lines at the last sync
-    // Books are found by their (kind, name) as views into the line, so a look-up copies nothing; the
-    // keys view the names kept in m_books, whose buffers never move.
+    // Books are found through a small open-addressing table keyed by a hash of (kind, name) read
+    // straight from the line: a look-up copies nothing and compares one book's names.
     struct Book {
         QString kind, name;
-    };
-    struct BookKey {
-        QStringView kind, name;
-        friend bool operator==(const BookKey& a, const BookKey& b) { return a.name == b.name && a.kind == b.kind; }
-        friend size_t qHash(const BookKey& k, size_t seed) { return qHashMulti(seed, k.kind, k.name); }
+        size_t hash = 0;
     };
     std::vector<Book> m_books;
-    QHash<BookKey, int> m_byKey;
+    std::vector<int> m_slots; // book id, or -1; a power of two, at least twice the books
+    void placeBook(int id);
+    // A busy day has hundreds of lines in a row: the last date read is remembered.
+    char16_t m_lastDate[10] = {};
+    int m_lastDay = 0; // 0: none yet (a date of year 1 or later is a Julian day far above it)
 };
