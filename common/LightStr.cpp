@@ -294,14 +294,80 @@ void TLightStrings::CopyTo(QStringList& dest) const
         dest.append(FList[static_cast<size_t>(i)]);
 }
 
+namespace {
+
+void openForReading(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("ファイルを開けません: %1\r\n%2").arg(file.fileName(), file.errorString()));
+}
+
+[[noreturn]] void readFailed(const QFile& file)
+{
+    throw IoError(QStringLiteral("ファイルを読み込めません: %1\r\n%2").arg(file.fileName(), file.errorString()));
+}
+
+// LF, CR and 1A never occur inside a code page 932 or UTF-8 character, so lines are cut on the bytes.
+// Hands every line of `bytes` that its LF ends to `line` and returns the length of that part; what
+// follows is a line still waiting for its LF.
+template <class Line>
+qsizetype cutLines(QByteArrayView bytes, Line&& line)
+{
+    qsizetype start = 0;
+    for (qsizetype end; (end = bytes.indexOf('\n', start)) >= 0; start = end + 1)
+        line(bytes.sliced(start, end - start));
+    return start;
+}
+
+// Hands every line of the file to `line`, read block by block from the start; Ctrl-Z ends the text.
+template <class Line>
+void readLines(QFile& file, Line&& line)
+{
+    constexpr qsizetype Block = 1 << 16;
+    QByteArray buffer;
+    qsizetype held = 0; // bytes of a line still waiting for its LF
+    for (bool ended = false; !ended;) {
+        if (buffer.size() < held + Block)
+            buffer.resize(held + Block);
+        const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
+        if (got < 0)
+            readFailed(file);
+        qsizetype fresh = got;
+        if (const qsizetype eof = QByteArrayView(buffer.data() + held, fresh).indexOf('\x1a'); eof >= 0)
+            fresh = eof;
+        ended = got == 0 || fresh < got;
+        const QByteArrayView text(buffer.data(), held + fresh);
+        const qsizetype done = cutLines(text, line);
+        if (ended && done < text.size())
+            line(text.sliced(done));
+        held = text.size() - done;
+        std::memmove(buffer.data(), buffer.data() + done, static_cast<size_t>(held));
+    }
+}
+
+// A line's bytes without its LF; the CR of a CR LF and every lone CR are dropped.
+void addFileLine(TLightStrings& list, QByteArrayView line, QString (*decode)(QByteArrayView))
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.contains('\r')) {
+        QByteArray kept = line.toByteArray();
+        kept.replace("\r", "");
+        list.Add(decode(kept));
+    } else {
+        list.Add(decode(line));
+    }
+}
+
+} // namespace
+
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("ファイルを開けません: %1\r\n%2").arg(path, file.errorString()));
+    openForReading(file);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("ファイルを読み込めません: %1\r\n%2").arg(path, file.errorString()));
+        readFailed(file);
     return bytes;
 }
 
@@ -309,7 +375,24 @@ QByteArray ReadWholeFile(const QString& path)
 void TLightStrings::LoadFromFile(const QString& fileName)
 {
     Clear();
-    LoadLines(ReadWholeFile(fileName), DecodeCp932);
+    QFile file(fileName);
+    openForReading(file);
+    if (file.isSequential()) { // a pipe cannot be read twice
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            readFailed(file);
+        LoadLines(bytes, DecodeCp932);
+        return;
+    }
+    // A year file may hold a million lines: it is read in blocks, twice, so that neither the whole
+    // file nor a list longer than its lines is ever held. The first pass only counts the lines.
+    qsizetype lines = 0;
+    readLines(file, [&lines](QByteArrayView) { ++lines; });
+    SetCapacity(static_cast<int>(std::min<qsizetype>(lines, MaxListSize)));
+    if (!file.seek(0))
+        readFailed(file);
+    readLines(file, [this](QByteArrayView line) { addFileLine(*this, line, DecodeCp932); });
+    SetCapacity(FCount);
 }
 
 void TLightStrings::LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView))
@@ -317,26 +400,12 @@ void TLightStrings::LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView
     const qsizetype eof = bytes.indexOf('\x1a');
     if (eof >= 0)
         bytes.truncate(eof);
-    SetCapacity(static_cast<int>(std::min<qsizetype>(bytes.size() / 28, MaxListSize)));
-    // LF, CR and 1A never occur inside a code page 932 or UTF-8 character, so lines are cut on the bytes.
     const QByteArrayView all(bytes);
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0)
-            end = all.size();
-        QByteArrayView line = all.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.contains('\r')) {
-            QByteArray kept = line.toByteArray();
-            kept.replace("\r", "");
-            Add(decode(kept));
-        } else {
-            Add(decode(line));
-        }
-        start = end + 1;
-    }
+    const qsizetype lines = all.count('\n') + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
+    SetCapacity(static_cast<int>(std::min<qsizetype>(lines, MaxListSize)));
+    const qsizetype done = cutLines(all, [&](QByteArrayView line) { addFileLine(*this, line, decode); });
+    if (done < all.size())
+        addFileLine(*this, all.sliced(done), decode);
     SetCapacity(FCount);
 }
 

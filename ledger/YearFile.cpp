@@ -128,21 +128,21 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
         fresh.fiscalYear = fresh.periodStart[fresh.startMonth].year();
     fresh.bookTitle = BookTitleForMode(fresh.bookMode);
 
-    // Entry lines are converted and checked, book lines moved to their lists, all else dropped,
-    // in one pass so that a large file is not shifted line by line.
+    // Entry lines are converted and checked, book lines moved to their lists, all else dropped, in
+    // one pass that gathers the entry lines at the front of the list, so that a large file is neither
+    // shifted line by line nor held twice.
     const QString& title = fresh.bookTitle;
     // Only the two known modes rename the main book of older lines.
     const QString otherTitle = fresh.bookMode == static_cast<int>(BookMode::Cash)        ? AllowanceBookTitle
                              : fresh.bookMode == static_cast<int>(BookMode::Allowance) ? CashBookTitle
                                                    : QString();
-    TLightStrings entries;
-    entries.SetCapacity(fresh.dataLines.Count());
-    std::vector<int> fileLine; // 1-based line number in the file of each entry line
-    fileLine.reserve(static_cast<size_t>(fresh.dataLines.Count()));
-    fresh.parsed.reserve(fresh.dataLines.Count());
+    TLightStrings& lines = fresh.dataLines;
+    const int fileLines = lines.Count();
+    fresh.parsed.reserve(fileLines);
+    int kept = 0;
     LineFields s;
-    for (int i = 0; i < fresh.dataLines.Count(); ++i) {
-        const QString& line = fresh.dataLines[i];
+    for (int i = 0; i < fileLines; ++i) {
+        const QString line = lines[i];
         SplitLine(line, s);
         if (s[0].startsWith(u'd')) {
             std::array<QStringView, EntryFieldCount> fields = s.f;
@@ -163,13 +163,22 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
             if (changed) {
                 LineFields rebuilt;
                 rebuilt.f = fields;
-                entries.Add(JoinEntryFields(rebuilt));
-                SplitLine(entries[entries.Count() - 1], s);
-            } else {
-                entries.Add(line);
+                lines.Put(kept, JoinEntryFields(rebuilt));
+                SplitLine(lines[kept], s);
+            } else if (kept != i) {
+                lines.Put(kept, line);
             }
-            fresh.parsed.appendLine(entries[entries.Count() - 1], s);
-            fileLine.push_back(i + 1);
+            // Every date and amount the recalculation reads is checked before anything is replaced;
+            // this parse is the one the recalculation then uses. The balance field is not among them:
+            // the recalculation below writes it anew.
+            fresh.parsed.appendLine(lines[kept], s);
+            const ParsedLine& p = fresh.parsed[kept];
+            if (!p.dateOk || !p.incomeOk || !p.expenseOk) {
+                dateField(path, i + 1, EntryFieldName(F_Date), s[F_Date]);
+                for (int f : {F_Income, F_Expense})
+                    amountField(path, i + 1, EntryFieldName(f), s[f]);
+            }
+            ++kept;
         } else if (s[0].startsWith(u'z')) {
             if (s[1] == BookKind::Petty)
                 fresh.pettyNotes.Add(line);
@@ -177,23 +186,9 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
                 fresh.bankNotes.Add(line);
         }
     }
-    entries.SetCapacity(entries.Count());
-    fresh.dataLines = std::move(entries);
-
-    // Every date and amount the recalculation reads is checked before anything is replaced; the
-    // parse, made as the lines were taken, is the one the recalculation then uses. The balance field
-    // is not among them: the recalculation below writes it anew.
-    fresh.parsed.sync(fresh.dataLines);
-    for (int i = 0; i < fresh.dataLines.Count(); ++i) {
-        const ParsedLine& p = fresh.parsed[i];
-        if (p.dateOk && p.incomeOk && p.expenseOk)
-            continue;
-        SplitLine(fresh.dataLines[i], s);
-        const int lineNo = fileLine[static_cast<size_t>(i)];
-        dateField(path, lineNo, EntryFieldName(F_Date), s[F_Date]);
-        for (int f : {F_Income, F_Expense})
-            amountField(path, lineNo, EntryFieldName(f), s[f]);
-    }
+    lines.SetCount(kept);
+    lines.SetCapacity(kept);
+    fresh.parsed.sync(lines);
 
     fresh.currentMonth = ctx.today.month();
     fresh.ClearMonthFigures();

@@ -190,6 +190,34 @@ TEST(LightStringsFile, LineBreakRules)
     }
 }
 
+// The reader takes a file in blocks of 64 KB: lines, line breaks and characters cut between two blocks
+// must read as if the file were taken whole.
+TEST(LightStringsFile, LinesCutBetweenReadBlocks)
+{
+    TempDir t;
+    const QByteArray kanji("\x8c\xbb\x8b\xe0", 4); // 現金
+    QStringList want;
+    QByteArray bytes;
+    // The first line's CR ends the first block and its LF starts the second.
+    want << QString(65535, u'a');
+    bytes += QByteArray(65535, 'a') + "\r\n";
+    for (int k = 0; k < 400; ++k) {
+        // Odd lengths, so that double-byte characters straddle block ends too; one line longer than a block.
+        const int n = k == 200 ? 40000 : k * 37 % 1001;
+        want << QString(n, QChar(u'現')).replace(QStringLiteral("現現"), QStringLiteral("現金")) + u'x';
+        for (int i = 0; i < n; i += 2)
+            bytes += i + 1 < n ? kanji : kanji.left(2);
+        bytes += k % 3 == 0 ? "x\n" : "x\r\n";
+    }
+    bytes += "\x1a" "after the end\r\n";
+    TLightStrings l;
+    l.LoadFromFile(t.write("blocks.txt", bytes));
+    ASSERT_EQ(l.Count(), want.size());
+    EXPECT_EQ(l.Capacity(), l.Count());
+    for (int i = 0; i < l.Count(); ++i)
+        ASSERT_EQ(l[i], want[i]) << "line " << i;
+}
+
 TEST(LightStringsFile, ByteOrderMarkIsNotRecognised)
 {
     TempDir t;

@@ -213,6 +213,9 @@ TEST_F(YearFileTest, UnreadableValuesRefuseTheFileAndKeepTheOpenLedger)
     const Case cases[] = {
         {good + "d04=,2013/04/31,1,c,t,0,300,,Main,x,Main,x,\r\n" + Tail(2013, 4, "g,0,4,1,2013,"), u"2 行目の日付「2013/04/31」"},
         {good + "d04=,2013/04/11,1,c,t,1x,0,,Main,x,Main,x,\r\n" + Tail(2013, 4, "g,0,4,1,2013,"), u"2 行目の収入「1x」"},
+        // Book lines and dropped lines before it count in the line number.
+        {Sjis("z,小口,A,1,\r\nx,garbage\r\n") + good + "d04=,2013/04/11,1,c,t,0,3-,,Main,x,Main,x,\r\n"
+             + Tail(2013, 4, "g,0,4,1,2013,"), u"4 行目の支出「3-」"},
         {good + Tail(2013, 4, "g,0,4,1,2013,").replace("2013/05/31", "2013-05-31"), u"6 行目の5月の終了日「2013-05-31」"},
         {good + Tail(2013, 4, "g,1.2.3,4,1,2013,"), u"14 行目の前年度繰越「1.2.3」"},
     };
