@@ -313,10 +313,15 @@ void openForReading(QFile& file)
 template <class Line>
 qsizetype cutLines(QByteArrayView bytes, Line&& line)
 {
-    qsizetype start = 0;
-    for (qsizetype end; (end = bytes.indexOf('\n', start)) >= 0; start = end + 1)
-        line(bytes.sliced(start, end - start));
-    return start;
+    // memchr: a view's general search costs more than the short lines it looks through.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* start = begin;
+    while (const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)))) {
+        line(QByteArrayView(start, lf));
+        start = lf + 1;
+    }
+    return start - begin;
 }
 
 // Hands every line of the file to `line`, read block by block from the start; Ctrl-Z ends the text.
@@ -350,7 +355,7 @@ void addFileLine(TLightStrings& list, QByteArrayView line, QString (*decode)(QBy
 {
     if (line.endsWith('\r'))
         line.chop(1);
-    if (line.contains('\r')) {
+    if (std::memchr(line.data(), '\r', static_cast<size_t>(line.size()))) {
         QByteArray kept = line.toByteArray();
         kept.replace("\r", "");
         list.Add(decode(kept));
