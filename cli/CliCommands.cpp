@@ -179,6 +179,12 @@ int HelpOrVersion(const QStringList& args, CliStreams io)
     return 0;
 }
 
+bool IsDrawingCommand(const QStringList& args)
+{
+    const qsizetype at = args.size() >= 2 && args[0] == u"--today" ? 2 : 0;
+    return args.size() > at && (args[at] == u"render" || args[at] == u"print");
+}
+
 int RunCli(QStringList args, CliStreams io)
 {
     QDate today = QDate::currentDate();

@@ -9,6 +9,9 @@ struct CliStreams {
     QTextStream& err;
 };
 
+// True when the arguments ask for a command that draws and so needs the GUI library: render, print.
+bool IsDrawingCommand(const QStringList& args);
+
 // Exit codes: 0 success, 1 a file that cannot be read, written or is refused, 2 a usage error.
 int RunCli(QStringList args, CliStreams io);
 

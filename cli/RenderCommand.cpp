@@ -1,19 +1,25 @@
 #include "cli/RenderCommand.h"
 
 #include "cli/CliSupport.h"
+#include "cli/PrintCommand.h"
+#include "common/Dates.h"
 #include "common/Errors.h"
+#include "common/Formats.h"
 #include "print/logic/FieldCursor.h"
 #include "print/logic/StyleFile.h"
 #include "print/render/PrintJob.h"
 #include "print/render/Pictures.h"
+#include "print/render/StyleFonts.h"
 #include "print/render/StyleRenderer.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStringConverter>
 
 namespace {
 
@@ -37,12 +43,56 @@ RenderTarget targetFor(bool preview, int dpi)
     return t;
 }
 
+// The offscreen platform remarks on a missing runtime folder; the drawing commands use none, and their
+// standard error carries only their own messages.
+void quietPlatformRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, message) << '\n';
+}
+
 } // namespace
 
-bool IsDrawingCommand(const QStringList& args)
+int RunDrawingProgram(int argc, char** argv)
 {
-    const qsizetype at = args.size() >= 2 && args[0] == u"--today" ? 2 : 0;
-    return args.size() > at && (args[at] == u"render" || args[at] == u"print");
+    // Drawing needs fonts, and so the GUI library; it runs without a screen.
+    qInstallMessageHandler(quietPlatformRemarks);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    PrepareStyleFonts();
+    SetProgramFormats();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    int code = HelpOrVersion(args, {out, err});
+    if (code >= 0) {
+        // answered
+    } else if (!IsDrawingCommand(args)) {
+        code = RunCli(args, {out, err});
+    } else {
+        QDate today = QDate::currentDate();
+        bool todayRead = true;
+        if (args[0] == u"--today") {
+            todayRead = TryParseShortDate(args[1], today);
+            args.remove(0, 2);
+        }
+        if (!todayRead) {
+            err << "日付は yyyy/mm/dd で指定してください\n";
+            code = 2;
+        } else if (args[0] == u"print") {
+            code = PrintCommand(args, today, {out, err});
+        } else {
+            code = RenderCommand(args, {out, err});
+        }
+    }
+    out.flush();
+    err.flush();
+    return code;
 }
 
 int RenderCommand(const QStringList& args, CliStreams io)

@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-// True when the arguments ask for a command that draws and so needs the GUI library.
-bool IsDrawingCommand(const QStringList& args);
+// zenicho5-cli-draw: the drawing commands (render, print) on zenicho5-cli's arguments, with the GUI
+// library and the templates' fonts; returns the exit code.
+int RunDrawingProgram(int argc, char** argv);
 // args from the command word on: render STYLE --out FILE [--side 0|1] [--dpi N] [--preview]
 int RenderCommand(const QStringList& args, CliStreams io);
