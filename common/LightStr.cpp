@@ -314,10 +314,15 @@ template <class Line>
 qsizetype cutLines(QByteArrayView bytes, Line&& line)
 {
     // memchr: a view's general search costs more than the short lines it looks through.
+    if (bytes.isEmpty())
+        return 0;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* start = begin;
-    while (const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)))) {
+    while (start < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+        if (!lf)
+            break;
         line(QByteArrayView(start, lf));
         start = lf + 1;
     }
@@ -355,7 +360,7 @@ void addFileLine(TLightStrings& list, QByteArrayView line, QString (*decode)(QBy
 {
     if (line.endsWith('\r'))
         line.chop(1);
-    if (std::memchr(line.data(), '\r', static_cast<size_t>(line.size()))) {
+    if (!line.isEmpty() && std::memchr(line.data(), '\r', static_cast<size_t>(line.size()))) {
         QByteArray kept = line.toByteArray();
         kept.replace("\r", "");
         list.Add(decode(kept));
