@@ -1,6 +1,7 @@
 #include "ledger/ParsedLines.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/Dates.h"
 
@@ -57,8 +58,12 @@ int ParsedLines::bookId(QStringView kind, QStringView name)
 void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
 {
     p.pin = text;
-    p.fieldCount = s.count;
-    p.plain = RebuildsUnchanged(text, s);
+    p.isShort = s.count <= 9;
+    const qsizetype balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
+    // A balance too long or too far in for the small fields is rewritten by a rebuild, which gives the
+    // same text.
+    p.plain = RebuildsUnchanged(text, s) && balancePos <= std::numeric_limits<int32_t>::max()
+           && s[F_Balance].size() <= std::numeric_limits<uint8_t>::max();
     p.own = bookId(s[F_NoteKind], s[F_NoteName]);
     const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
     p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
@@ -83,20 +88,20 @@ void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
     char16_t canonical[24];
     p.balanceCanonical = p.balanceOk && !s[F_Balance].isEmpty()
                       && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
-    p.balancePos = s[F_Balance].data() ? s[F_Balance].data() - text.constData() : 0;
-    p.balanceLen = s[F_Balance].size();
+    p.balancePos = p.plain ? static_cast<int32_t>(balancePos) : 0;
+    p.balanceLen = p.plain ? static_cast<uint8_t>(s[F_Balance].size()) : 0;
 }
 
 void ParsedLines::parse(int i, const QString& text)
 {
     ParsedLine& p = m_lines[static_cast<size_t>(i)];
     const int oldOwn = p.own, oldPartner = p.partner;
-    const bool wasShort = p.fieldCount <= 9;
+    const bool wasShort = p.isShort;
     LineFields s;
     SplitLine(text, s);
     fill(p, text, s);
     m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
-    if (p.own != oldOwn || p.partner != oldPartner || wasShort != (p.fieldCount <= 9))
+    if (p.own != oldOwn || p.partner != oldPartner || wasShort != p.isShort)
         m_membersDirty = true;
 }
 
@@ -161,7 +166,7 @@ void ParsedLines::sync(const TLightStrings& lines)
         m_members[static_cast<size_t>(p.own)].push_back(i);
         if (p.partner != p.own)
             m_members[static_cast<size_t>(p.partner)].push_back(i);
-        if (p.fieldCount <= 9)
+        if (p.isShort)
             m_short.push_back(i);
     }
     m_membersDirty = false;
@@ -174,13 +179,13 @@ const std::vector<int>& ParsedLines::members(int book)
     return m_members[static_cast<size_t>(book)];
 }
 
-void ParsedLines::balanceRewritten(int i, const QString& text, Currency balance, qsizetype balanceLen)
+void ParsedLines::balanceRewritten(int i, const QString& text, Currency balance, int balanceLen)
 {
     ParsedLine& p = m_lines[static_cast<size_t>(i)];
     p.pin = text;
     p.balance = balance;
     p.balanceCanonical = true;
-    p.balanceLen = balanceLen;
+    p.balanceLen = static_cast<uint8_t>(balanceLen);
     p.balanceOk = true;
     m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
 }

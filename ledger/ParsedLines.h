@@ -9,23 +9,24 @@
 #include <QString>
 #include <vector>
 
+// Kept small: a big year holds one for every line.
 struct ParsedLine {
-    QString pin;         // shares the line's text, so its buffer stays alive and unchanged
-    int own = -1;        // book ids of fields 8/9 and 10/11
+    QString pin;          // shares the line's text, so its buffer stays alive and unchanged
+    int own = -1;         // book ids of fields 8/9 and 10/11
     int partner = -1;
-    int fieldCount = 0;
-    int day = 0;         // Julian day of field 1 (a four-digit year keeps it far inside an int)
-    bool plain = false;  // exactly twelve fields that a rebuild would give back unchanged
+    int day = 0;          // Julian day of field 1 (a four-digit year keeps it far inside an int)
+    int32_t balancePos = 0; // where field 7 stands in the text (plain lines only)
+    Currency income;
+    Currency expense;
+    Currency balance;
+    uint8_t balanceLen = 0; // its length (plain lines only)
+    bool isShort = false; // nine fields or fewer
+    bool plain = false;   // exactly twelve fields that a rebuild would give back unchanged
     bool dateOk = false;
     bool incomeOk = false;
     bool expenseOk = false;
     bool balanceOk = false;
     bool balanceCanonical = false; // field 7 reads exactly AmountToText(balance)
-    Currency income;
-    Currency expense;
-    Currency balance;
-    qsizetype balancePos = 0; // where field 7 stands in the text
-    qsizetype balanceLen = 0;
 };
 
 class ParsedLines {
@@ -44,8 +45,8 @@ public:
     const std::vector<int>& shortLines() const { return m_short; }
     // A small number for the book (kind, name), the same for every line of that book.
     int bookId(QStringView kind, QStringView name);
-    // Line i was rewritten by changing only field 7 to `balanceLen` characters.
-    void balanceRewritten(int i, const QString& text, Currency balance, qsizetype balanceLen);
+    // Line i was rewritten by changing only field 7 to `balanceLen` (at most 24) characters.
+    void balanceRewritten(int i, const QString& text, Currency balance, int balanceLen);
     // Every change since the last sync() was reported through balanceRewritten().
     void changesReported(const TLightStrings& lines) { m_version = lines.Version(); }
 
