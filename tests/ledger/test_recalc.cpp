@@ -131,6 +131,16 @@ TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,300,現金,現金出納帳,現金,現金出納帳,");
 }
 
+TEST_F(RecalcTest, ABalanceFieldOfAnyLengthIsRewritten)
+{
+    const QString tail = QStringLiteral(",現金,現金出納帳,現金,現金出納帳,");
+    ld.dataLines.Add("d04=,2013/04/10,0,c,t,300,0," + QString(300, u'0') + "7" + tail);
+    ld.dataLines.Add("d04=,2013/04/11,0,c,t,0,100,300" + tail);
+    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    EXPECT_EQ(ld.dataLines[0], "d04=,2013/04/10,0,c,t,300,0,300" + tail);
+    EXPECT_EQ(ld.dataLines[1], "d04=,2013/04/11,0,c,t,0,100,200" + tail);
+}
+
 // Only a line that is exactly its twelve fields, each followed by a comma, has its balance replaced in
 // place; any other is rebuilt from its fields.
 TEST(LineFields, RebuildsUnchangedOnlyForTwelvePlainFields)
