@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <map>
+#include <tuple>
 #include <random>
 
 TLightStrings GenerateYearLines(const YearShape& shape)
@@ -66,24 +67,48 @@ TLightStrings GenerateYearLines(const YearShape& shape)
     return lines;
 }
 
-const QString& BenchYearFile(int entries, int books)
+namespace {
+
+QTemporaryDir& benchFolder()
 {
     static QTemporaryDir dir;
-    static std::map<std::pair<int, int>, QString> files;
-    auto it = files.find({entries, books});
+    return dir;
+}
+
+// The generated lines of a shape, written once per shape and kind; `save` opens and saves the file as
+// the program does.
+const QString& generatedYear(int entries, int books, bool save)
+{
+    static std::map<std::tuple<int, int, bool>, QString> files;
+    auto it = files.find({entries, books, save});
     if (it == files.end()) {
         YearShape shape;
         shape.entries = entries;
         shape.pettyBooks = books / 2;
         shape.bankBooks = books - books / 2;
-        const QString path = dir.filePath(QStringLiteral("year%1x%2.exv").arg(entries).arg(books));
+        const QString path = benchFolder().filePath(
+            QStringLiteral("year%1x%2%3.exv").arg(entries).arg(books).arg(save ? QLatin1String() : QLatin1String("-unsaved")));
         GenerateYearLines(shape).SaveToFile(path);
-        LedgerData ld;
-        LoadYearFile(ld, path);
-        WriteYearFile(ld, path);
-        it = files.emplace(std::pair(entries, books), path).first;
+        if (save) {
+            LedgerData ld;
+            LoadYearFile(ld, path);
+            WriteYearFile(ld, path);
+        }
+        it = files.emplace(std::tuple(entries, books, save), path).first;
     }
     return it->second;
+}
+
+} // namespace
+
+const QString& BenchYearFile(int entries, int books)
+{
+    return generatedYear(entries, books, true);
+}
+
+const QString& BenchYearFileWithoutBalances(int entries, int books)
+{
+    return generatedYear(entries, books, false);
 }
 
 LedgerData LoadBenchYear(int entries, int books)

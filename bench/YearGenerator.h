@@ -19,5 +19,7 @@ TLightStrings GenerateYearLines(const YearShape& shape);
 // The benchmarks' year: `entries` entries over `books` books (half petty-cash, half bank), generated
 // once per shape and saved by the program, so that it holds what a real year file holds.
 const QString& BenchYearFile(int entries, int books = 20);
-// That year opened as the program opens it.
+// The same year as another program may write it: every balance field empty.
+const QString& BenchYearFileWithoutBalances(int entries, int books = 20);
+// The first year opened as the program opens it.
 LedgerData LoadBenchYear(int entries, int books = 20);

@@ -1,5 +1,6 @@
 // Load, save, one recalculation, the book balance figures and the ledger listing of large synthetic year files.
 #include "bench/YearGenerator.h"
+#include "cli/CliCommands.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Entries.h"
 #include "ledger/Recalc.h"
@@ -112,8 +113,24 @@ void BM_StoreAndRelist(benchmark::State& state)
     }
 }
 
+// The whole headless path of `zenicho5-cli balances` on a year written by another program, whose balance
+// fields are empty: read, convert, every book recalculated and every line written once, rows printed.
+void BM_CliBalances(benchmark::State& state)
+{
+    const QString& path = BenchYearFileWithoutBalances(static_cast<int>(state.range(0)));
+    const QStringList args{QStringLiteral("balances"), path, QStringLiteral("--month"), QStringLiteral("4")};
+    QString outText, errText;
+    for (auto _ : state) {
+        outText.clear();
+        QTextStream out(&outText), err(&errText);
+        const int code = RunCli(args, {out, err});
+        benchmark::DoNotOptimize(code);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_CliBalances)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreAndRelist)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
