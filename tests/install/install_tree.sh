@@ -8,7 +8,7 @@ trap 'pkill -P $$ 2>/dev/null || true; rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/zenicho5 bin/tallycoin bin/sheetrun bin/zenicho5-cli \
+for f in bin/zenicho5 bin/tallycoin bin/sheetrun bin/zenicho5-cli bin/zenicho5-cli-draw \
          share/zenicho5/cldata/kamoku1.dat "share/zenicho5/style/金種計算A4.sle" share/zenicho5/images/bar1.bmp \
          share/applications/org.zenicho5.Zenicho5.desktop share/applications/org.zenicho5.Tallycoin.desktop \
          share/icons/hicolor/scalable/apps/org.zenicho5.Zenicho5.svg \
