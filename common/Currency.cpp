@@ -2,6 +2,8 @@
 
 #include "common/Errors.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 bool TryTextToAmount(QStringView text, Currency& out)
@@ -25,35 +27,37 @@ bool TryTextToAmount(QStringView text, Currency& out)
     }
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t whole = 0;
-    int digits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        whole = whole * 10 + (text[i].unicode() - u'0');
+    const qsizetype wholeStart = i;
+    for (; i < n; ++i) {
+        const unsigned d = text[i].unicode() - u'0'; // a character below '0' wraps past 9
+        if (d > 9)
+            break;
+        whole = whole * 10 + d;
         if (whole > limit / Currency::Scale)
             return false;
-        ++i;
-        ++digits;
     }
+    qsizetype digits = i - wholeStart;
     uint64_t frac = 0;
-    int fracDigits = 0;
+    qsizetype fracDigits = 0;
     bool roundUp = false;
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            const int d = text[i].unicode() - u'0';
+        for (; i < n; ++i, ++fracDigits) {
+            const unsigned d = text[i].unicode() - u'0';
+            if (d > 9)
+                break;
             if (fracDigits < 4)
                 frac = frac * 10 + d;
             else if (fracDigits == 4)
                 roundUp = d >= 5;
-            ++fracDigits;
-            ++digits;
-            ++i;
         }
+        digits += fracDigits;
     }
     if (i != n || digits == 0)
         return false;
-    for (int k = fracDigits; k < 4; ++k)
-        frac *= 10;
-    uint64_t raw = whole * Currency::Scale + frac + (roundUp ? 1 : 0);
+    static constexpr uint64_t scaleOfDigits[] = {10000, 1000, 100, 10, 1};
+    frac *= scaleOfDigits[std::min<qsizetype>(fracDigits, 4)];
+    const uint64_t raw = whole * Currency::Scale + frac + (roundUp ? 1 : 0);
     if (raw > limit)
         return false;
     out = Currency::fromRaw(negative ? -static_cast<int64_t>(raw) : static_cast<int64_t>(raw));
@@ -75,30 +79,32 @@ static uint64_t magnitude(int64_t v)
 
 int AmountToChars(Currency amount, char16_t* buf)
 {
-    uint64_t m = magnitude(amount.raw());
+    // Written backwards from the end of a scratch buffer: the fraction without its trailing zeros,
+    // then the whole units, then the sign.
     char16_t tmp[24];
-    int n = 0;
+    char16_t* const end = tmp + std::size(tmp);
+    char16_t* p = end;
+    uint64_t m = magnitude(amount.raw());
     uint64_t frac = m % Currency::Scale;
-    int fracDigits = 4;
-    while (frac != 0 && frac % 10 == 0) {
-        frac /= 10;
-        --fracDigits;
-    }
-    if (frac != 0) {
-        for (int k = 0; k < fracDigits; ++k, frac /= 10)
-            tmp[n++] = static_cast<char16_t>(u'0' + frac % 10);
-        tmp[n++] = u'.';
-    }
     m /= Currency::Scale;
+    if (frac != 0) {
+        int fracDigits = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --fracDigits;
+        }
+        for (int k = 0; k < fracDigits; ++k, frac /= 10)
+            *--p = static_cast<char16_t>(u'0' + frac % 10);
+        *--p = u'.';
+    }
     do {
-        tmp[n++] = static_cast<char16_t>(u'0' + m % 10);
+        *--p = static_cast<char16_t>(u'0' + m % 10);
         m /= 10;
     } while (m != 0);
-    int len = 0;
     if (amount.raw() < 0)
-        buf[len++] = u'-';
-    while (n > 0)
-        buf[len++] = tmp[--n];
+        *--p = u'-';
+    const int len = static_cast<int>(end - p);
+    std::copy(p, end, buf);
     return len;
 }
 

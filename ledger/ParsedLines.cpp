@@ -7,6 +7,18 @@
 
 namespace {
 
+// The names, dates and amounts compared here are a few characters long: a loop in place costs less
+// than the library's general comparison.
+bool same(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // FNV-1a over the UTF-16 units of kind and name: book names are a few characters long.
 size_t bookHash(QStringView kind, QStringView name)
 {
@@ -40,7 +52,7 @@ int ParsedLines::bookId(QStringView kind, QStringView name)
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask; !m_slots.empty() && m_slots[i] >= 0; i = (i + 1) & mask) {
         const Book& b = m_books[static_cast<size_t>(m_slots[i])];
-        if (b.hash == hash && b.name == name && b.kind == kind)
+        if (b.hash == hash && same(b.name, name) && same(b.kind, kind))
             return m_slots[i];
     }
     const int id = static_cast<int>(m_books.size());
@@ -65,11 +77,11 @@ void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
     p.plain = RebuildsUnchanged(text, s) && balancePos <= std::numeric_limits<int32_t>::max()
            && s[F_Balance].size() <= std::numeric_limits<uint8_t>::max();
     p.own = bookId(s[F_NoteKind], s[F_NoteName]);
-    const bool ordinary = s[F_PartnerKind] == s[F_NoteKind] && s[F_PartnerName] == s[F_NoteName];
+    const bool ordinary = same(s[F_PartnerKind], s[F_NoteKind]) && same(s[F_PartnerName], s[F_NoteName]);
     p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
     const QStringView date = s[F_Date];
     constexpr qsizetype memo = std::size(decltype(m_lastDate){});
-    if (m_lastDay != 0 && date == QStringView(m_lastDate, memo)) {
+    if (m_lastDay != 0 && same(date, QStringView(m_lastDate, memo))) {
         p.dateOk = true;
         p.day = m_lastDay;
     } else {
@@ -87,7 +99,7 @@ void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
     // The shortest form is never empty; a balance not yet written needs no formatting to see that.
     char16_t canonical[24];
     p.balanceCanonical = p.balanceOk && !s[F_Balance].isEmpty()
-                      && s[F_Balance] == QStringView(canonical, AmountToChars(p.balance, canonical));
+                      && same(s[F_Balance], QStringView(canonical, AmountToChars(p.balance, canonical)));
     p.balancePos = p.plain ? static_cast<int32_t>(balancePos) : 0;
     p.balanceLen = p.plain ? static_cast<uint8_t>(s[F_Balance].size()) : 0;
 }
