@@ -27,15 +27,27 @@ std::vector<BookCarries> BookOrder(const LedgerData& ld)
 void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName)
 {
     std::vector<BookCarries> books = BookOrder(ld);
+    std::vector<std::pair<QString, QString>> walk;
+    walk.reserve(books.size() + 1);
+    for (const BookCarries& book : books)
+        walk.emplace_back(book.kind, book.name);
+    walk.emplace_back(noteKind, noteName);
     // A transfer is written once, by its book recalculated last, instead of once by each book.
     HeldBalances held(ld);
+    std::vector<MonthAmounts> carries;
     try {
-        for (BookCarries& book : books) {
-            TOTALCHECK(ld, 0, book.kind, book.name, &held);
-            book.monthCarry = ld.monthCarry;
+        if (RecalculateInOneWalk(ld, walk, held, carries)) {
+            for (size_t k = 0; k < books.size(); ++k)
+                books[k].monthCarry = carries[k];
+            ld.bookCarries = std::move(books);
+        } else {
+            for (BookCarries& book : books) {
+                TOTALCHECK(ld, 0, book.kind, book.name, &held);
+                book.monthCarry = ld.monthCarry;
+            }
+            ld.bookCarries = std::move(books);
+            TOTALCHECK(ld, 0, noteKind, noteName, &held);
         }
-        ld.bookCarries = std::move(books);
-        TOTALCHECK(ld, 0, noteKind, noteName, &held);
     } catch (...) {
         held.write();
         throw;

@@ -94,14 +94,13 @@ QDate dateAt(const LineFields& s, int index)
 }
 
 // Sets the carry of month m and of every later month of the fiscal year.
-void carryFrom(LedgerData& ld, int m, Currency q)
+void carryFrom(MonthAmounts& carry, int endMonth, int m, Currency q)
 {
     if (m < 1)
         return;
-    const int end = ld.endMonth();
     for (int c = m, k = 0; k < 12; c = c % 12 + 1, ++k) {
-        ld.monthCarry[c] = q;
-        if (c == end)
+        carry[c] = q;
+        if (c == endMonth)
             break;
     }
 }
@@ -152,18 +151,18 @@ public:
         m_last[static_cast<size_t>(month)] = index;
         m_q[static_cast<size_t>(month)] = q;
     }
-    void apply(LedgerData& ld) const
+    void apply(MonthAmounts& carry, int startMonth) const
     {
         int best = -1;
         Currency q;
         for (int k = 1; k <= 12; ++k) {
-            const int c = FiscalToCalendarMonth(k, ld.startMonth);
+            const int c = FiscalToCalendarMonth(k, startMonth);
             if (m_last[static_cast<size_t>(c)] > best) {
                 best = m_last[static_cast<size_t>(c)];
                 q = m_q[static_cast<size_t>(c)];
             }
             if (best >= 0)
-                ld.monthCarry[c] = q;
+                carry[c] = q;
         }
     }
 
@@ -171,6 +170,39 @@ private:
     std::array<int, 13> m_last{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::array<Currency, 13> m_q{};
 };
+
+// One book's walk through its lines: the running balance from its opening and the carries it leaves.
+class BookRun {
+public:
+    BookRun(int book, Currency opening) : m_book(book), m_opening(opening), m_q(opening) {}
+    // Line `index` of the book, in ledger order; false, with nothing changed, when the balance would
+    // leave the range of an amount.
+    bool add(const ParsedLine& p, int index, int month)
+    {
+        const bool own = p.own == m_book;
+        Currency delta;
+        if (!Currency::checkedSubtract(own ? p.income : p.expense, own ? p.expense : p.income, delta)
+            || !Currency::checkedAdd(m_q, delta, m_q))
+            return false;
+        m_carries.line(month, index, m_q);
+        return true;
+    }
+    int book() const { return m_book; }
+    Currency opening() const { return m_opening; }
+    Currency balance() const { return m_q; }
+    const CarryTracker& carries() const { return m_carries; }
+
+private:
+    int m_book;
+    Currency m_opening;
+    Currency m_q;
+    CarryTracker m_carries;
+};
+
+[[noreturn]] void outOfRange(int index)
+{
+    throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(index + 1));
+}
 
 // What a line too short to name its books gets appended: the main book, own and partner.
 QString mainBookSuffix(const LedgerData& ld)
@@ -225,6 +257,13 @@ void HeldBalances::hold(int line, Currency balance)
     m_held[static_cast<size_t>(line)] = true;
 }
 
+void HeldBalances::discard()
+{
+    m_balance.clear();
+    m_held.clear();
+    m_any = false;
+}
+
 void HeldBalances::write()
 {
     if (!m_any)
@@ -243,15 +282,13 @@ void HeldBalances::write()
     m_any = false;
 }
 
-void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
+namespace {
+
+// Lines of nine fields or fewer from stl on get the main book appended, whatever their book.
+void completeShortLines(LedgerData& ld, int stl, HeldBalances* held)
 {
     TLightStrings& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
-    const int count = lines.Count();
-    stl = std::max(stl, 0);
-    parsed.sync(lines);
-
-    // Lines of nine fields or fewer from stl on get the main book appended, whatever their book.
     const QString suffix = mainBookSuffix(ld);
     bool appended = false;
     for (int i : parsed.shortLines()) {
@@ -264,6 +301,18 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
     }
     if (appended)
         parsed.sync(lines);
+}
+
+} // namespace
+
+void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
+{
+    TLightStrings& lines = ld.dataLines;
+    ParsedLines& parsed = ld.parsed;
+    const int count = lines.Count();
+    stl = std::max(stl, 0);
+    parsed.sync(lines);
+    completeShortLines(ld, stl, held);
 
     const int book = parsed.bookId(notes, items);
     const std::vector<int>& members = parsed.members(book);
@@ -285,7 +334,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
 
     bool tracked = true;
     const PeriodMonthTable months(ld);
-    CarryTracker carries;
+    BookRun run(book, q);
     for (auto it = first; it != members.end(); ++it) {
         const int i = *it;
         const ParsedLine& p = parsed[i];
@@ -295,19 +344,15 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             amountAt(s, i, F_Expense);
             dateAt(s, i);
         }
-        const bool own = p.own == book;
-        Currency delta;
-        if (!Currency::checkedSubtract(own ? p.income : p.expense, own ? p.expense : p.income, delta)
-            || !Currency::checkedAdd(q, delta, q))
-            throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(i + 1));
-        const int day = p.day; // read before a rewrite touches the parse
+        if (!run.add(p, i, months.month(p.day)))
+            outOfRange(i);
         if (held)
-            held->hold(i, q);
+            held->hold(i, run.balance());
         else
-            tracked = writeBalance(lines, parsed, i, q) && tracked;
-        carries.line(months.month(day), i, q);
+            tracked = writeBalance(lines, parsed, i, run.balance()) && tracked;
     }
-    carries.apply(ld);
+    q = run.balance();
+    run.carries().apply(ld.monthCarry, ld.startMonth);
 
     if (tracked)
         parsed.changesReported(lines);
@@ -319,9 +364,84 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             SplitLine(lines[count - 1], s);
             dateAt(s, count - 1);
         }
-        carryFrom(ld, RecalcPeriodMonth(ld, QDate::fromJulianDay(last.day)), q);
+        carryFrom(ld.monthCarry, ld.endMonth(), RecalcPeriodMonth(ld, QDate::fromJulianDay(last.day)), q);
     }
     ld.currentCarry = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.monthCarry[ld.currentMonth] : Currency();
+}
+
+bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
+                          std::vector<MonthAmounts>& carries)
+{
+    TLightStrings& lines = ld.dataLines;
+    ParsedLines& parsed = ld.parsed;
+    parsed.sync(lines);
+    completeShortLines(ld, 0, &held);
+    const int count = lines.Count();
+    if (books.empty() || (count > 0 && !parsed[count - 1].dateOk))
+        return false;
+
+    // One run for each book; a book named twice runs once and writes its lines as its last place says.
+    std::vector<BookRun> runs;
+    std::vector<size_t> rank;          // of each run: the last place of its book in `books`
+    std::vector<int> runOfBook;        // by book id; -1 for a book not walked
+    std::vector<size_t> runOfPlace(books.size());
+    for (size_t k = 0; k < books.size(); ++k) {
+        const auto& [kind, name] = books[k];
+        const auto id = static_cast<size_t>(parsed.bookId(kind, name));
+        if (id >= runOfBook.size())
+            runOfBook.resize(id + 1, -1);
+        if (runOfBook[id] < 0) {
+            runOfBook[id] = static_cast<int>(runs.size());
+            runs.emplace_back(static_cast<int>(id), BookOpening(ld, kind, name));
+            rank.push_back(k);
+        }
+        rank[static_cast<size_t>(runOfBook[id])] = k;
+        runOfPlace[k] = static_cast<size_t>(runOfBook[id]);
+    }
+    const auto runOf = [&runOfBook](int book) {
+        return static_cast<size_t>(book) < runOfBook.size() ? runOfBook[static_cast<size_t>(book)] : -1;
+    };
+
+    const PeriodMonthTable months(ld);
+    for (int i = 0; i < count; ++i) {
+        const ParsedLine& p = parsed[i];
+        const int a = runOf(p.own);
+        const int b = p.partner != p.own ? runOf(p.partner) : -1;
+        if (a < 0 && b < 0)
+            continue;
+        // What cannot be read or summed is left to the book-by-book walk, which reports it where the
+        // program always has.
+        const int month = p.dateOk ? months.month(p.day) : 0;
+        if (!p.incomeOk || !p.expenseOk || !p.dateOk || (a >= 0 && !runs[static_cast<size_t>(a)].add(p, i, month))
+            || (b >= 0 && !runs[static_cast<size_t>(b)].add(p, i, month))) {
+            held.discard();
+            return false;
+        }
+        const int last = b < 0 || (a >= 0 && rank[static_cast<size_t>(a)] > rank[static_cast<size_t>(b)]) ? a : b;
+        held.hold(i, runs[static_cast<size_t>(last)].balance());
+    }
+
+    const int lastMonth = count > 0 ? RecalcPeriodMonth(ld, QDate::fromJulianDay(parsed[count - 1].day)) : 0;
+    std::vector<MonthAmounts> runCarries;
+    runCarries.reserve(runs.size());
+    for (const BookRun& run : runs) {
+        MonthAmounts carry = ld.monthCarry;
+        for (int m = 1; m <= 12; ++m)
+            carry[m] = run.opening();
+        run.carries().apply(carry, ld.startMonth);
+        if (count > 0)
+            carryFrom(carry, ld.endMonth(), lastMonth, run.balance());
+        runCarries.push_back(carry);
+    }
+    carries.clear();
+    for (size_t k = 0; k < books.size(); ++k)
+        carries.push_back(runCarries[runOfPlace[k]]);
+    const BookRun& current = runs[runOfPlace.back()];
+    ld.noteOpening = current.opening();
+    ld.noteBalance = current.balance();
+    ld.monthCarry = carries.back();
+    ld.currentCarry = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.monthCarry[ld.currentMonth] : Currency();
+    return true;
 }
 
 void RetagLines(LedgerData& ld)

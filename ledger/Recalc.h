@@ -3,6 +3,7 @@
 
 #include "ledger/LedgerData.h"
 
+#include <utility>
 #include <vector>
 
 // Opening balance of a book: the header value for the main book, the book line's whole number otherwise.
@@ -24,6 +25,8 @@ class HeldBalances {
 public:
     explicit HeldBalances(LedgerData& ld) : m_ld(ld) {}
     void hold(int line, Currency balance);
+    // Forgets every balance held.
+    void discard();
     // Writes every balance held into its line; call it also when a recalculation throws, so that the
     // lines hold what writing at once would have left in them.
     void write();
@@ -39,5 +42,14 @@ private:
 // noteOpening, noteBalance and currentCarry. Throws ConvertError on a date or amount it cannot read.
 // With `held` (only from line 0) the balances go there instead of into the lines.
 void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held = nullptr);
+
+// The books (kind, name) recalculated from line 0 as TOTALCHECK(ld, 0, kind, name, &held) one after the
+// other would, in one walk through the lines instead of one per book, so that a big year is read once
+// and in order. `carries` gets each book's month carries; `ld` keeps the figures of the last book.
+// `held` must hold nothing yet. False, with nothing held and nothing changed but the completion of
+// short lines, when a line of these books cannot be read or a balance leaves the range: TOTALCHECK
+// book by book then stops where the problem is.
+bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
+                          std::vector<MonthAmounts>& carries);
 // Re-derives field 0 of every line from its date and the period table.
 void RetagLines(LedgerData& ld);

@@ -331,24 +331,29 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
 
 namespace {
 
-// The rebuild of every book holds the balances back and writes each line once; the lines must end as
-// they would if every book wrote its own lines in turn, also when a book's recalculation fails
-// half-way.
+// The rebuild of every book walks the lines once and writes each line once; the lines and figures must
+// end as they would if every book were recalculated and wrote its own lines in turn, also when a line
+// cannot be read or a balance leaves the range half-way, where the error must be the same.
 TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
 {
-    const QString books[][2] = {{BookKind::Main, CashBookTitle}, {BookKind::Petty, "A"}, {BookKind::Bank, "B"}, {BookKind::Petty, "C"}};
+    // The last book has no book line: lines may name it, and it may be the book shown.
+    const QString books[][2] = {{BookKind::Main, CashBookTitle}, {BookKind::Petty, "A"}, {BookKind::Bank, "B"},
+                                {BookKind::Petty, "C"}, {BookKind::Bank, "X"}};
     std::mt19937 rng(11);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         LedgerData ld;
         SetFiscalYear(ld, 2013, 4);
         ld.openingBalance = Currency::fromYen(1000);
+        ld.currentMonth = 1 + pick(12);
         ld.pettyNotes.Add("z,小口,A,100,");
         ld.bankNotes.Add("z,預金,B,200,");
         ld.pettyNotes.Add("z,小口,C,0,");
+        if (round % 3 == 1)
+            ld.pettyNotes.Add("z,小口,A,100,"); // a book listed twice
         for (int i = 0; i < 30; ++i) {
-            const auto& own = books[pick(4)];
-            const auto& partner = pick(3) == 0 ? books[pick(4)] : own;
+            const auto& own = books[pick(5)];
+            const auto& partner = pick(3) == 0 ? books[pick(5)] : own;
             QString line = Entry(QDate(2013, 4, 1).addDays(pick(365)).toString("yyyy/MM/dd"), QString::number(pick(900)),
                                  "0", own[0], own[1], partner[0], partner[1]);
             switch (pick(8)) {
@@ -360,41 +365,59 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
             }
             ld.dataLines.Add(line);
         }
-        const bool overflow = round % 5 == 4;
-        if (overflow) { // the bank book fails at the second line, after the main and petty-cash books
+        bool broken = true;
+        if (round % 5 == 4) { // the bank book fails at the second line, after the main and petty-cash books
             ld.dataLines.Add(Entry("2014/03/30", "922337203685477", "0", BookKind::Bank, "B"));
             ld.dataLines.Add(Entry("2014/03/31", "922337203685477", "0", BookKind::Bank, "B"));
+        } else if (round % 7 == 3) { // an amount of the petty-cash book C that cannot be read
+            ld.dataLines.Put(pick(30), Entry("2013/06/01", "1x", "0", BookKind::Petty, "C"));
+        } else if (round % 7 == 5) { // the ledger's last date, which every book reads
+            ld.dataLines.Add(Entry("2013/06/01", "1", "0", BookKind::Bank, "X").replace("2013/06/01", "2013/06/31"));
+        } else {
+            broken = false;
         }
-        const auto& current = books[pick(4)];
+        const auto& current = books[pick(5)];
 
+        QStringList order{BookKind::Main + ':' + CashBookTitle};
+        for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes})
+            for (int b = 0; b < list->Count(); ++b)
+                order << Field((*list)[b], 1) + ':' + Field((*list)[b], 2);
         LedgerData inTurn = ld;
-        bool inTurnFailed = false;
+        std::vector<MonthAmounts> inTurnCarries;
+        QString inTurnError;
         try {
-            for (const auto& b : {books[0], books[1], books[3], books[2], current})
-                TOTALCHECK(inTurn, 0, b[0], b[1]);
-        } catch (const ConvertError&) {
-            inTurnFailed = true;
+            for (const QString& book : order) {
+                TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
+                inTurnCarries.push_back(inTurn.monthCarry);
+            }
+            TOTALCHECK(inTurn, 0, current[0], current[1]);
+        } catch (const ConvertError& e) {
+            inTurnError = e.message();
         }
-        bool failed = false;
+        QString error;
         try {
             RecalculateBooks(ld, current[0], current[1]);
-        } catch (const ConvertError&) {
-            failed = true;
+        } catch (const ConvertError& e) {
+            error = e.message();
         }
-        ASSERT_EQ(failed, overflow) << "round " << round;
-        ASSERT_EQ(inTurnFailed, overflow) << "round " << round;
+        ASSERT_EQ(!error.isEmpty(), broken) << "round " << round;
+        ASSERT_EQ(error, inTurnError) << "round " << round;
         ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
-        if (!overflow) {
-            EXPECT_EQ(ld.monthCarry, inTurn.monthCarry) << "round " << round;
-            EXPECT_EQ(ld.noteBalance, inTurn.noteBalance) << "round " << round;
-        }
+        if (broken)
+            continue;
+        ASSERT_EQ(ld.bookCarries.size(), inTurnCarries.size());
+        for (size_t k = 0; k < inTurnCarries.size(); ++k)
+            EXPECT_EQ(ld.bookCarries[k].monthCarry, inTurnCarries[k]) << "round " << round << " book " << k;
+        EXPECT_EQ(ld.monthCarry, inTurn.monthCarry) << "round " << round;
+        EXPECT_EQ(ld.noteOpening, inTurn.noteOpening) << "round " << round;
+        EXPECT_EQ(ld.noteBalance, inTurn.noteBalance) << "round " << round;
+        EXPECT_EQ(ld.currentCarry, inTurn.currentCarry) << "round " << round;
         // The next rebuild starts from what this one left.
-        if (!overflow) {
-            RecalculateBooks(ld, current[0], current[1]);
-            for (const auto& b : {books[0], books[1], books[3], books[2], current})
-                TOTALCHECK(inTurn, 0, b[0], b[1]);
-            ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
-        }
+        RecalculateBooks(ld, current[0], current[1]);
+        for (const QString& book : order)
+            TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
+        TOTALCHECK(inTurn, 0, current[0], current[1]);
+        ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
     }
 }
 
