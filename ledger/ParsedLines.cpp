@@ -112,7 +112,6 @@ void ParsedLines::parse(int i, const QString& text)
     LineFields s;
     SplitLine(text, s);
     fill(p, text, s);
-    m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
     if (p.own != oldOwn || p.partner != oldPartner || wasShort != p.isShort)
         m_membersDirty = true;
 }
@@ -120,13 +119,11 @@ void ParsedLines::parse(int i, const QString& text)
 void ParsedLines::reserve(int lines)
 {
     m_lines.reserve(static_cast<size_t>(lines));
-    m_ids.reserve(static_cast<size_t>(lines));
 }
 
 void ParsedLines::appendLine(const QString& line, const LineFields& split)
 {
     fill(m_lines.emplace_back(), line, split);
-    m_ids.push_back({line.constData(), line.size()});
     m_membersDirty = true;
 }
 
@@ -142,8 +139,7 @@ void ParsedLines::sync(const TLightStrings& lines)
         // line around them: only the changed stretch is parsed again.
         const size_t oldSize = m_lines.size();
         const auto same = [&](size_t oldIndex, size_t newIndex) {
-            const QString& text = lines[static_cast<int>(newIndex)];
-            return m_ids[oldIndex].data == text.constData() && m_ids[oldIndex].size == text.size();
+            return current(m_lines[oldIndex], lines[static_cast<int>(newIndex)]);
         };
         const size_t shorter = std::min(oldSize, newSize);
         size_t front = 0;
@@ -155,16 +151,13 @@ void ParsedLines::sync(const TLightStrings& lines)
         const auto oldFrom = static_cast<std::ptrdiff_t>(front);
         const auto oldTo = static_cast<std::ptrdiff_t>(oldSize - back);
         m_lines.erase(m_lines.begin() + oldFrom, m_lines.begin() + oldTo);
-        m_ids.erase(m_ids.begin() + oldFrom, m_ids.begin() + oldTo);
         const size_t added = newSize - back - front;
         m_lines.insert(m_lines.begin() + oldFrom, added, ParsedLine{});
-        m_ids.insert(m_ids.begin() + oldFrom, added, Identity{});
         m_membersDirty = true;
     }
     for (int i = 0; i < count; ++i) {
         const QString& text = lines[i];
-        const Identity& id = m_ids[static_cast<size_t>(i)];
-        if (id.data != text.constData() || id.size != text.size())
+        if (!current(m_lines[static_cast<size_t>(i)], text))
             parse(i, text);
     }
     if (!m_membersDirty)
@@ -199,5 +192,4 @@ void ParsedLines::balanceRewritten(int i, const QString& text, Currency balance,
     p.balanceCanonical = true;
     p.balanceLen = static_cast<uint8_t>(balanceLen);
     p.balanceOk = true;
-    m_ids[static_cast<size_t>(i)] = {p.pin.constData(), p.pin.size()};
 }

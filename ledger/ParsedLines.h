@@ -54,12 +54,13 @@ private:
     void parse(int i, const QString& text);
     void fill(ParsedLine& p, const QString& text, const LineFields& s);
 
-    struct Identity {
-        const QChar* data = nullptr;
-        qsizetype size = -1;
-    };
+    // The parse belongs to `text` when it pins the very same buffer (a pinned buffer cannot be freed and
+    // reused for another line); a parse not made yet (own -1) belongs to nothing.
+    static bool current(const ParsedLine& p, const QString& text)
+    {
+        return p.own >= 0 && p.pin.constData() == text.constData() && p.pin.size() == text.size();
+    }
     std::vector<ParsedLine> m_lines;
-    std::vector<Identity> m_ids; // compact copy of each pin's identity for the quick check in sync()
     std::vector<std::vector<int>> m_members;
     std::vector<int> m_short;
     bool m_membersDirty = true;
