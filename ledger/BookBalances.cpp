@@ -32,7 +32,8 @@ void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& no
     for (const BookCarries& book : books)
         walk.emplace_back(book.kind, book.name);
     walk.emplace_back(noteKind, noteName);
-    // A transfer is written once, by its book recalculated last, instead of once by each book.
+    // All books in one walk through the lines where it can be; either way a transfer is written once,
+    // by its book recalculated last, instead of once by each book.
     HeldBalances held(ld);
     std::vector<MonthAmounts> carries;
     try {

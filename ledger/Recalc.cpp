@@ -375,9 +375,10 @@ bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, Q
     TLightStrings& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
     parsed.sync(lines);
-    completeShortLines(ld, 0, &held);
     const int count = lines.Count();
-    if (books.empty() || (count > 0 && !parsed[count - 1].dateOk))
+    // Short lines are completed by each book's walk in turn, and a line may belong to a book only once
+    // completed twice: that order is left to the books one by one.
+    if (books.empty() || !parsed.shortLines().empty() || (count > 0 && !parsed[count - 1].dateOk))
         return false;
 
     // One run for each book; a book named twice runs once and writes its lines as its last place says.

@@ -46,10 +46,11 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
 // The books (kind, name) recalculated from line 0 as TOTALCHECK(ld, 0, kind, name, &held) one after the
 // other would, in one walk through the lines instead of one per book, so that a big year is read once
 // and in order. `carries` gets each book's month carries; `ld` keeps the figures of the last book.
-// `held` must hold nothing yet. False, with nothing held and nothing changed but the completion of
-// short lines, when a line of these books cannot be read or a balance leaves the range: TOTALCHECK
-// book by book then stops where the problem is.
+// `held` must hold nothing yet. False, with nothing held or changed, when a line is too short to name
+// its books, a line of these books cannot be read or a balance leaves the range: TOTALCHECK book by
+// book then completes the lines and stops where a problem is, as it always has.
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
                           std::vector<MonthAmounts>& carries);
+
 // Re-derives field 0 of every line from its date and the period table.
 void RetagLines(LedgerData& ld);

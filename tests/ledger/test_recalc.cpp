@@ -365,6 +365,8 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
             }
             ld.dataLines.Add(line);
         }
+        if (round % 4 == 2) // still short after the main book is added once
+            ld.dataLines.Put(pick(30), Entry("2013/06/02", "1", "0").section(u',', 0, 1) + u',');
         bool broken = true;
         if (round % 5 == 4) { // the bank book fails at the second line, after the main and petty-cash books
             ld.dataLines.Add(Entry("2014/03/30", "922337203685477", "0", BookKind::Bank, "B"));
@@ -383,41 +385,41 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
             for (int b = 0; b < list->Count(); ++b)
                 order << Field((*list)[b], 1) + ':' + Field((*list)[b], 2);
         LedgerData inTurn = ld;
-        std::vector<MonthAmounts> inTurnCarries;
-        QString inTurnError;
-        try {
-            for (const QString& book : order) {
-                TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
-                inTurnCarries.push_back(inTurn.monthCarry);
+        // Twice: the next rebuild starts from what this one left.
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " rebuild " << rebuild);
+            std::vector<MonthAmounts> inTurnCarries;
+            QString inTurnError;
+            try {
+                for (const QString& book : order) {
+                    TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
+                    inTurnCarries.push_back(inTurn.monthCarry);
+                }
+                TOTALCHECK(inTurn, 0, current[0], current[1]);
+            } catch (const ConvertError& e) {
+                inTurnError = e.message();
             }
-            TOTALCHECK(inTurn, 0, current[0], current[1]);
-        } catch (const ConvertError& e) {
-            inTurnError = e.message();
+            QString error;
+            try {
+                RecalculateBooks(ld, current[0], current[1]);
+            } catch (const ConvertError& e) {
+                error = e.message();
+            }
+            if (rebuild == 0 && broken) {
+                ASSERT_FALSE(error.isEmpty()); // a line twice completed may fail too
+            }
+            ASSERT_EQ(error, inTurnError);
+            ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines));
+            if (!error.isEmpty())
+                break;
+            ASSERT_EQ(ld.bookCarries.size(), inTurnCarries.size());
+            for (size_t k = 0; k < inTurnCarries.size(); ++k)
+                EXPECT_EQ(ld.bookCarries[k].monthCarry, inTurnCarries[k]) << "book " << k;
+            EXPECT_EQ(ld.monthCarry, inTurn.monthCarry);
+            EXPECT_EQ(ld.noteOpening, inTurn.noteOpening);
+            EXPECT_EQ(ld.noteBalance, inTurn.noteBalance);
+            EXPECT_EQ(ld.currentCarry, inTurn.currentCarry);
         }
-        QString error;
-        try {
-            RecalculateBooks(ld, current[0], current[1]);
-        } catch (const ConvertError& e) {
-            error = e.message();
-        }
-        ASSERT_EQ(!error.isEmpty(), broken) << "round " << round;
-        ASSERT_EQ(error, inTurnError) << "round " << round;
-        ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
-        if (broken)
-            continue;
-        ASSERT_EQ(ld.bookCarries.size(), inTurnCarries.size());
-        for (size_t k = 0; k < inTurnCarries.size(); ++k)
-            EXPECT_EQ(ld.bookCarries[k].monthCarry, inTurnCarries[k]) << "round " << round << " book " << k;
-        EXPECT_EQ(ld.monthCarry, inTurn.monthCarry) << "round " << round;
-        EXPECT_EQ(ld.noteOpening, inTurn.noteOpening) << "round " << round;
-        EXPECT_EQ(ld.noteBalance, inTurn.noteBalance) << "round " << round;
-        EXPECT_EQ(ld.currentCarry, inTurn.currentCarry) << "round " << round;
-        // The next rebuild starts from what this one left.
-        RecalculateBooks(ld, current[0], current[1]);
-        for (const QString& book : order)
-            TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
-        TOTALCHECK(inTurn, 0, current[0], current[1]);
-        ASSERT_EQ(Lines(ld.dataLines), Lines(inTurn.dataLines)) << "round " << round;
     }
 }
 
