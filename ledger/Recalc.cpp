@@ -214,8 +214,15 @@ QString mainBookSuffix(const LedgerData& ld)
 
 namespace {
 
-// Writes balance q into entry line i; false when the line was rebuilt in a way its parse does not
-// follow (the next sync() parses it again).
+// The line's text holds balance q already, as the program writes it: compared as numbers, so that a
+// line is only touched when it has to change.
+bool holdsBalance(const ParsedLine& p, Currency q)
+{
+    return p.plain && p.balanceCanonical && p.balance == q;
+}
+
+// Writes balance q into entry line i, which does not hold it yet; false when the line was rebuilt in a
+// way its parse does not follow (the next sync() parses it again).
 bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q)
 {
     const ParsedLine& p = parsed[i];
@@ -226,9 +233,6 @@ bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q)
         lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, AmountToChars(q, balance))));
         return false;
     }
-    // Compared as numbers first: the line's text is only touched when it has to change.
-    if (p.balanceCanonical && p.balance == q)
-        return true;
     const int len = AmountToChars(q, balance);
     // Built at its final size: the new line is the old one with field 7 replaced.
     const QString& old = p.pin;
@@ -273,7 +277,7 @@ void HeldBalances::write()
     parsed.sync(lines);
     bool tracked = true;
     for (size_t i = 0; i < m_held.size(); ++i)
-        if (m_held[i])
+        if (m_held[i] && !holdsBalance(parsed[static_cast<int>(i)], m_balance[i]))
             tracked = writeBalance(lines, parsed, static_cast<int>(i), m_balance[i]) && tracked;
     if (tracked)
         parsed.changesReported(lines);
@@ -348,7 +352,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
             outOfRange(i);
         if (held)
             held->hold(i, run.balance());
-        else
+        else if (!holdsBalance(p, run.balance()))
             tracked = writeBalance(lines, parsed, i, run.balance()) && tracked;
     }
     q = run.balance();
