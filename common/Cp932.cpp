@@ -227,38 +227,45 @@ QString DecodeCp932(QByteArrayView bytes)
     return QString(reinterpret_cast<const QChar*>(o), w);
 }
 
-bool TryEncodeCp932(QStringView text, QByteArray& out)
+qsizetype EncodeCp932(QStringView text, char* out)
 {
     const Tables& t = tables();
-    out.resize(text.size() * 2);
-    char* o = out.data();
     qsizetype w = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            o[w++] = static_cast<char>(u);
+            out[w++] = static_cast<char>(u);
             continue;
         }
         if (const char32_t cp = pairAt(text, i)) {
             unsigned char raw[2];
             const int k = privateBytes(t, cp, raw);
             if (k == 0)
-                return false;
+                return -1;
             for (int j = 0; j < k; ++j)
-                o[w++] = static_cast<char>(raw[j]);
+                out[w++] = static_cast<char>(raw[j]);
             ++i;
             continue;
         }
         const uint16_t code = t.encode[u];
         if (code == 0)
-            return false;
+            return -1;
         if (code - 1 < 0x100) {
-            o[w++] = static_cast<char>(code - 1);
+            out[w++] = static_cast<char>(code - 1);
         } else {
-            o[w++] = static_cast<char>((code - 1) >> 8);
-            o[w++] = static_cast<char>((code - 1) & 0xFF);
+            out[w++] = static_cast<char>((code - 1) >> 8);
+            out[w++] = static_cast<char>((code - 1) & 0xFF);
         }
     }
+    return w;
+}
+
+bool TryEncodeCp932(QStringView text, QByteArray& out)
+{
+    out.resize(text.size() * 2);
+    const qsizetype w = EncodeCp932(text, out.data());
+    if (w < 0)
+        return false;
     out.truncate(w);
     return true;
 }

@@ -454,9 +454,29 @@ void TLightStrings::SaveToLocalFile(const QString& fileName) const
 
 QByteArray TLightStrings::ToFileBytes(const QString& fileNameForMessages) const
 {
-    QByteArray bytes;
-    if (TryEncodeCp932(GetText(), bytes))
+    // Each line is encoded straight into one block with room for the longest encoding, instead of
+    // joining the text first: a year of a million lines would otherwise hold its text twice more.
+    // The room never written costs no memory.
+    qsizetype room = 0;
+    for (int i = 0; i < FCount; ++i)
+        room += 2 * FList[static_cast<size_t>(i)].size() + 2;
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* const out = bytes.data();
+    qsizetype w = 0;
+    bool encoded = true;
+    for (int i = 0; i < FCount && encoded; ++i) {
+        const qsizetype n = EncodeCp932(FList[static_cast<size_t>(i)], out + w);
+        encoded = n >= 0;
+        if (encoded) {
+            w += n;
+            out[w++] = '\r';
+            out[w++] = '\n';
+        }
+    }
+    if (encoded) {
+        bytes.truncate(w);
         return bytes;
+    }
     for (int i = 0; i < FCount; ++i) {
         const QString& item = FList[static_cast<size_t>(i)];
         const qsizetype bad = FirstUnencodable(item);
