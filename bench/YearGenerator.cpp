@@ -117,3 +117,15 @@ LedgerData LoadBenchYear(int entries, int books)
     LoadYearFile(ld, BenchYearFile(entries, books));
     return ld;
 }
+
+EntryInput OctoberExpense(const LedgerData& ld)
+{
+    EntryInput in;
+    in.date = QDate(ld.fiscalYear, 10, 15);
+    in.ownKind = BookKind::Main;
+    in.ownName = ld.bookTitle;
+    in.item = QStringLiteral("雑費");
+    in.tekiyou = QStringLiteral("茶菓子");
+    in.expense = Currency::fromYen(500);
+    return in;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/LightStr.h"
+#include "ledger/Entries.h"
 #include "ledger/LedgerData.h"
 
 struct YearShape {
@@ -23,3 +24,5 @@ const QString& BenchYearFile(int entries, int books = 20);
 const QString& BenchYearFileWithoutBalances(int entries, int books = 20);
 // The first year opened as the program opens it.
 LedgerData LoadBenchYear(int entries, int books = 20);
+// The entry the store benchmarks type: a small main-book expense in October of the year.
+EntryInput OctoberExpense(const LedgerData& ld);

@@ -78,13 +78,7 @@ void BM_ScaleStore(benchmark::State& state)
     view.switchBook(BookSwitch::Main);
     view.selectMonth(10);
     view.relist();
-    EntryInput in;
-    in.date = QDate(ld.fiscalYear, 10, 15);
-    in.ownKind = BookKind::Main;
-    in.ownName = ld.bookTitle;
-    in.item = QStringLiteral("雑費");
-    in.tekiyou = QStringLiteral("茶菓子");
-    in.expense = Currency::fromYen(500);
+    const EntryInput in = OctoberExpense(ld);
     for (auto _ : state) {
         const StoreResult r = StoreEntry(ld, in, {}, {});
         Listing l = view.relist();
