@@ -170,19 +170,17 @@ char32_t pairAt(QStringView text, qsizetype i)
 
 } // namespace
 
-QString DecodeCp932(QByteArrayView bytes)
+namespace {
+
+// Decodes into `o`, which has room for at least one unit per byte; a private-plane character takes
+// one unit more than its bytes, and `grow(units)` is asked first for room for that many.
+template <class Grow>
+qsizetype decodeInto(QByteArrayView bytes, char16_t* o, Grow&& grow)
 {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    // Decoded into a scratch buffer and then copied, so that the text gets a block of its own size:
-    // a year keeps its lines in memory as long as it is open. Every character takes at most one
-    // unit per byte read, except a private-plane character, which may take one more: the buffer
-    // grows only when one of those comes.
-    qsizetype capacity = n + 16;
     qsizetype extra = 0;
-    QVarLengthArray<char16_t, 1024> buffer(capacity);
-    char16_t* o = buffer.data();
     qsizetype w = 0;
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
@@ -217,14 +215,31 @@ QString DecodeCp932(QByteArrayView bytes)
             privateValue = b;
             ++i;
         }
-        if (n + ++extra + 2 > capacity) {
-            capacity = n + 2 * extra + 16;
-            buffer.resize(capacity);
-            o = buffer.data();
-        }
+        o = grow(n + ++extra);
         putPrivate(o, w, privateValue);
     }
-    return QString(reinterpret_cast<const QChar*>(o), w);
+    return w;
+}
+
+} // namespace
+
+QString DecodeCp932(QByteArrayView bytes)
+{
+    // Decoded into a scratch buffer and then copied, so that the text gets a block of its own size:
+    // a year keeps its lines in memory as long as it is open. The buffer grows only when a
+    // private-plane character comes.
+    QVarLengthArray<char16_t, 1024> buffer(bytes.size() + 16);
+    const qsizetype w = decodeInto(bytes, buffer.data(), [&buffer, &bytes](qsizetype units) {
+        if (units + 2 > buffer.size())
+            buffer.resize(2 * units - bytes.size() + 16);
+        return buffer.data();
+    });
+    return QString(reinterpret_cast<const QChar*>(buffer.data()), w);
+}
+
+qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out)
+{
+    return decodeInto(bytes, out, [out](qsizetype) { return out; });
 }
 
 qsizetype EncodeCp932(QStringView text, char* out)

@@ -7,6 +7,8 @@
 #include <QStringView>
 
 QString DecodeCp932(QByteArrayView bytes);
+// The same into `out`, which has room for two units per byte: the units written.
+qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out);
 // False when some character has no code page 932 form; `out` is then unusable.
 bool TryEncodeCp932(QStringView text, QByteArray& out);
 // The same into `out`, which has room for two bytes per unit of `text`: the bytes written, or -1.

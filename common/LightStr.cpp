@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/Errors.h"
 #include "common/Fields.h"
+#include "common/StringPacker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -356,7 +357,8 @@ void readLines(QFile& file, Line&& line)
 }
 
 // A line's bytes without its LF; the CR of a CR LF and every lone CR are dropped.
-void addFileLine(TLightStrings& list, QByteArrayView line, QString (*decode)(QByteArrayView))
+template <class Decode>
+void addFileLine(TLightStrings& list, QByteArrayView line, Decode& decode)
 {
     if (line.endsWith('\r'))
         line.chop(1);
@@ -367,6 +369,41 @@ void addFileLine(TLightStrings& list, QByteArrayView line, QString (*decode)(QBy
     } else {
         list.Add(decode(line));
     }
+}
+
+// A file's lines are many and short: they are packed into shared blocks.
+class Cp932Lines {
+public:
+    QString operator()(QByteArrayView line)
+    {
+        // Decoded into a scratch buffer first: a line's worst case is twice its bytes.
+        if (2 * line.size() > static_cast<qsizetype>(std::size(m_scratch)))
+            return DecodeCp932(line);
+        return m_packer.pack(QStringView(m_scratch, DecodeCp932(line, m_scratch)));
+    }
+
+private:
+    StringPacker m_packer;
+    char16_t m_scratch[2048];
+};
+
+struct Utf8Lines {
+    QString operator()(QByteArrayView line) const { return QString::fromUtf8(line); }
+};
+
+template <class Decode>
+void loadLines(TLightStrings& list, QByteArray bytes, Decode&& decode)
+{
+    const qsizetype eof = bytes.indexOf('\x1a');
+    if (eof >= 0)
+        bytes.truncate(eof);
+    const QByteArrayView all(bytes);
+    const qsizetype lines = all.count('\n') + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
+    list.SetCapacity(static_cast<int>(std::min<qsizetype>(lines, TLightStrings::MaxListSize)));
+    const qsizetype done = cutLines(all, [&](QByteArrayView line) { addFileLine(list, line, decode); });
+    if (done < all.size())
+        addFileLine(list, all.sliced(done), decode);
+    list.SetCapacity(list.Count());
 }
 
 } // namespace
@@ -391,7 +428,7 @@ void TLightStrings::LoadFromFile(const QString& fileName)
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             readFailed(file);
-        LoadLines(bytes, DecodeCp932);
+        loadLines(*this, bytes, Cp932Lines());
         return;
     }
     // A year file may hold a million lines: it is read in blocks, twice, so that neither the whole
@@ -401,30 +438,12 @@ void TLightStrings::LoadFromFile(const QString& fileName)
     SetCapacity(static_cast<int>(std::min<qsizetype>(lines, MaxListSize)));
     if (!file.seek(0))
         readFailed(file);
-    readLines(file, [this](QByteArrayView line) { addFileLine(*this, line, DecodeCp932); });
-    SetCapacity(FCount);
-}
-
-void TLightStrings::LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView))
-{
-    const qsizetype eof = bytes.indexOf('\x1a');
-    if (eof >= 0)
-        bytes.truncate(eof);
-    const QByteArrayView all(bytes);
-    const qsizetype lines = all.count('\n') + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
-    SetCapacity(static_cast<int>(std::min<qsizetype>(lines, MaxListSize)));
-    const qsizetype done = cutLines(all, [&](QByteArrayView line) { addFileLine(*this, line, decode); });
-    if (done < all.size())
-        addFileLine(*this, all.sliced(done), decode);
+    Cp932Lines decode;
+    readLines(file, [this, &decode](QByteArrayView line) { addFileLine(*this, line, decode); });
     SetCapacity(FCount);
 }
 
 static constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
-
-static QString DecodeUtf8(QByteArrayView bytes)
-{
-    return QString::fromUtf8(bytes);
-}
 
 void TLightStrings::LoadFromLocalFile(const QString& fileName)
 {
@@ -432,9 +451,9 @@ void TLightStrings::LoadFromLocalFile(const QString& fileName)
     QByteArray bytes = ReadWholeFile(fileName);
     if (bytes.startsWith(Utf8Bom)) {
         bytes.remove(0, 3);
-        LoadLines(std::move(bytes), DecodeUtf8);
+        loadLines(*this, std::move(bytes), Utf8Lines());
     } else {
-        LoadLines(std::move(bytes), DecodeCp932);
+        loadLines(*this, std::move(bytes), Cp932Lines());
     }
 }
 

@@ -71,8 +71,6 @@ public:
 private:
     [[noreturn]] static void IndexError();
     void Grow();
-    // Appends the lines of a file's bytes by the line rules of LoadFromFile.
-    void LoadLines(QByteArray bytes, QString (*decode)(QByteArrayView));
     void QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp);
 
     std::vector<QString> FList; // size() is FCapacity

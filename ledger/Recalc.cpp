@@ -1,6 +1,7 @@
 #include "ledger/Recalc.h"
 
 #include "common/Errors.h"
+#include "common/StringPacker.h"
 #include "ledger/LineFields.h"
 
 #include <array>
@@ -223,7 +224,8 @@ bool holdsBalance(const ParsedLine& p, Currency q)
 
 // Writes balance q into entry line i, which does not hold it yet; false when the line was rebuilt in a
 // way its parse does not follow (the next sync() parses it again).
-bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q)
+// A rewrite touches many lines at once: their new texts share the packer's blocks.
+bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q, StringPacker& packer)
 {
     const ParsedLine& p = parsed[i];
     char16_t balance[24];
@@ -237,12 +239,13 @@ bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q)
     // Built at its final size: the new line is the old one with field 7 replaced.
     const QString& old = p.pin;
     const qsizetype tail = p.balancePos + p.balanceLen;
-    QString rebuilt(old.size() - p.balanceLen + len, Qt::Uninitialized);
-    QChar* out = rebuilt.data();
-    out = std::copy_n(old.constData(), p.balancePos, out);
-    out = std::copy_n(reinterpret_cast<const QChar*>(balance), len, out);
-    std::copy_n(old.constData() + tail, old.size() - tail, out);
-    lines.Put(i, std::move(rebuilt));
+    const qsizetype size = old.size() - p.balanceLen + len;
+    const auto* text = reinterpret_cast<const char16_t*>(old.constData());
+    char16_t* out = packer.room(size);
+    out = std::copy_n(text, p.balancePos, out);
+    out = std::copy_n(balance, len, out);
+    std::copy_n(text + tail, old.size() - tail, out);
+    lines.Put(i, packer.take(size));
     parsed.balanceRewritten(i, lines[i], q, len);
     return true;
 }
@@ -276,9 +279,10 @@ void HeldBalances::write()
     ParsedLines& parsed = m_ld.parsed;
     parsed.sync(lines);
     bool tracked = true;
+    StringPacker packer;
     for (size_t i = 0; i < m_held.size(); ++i)
         if (m_held[i] && !holdsBalance(parsed[static_cast<int>(i)], m_balance[i]))
-            tracked = writeBalance(lines, parsed, static_cast<int>(i), m_balance[i]) && tracked;
+            tracked = writeBalance(lines, parsed, static_cast<int>(i), m_balance[i], packer) && tracked;
     if (tracked)
         parsed.changesReported(lines);
     m_balance.clear();
@@ -337,6 +341,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
     }
 
     bool tracked = true;
+    StringPacker packer;
     const PeriodMonthTable months(ld);
     BookRun run(book, q);
     for (auto it = first; it != members.end(); ++it) {
@@ -353,7 +358,7 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
         if (held)
             held->hold(i, run.balance());
         else if (!holdsBalance(p, run.balance()))
-            tracked = writeBalance(lines, parsed, i, run.balance()) && tracked;
+            tracked = writeBalance(lines, parsed, i, run.balance(), packer) && tracked;
     }
     q = run.balance();
     run.carries().apply(ld.monthCarry, ld.startMonth);
