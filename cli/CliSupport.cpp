@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "common/LargeHeap.h"
 #include "common/ProgramFolder.h"
 #include "ledger/YearFile.h"
 
@@ -31,6 +32,8 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
         io.err << QStringLiteral("ファイルが見つかりません: ") << path << '\n';
         return false;
     }
+    // A year in memory takes about four times its file: its lines as UTF-16 and a parse of each.
+    PrepareHeapForLargeData(static_cast<std::size_t>(QFileInfo(path).size()) * 4);
     const LoadResult r = LoadYearFile(ld, path, ctx);
     PrintNotices(io, r.notices);
     return r.loaded;
