@@ -371,20 +371,20 @@ void addFileLine(TLightStrings& list, QByteArrayView line, Decode& decode)
     }
 }
 
-// A file's lines are many and short: they are packed into shared blocks.
+// A file's lines are many and short: they are decoded straight into shared blocks.
 class Cp932Lines {
 public:
     QString operator()(QByteArrayView line)
     {
-        // Decoded into a scratch buffer first: a line's worst case is twice its bytes.
-        if (2 * line.size() > static_cast<qsizetype>(std::size(m_scratch)))
+        // Room for a line's worst case, twice its bytes, would leave a block mostly empty for a long line.
+        if (2 * line.size() >= StringPacker::BlockUnits / 8)
             return DecodeCp932(line);
-        return m_packer.pack(QStringView(m_scratch, DecodeCp932(line, m_scratch)));
+        char16_t* out = m_packer.room(2 * line.size());
+        return m_packer.take(DecodeCp932(line, out));
     }
 
 private:
     StringPacker m_packer;
-    char16_t m_scratch[2048];
 };
 
 struct Utf8Lines {
