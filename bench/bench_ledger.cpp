@@ -1,4 +1,5 @@
 // Load, save, one recalculation, the book balance figures and the ledger listing of large synthetic year files.
+#include "bench/ListingSteps.h"
 #include "bench/YearGenerator.h"
 #include "cli/CliCommands.h"
 #include "ledger/BookBalances.h"
@@ -8,7 +9,6 @@
 #include "views/logic/Listing.h"
 #include "views/logic/ViewController.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -64,14 +64,7 @@ void BM_BookBalances(benchmark::State& state)
 void BM_ListingMonth(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
-    ViewState vs;
-    ViewController view(ld, vs);
-    view.switchBook(BookSwitch::Main);
-    view.selectMonth(10);
-    for (auto _ : state) {
-        Listing l = view.relist();
-        benchmark::DoNotOptimize(l.rows.data());
-    }
+    RelistOctober(state, ld);
 }
 
 // A category over all months: every line of the year is walked.
@@ -93,18 +86,7 @@ void BM_ListingKamokuAllMonths(benchmark::State& state)
 void BM_StoreAndRelist(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
-    ViewState vs;
-    ViewController view(ld, vs);
-    view.switchBook(BookSwitch::Main);
-    view.selectMonth(10);
-    view.relist();
-    const EntryInput in = OctoberExpense(ld);
-    for (auto _ : state) {
-        const StoreResult r = StoreEntry(ld, in, {}, {});
-        Listing l = view.relist();
-        benchmark::DoNotOptimize(r.lineIndex);
-        benchmark::DoNotOptimize(l.rows.data());
-    }
+    StoreInOctoberAndRelist(state, ld);
 }
 
 // The whole headless path of `zenicho5-cli balances` on a year written by another program, whose balance
@@ -132,12 +114,3 @@ BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingKamokuAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

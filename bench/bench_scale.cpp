@@ -1,6 +1,7 @@
 // Big years: the cost of the everyday steps grows linearly with the entries. Each step runs at 10,000,
 // 100,000 and 1,000,000 entries over 20 and 200 books; the "ns_per_entry" counter makes the growth
 // readable at a glance (it stays flat when the cost is linear; Google Benchmark prints it with an "s").
+#include "bench/ListingSteps.h"
 #include "bench/YearGenerator.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Entries.h"
@@ -8,7 +9,6 @@
 #include "views/logic/Listing.h"
 #include "views/logic/ViewController.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -58,14 +58,7 @@ void BM_ScaleBookBalances(benchmark::State& state)
 void BM_ScaleListingMonth(benchmark::State& state)
 {
     LedgerData ld = LoadBenchYear(entriesOf(state), booksOf(state));
-    ViewState vs;
-    ViewController view(ld, vs);
-    view.switchBook(BookSwitch::Main);
-    view.selectMonth(10);
-    for (auto _ : state) {
-        Listing l = view.relist();
-        benchmark::DoNotOptimize(l.rows.data());
-    }
+    RelistOctober(state, ld);
     perEntry(state);
 }
 
@@ -73,18 +66,7 @@ void BM_ScaleListingMonth(benchmark::State& state)
 void BM_ScaleStore(benchmark::State& state)
 {
     LedgerData ld = LoadBenchYear(entriesOf(state), booksOf(state));
-    ViewState vs;
-    ViewController view(ld, vs);
-    view.switchBook(BookSwitch::Main);
-    view.selectMonth(10);
-    view.relist();
-    const EntryInput in = OctoberExpense(ld);
-    for (auto _ : state) {
-        const StoreResult r = StoreEntry(ld, in, {}, {});
-        Listing l = view.relist();
-        benchmark::DoNotOptimize(r.lineIndex);
-        benchmark::DoNotOptimize(l.rows.data());
-    }
+    StoreInOctoberAndRelist(state, ld);
     perEntry(state);
 }
 
@@ -112,12 +94,3 @@ BENCHMARK(BM_ScaleBookBalances)->Apply(shapes);
 BENCHMARK(BM_ScaleListingMonth)->Apply(shapes);
 BENCHMARK(BM_ScaleStore)->Apply(shapes);
 BENCHMARK(BM_ScaleSave)->Apply(shapes);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,4 @@
-// Runs the benchmarks of the reports: the monthly summary and the CSV export.
+// The main of the benchmark programs that need Qt Core only.
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
