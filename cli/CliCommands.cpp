@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringConverter>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -243,4 +244,19 @@ int RunCli(QStringList args, CliStreams io)
         io.err << forTerminal(e.message()) << '\n';
         return 1;
     }
+}
+
+int RunOnTerminal(const QStringList& programArguments, const std::function<int(QStringList&, CliStreams)>& command)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = programArguments.mid(1);
+    int code = HelpOrVersion(args, {out, err});
+    if (code < 0)
+        code = command(args, {out, err});
+    out.flush();
+    err.flush();
+    return code;
 }

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 
 struct CliStreams {
     QTextStream& out;
@@ -18,3 +19,7 @@ int RunCli(QStringList args, CliStreams io);
 // "--version" anywhere prints the version; "--help" (or "-h") anywhere prints the usage of the command
 // it comes with, or of every command. Returns 0 when it answered one of them, -1 otherwise.
 int HelpOrVersion(const QStringList& args, CliStreams io);
+
+// What both programs do with their command line: the arguments after the program name, UTF-8 on
+// standard output and error, --help and --version answered, anything else handed to `command`.
+int RunOnTerminal(const QStringList& programArguments, const std::function<int(QStringList&, CliStreams)>& command);

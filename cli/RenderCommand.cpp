@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QStringConverter>
 
 namespace {
 
@@ -63,36 +62,19 @@ int RunDrawingProgram(int argc, char** argv)
     QGuiApplication app(argc, argv);
     PrepareStyleFonts();
     SetProgramFormats();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    int code = HelpOrVersion(args, {out, err});
-    if (code >= 0) {
-        // answered
-    } else if (!IsDrawingCommand(args)) {
-        code = RunCli(args, {out, err});
-    } else {
+    return RunOnTerminal(app.arguments(), [](QStringList& args, CliStreams io) {
+        if (!IsDrawingCommand(args))
+            return RunCli(args, io);
         QDate today = QDate::currentDate();
-        bool todayRead = true;
         if (args[0] == u"--today") {
-            todayRead = TryParseShortDate(args[1], today);
+            if (!TryParseShortDate(args[1], today)) {
+                io.err << "日付は yyyy/mm/dd で指定してください\n";
+                return 2;
+            }
             args.remove(0, 2);
         }
-        if (!todayRead) {
-            err << "日付は yyyy/mm/dd で指定してください\n";
-            code = 2;
-        } else if (args[0] == u"print") {
-            code = PrintCommand(args, today, {out, err});
-        } else {
-            code = RenderCommand(args, {out, err});
-        }
-    }
-    out.flush();
-    err.flush();
-    return code;
+        return args[0] == u"print" ? PrintCommand(args, today, io) : RenderCommand(args, io);
+    });
 }
 
 int RenderCommand(const QStringList& args, CliStreams io)

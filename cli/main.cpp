@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringConverter>
 #include <cerrno>
 #include <unistd.h>
 
@@ -16,24 +15,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     SetProgramFormats();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    int code = HelpOrVersion(args, {out, err});
-    if (code >= 0) {
-        // answered
-    } else if (IsDrawingCommand(args)) {
+    return RunOnTerminal(app.arguments(), [argv](QStringList& args, CliStreams io) {
+        if (!IsDrawingCommand(args))
+            return RunCli(args, io);
         const QString drawing = ExecutableFolder() + QStringLiteral("/zenicho5-cli-draw");
         execv(QFile::encodeName(drawing).constData(), argv);
-        err << QStringLiteral("描画のプログラムを起動できません: %1 (%2)").arg(drawing, qt_error_string(errno)) << '\n';
-        code = 1;
-    } else {
-        code = RunCli(args, {out, err});
-    }
-    out.flush();
-    err.flush();
-    return code;
+        io.err << QStringLiteral("描画のプログラムを起動できません: %1 (%2)").arg(drawing, qt_error_string(errno)) << '\n';
+        return 1;
+    });
 }
