@@ -15,13 +15,13 @@ void PrepareHeapForLargeData(std::size_t bytes)
     constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
     if (bytes < 2 * HugePage)
         return;
+    constexpr int MmapThreshold = 32 << 20; // the most mallopt takes
     // A larger block would come from mmap and go back to the system when freed.
-    constexpr std::size_t MostFromHeap = (32u << 20) - (1u << 20);
-    bytes = std::min(bytes, MostFromHeap);
+    bytes = std::min<std::size_t>(bytes, MmapThreshold - (1 << 20));
     // Blocks of a few megabytes (a year's line list, its parses) then come from this heap as well,
     // and the heap keeps what is freed instead of giving it back and faulting it in again.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the most it takes
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(2 * bytes, 1u << 30)));
+    mallopt(M_MMAP_THRESHOLD, MmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * bytes));
     void* room = std::malloc(bytes);
     if (!room)
         return;
