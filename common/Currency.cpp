@@ -155,6 +155,11 @@ bool Currency::checkedSubtract(Currency a, Currency b, Currency& out)
     return true;
 }
 
+QString FormatYen(const CheckedTotal& total)
+{
+    return total.isOutOfRange() ? OutOfRangeFigure : FormatYen(total.value());
+}
+
 Currency Currency::clampedAdd(Currency a, Currency b)
 {
     Currency r;

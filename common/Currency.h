@@ -33,6 +33,38 @@ private:
     int64_t m_raw = 0;
 };
 
+// A total that remembers leaving the range of an amount instead of wrapping into a wrong figure: once
+// out of range it stays so, whatever is added after.
+class CheckedTotal {
+public:
+    CheckedTotal() = default;
+    explicit CheckedTotal(Currency value) : m_value(value) {}
+    static CheckedTotal outOfRange()
+    {
+        CheckedTotal t;
+        t.m_outOfRange = true;
+        return t;
+    }
+    CheckedTotal& operator+=(Currency c)
+    {
+        m_outOfRange = m_outOfRange || !Currency::checkedAdd(m_value, c, m_value);
+        return *this;
+    }
+    CheckedTotal& operator-=(Currency c)
+    {
+        m_outOfRange = m_outOfRange || !Currency::checkedSubtract(m_value, c, m_value);
+        return *this;
+    }
+    CheckedTotal& operator+=(const CheckedTotal& o) { return o.m_outOfRange ? *this = outOfRange() : *this += o.m_value; }
+    CheckedTotal& operator-=(const CheckedTotal& o) { return o.m_outOfRange ? *this = outOfRange() : *this -= o.m_value; }
+    bool isOutOfRange() const { return m_outOfRange; }
+    Currency value() const { return m_value; }
+
+private:
+    Currency m_value;
+    bool m_outOfRange = false;
+};
+
 // Parses a plain decimal ("-1500", "12.5"); empty is 0. Throws ConvertError otherwise.
 Currency TextToAmount(QStringView text);
 // Same, without throwing; false leaves `out` untouched.
@@ -43,6 +75,10 @@ QString AmountToText(Currency amount);
 int AmountToChars(Currency amount, char16_t* buf);
 // Whole units with thousands separators ("#,##0"), halves rounded away from zero.
 QString FormatYen(Currency amount);
+// What a figure shows in place of a total that left the range of an amount.
+inline const QString OutOfRangeFigure = QStringLiteral("桁あふれ");
+// FormatYen of the total, or OutOfRangeFigure.
+QString FormatYen(const CheckedTotal& total);
 // The program's currency symbol, as files and the Windows program write it.
 inline constexpr char16_t CurrencySymbol = u'\\';
 // The symbol as screens and paper draw it: Linux fonts draw the backslash of code page 932 as a

@@ -1,5 +1,6 @@
 #include "summary/logic/CodeTable.h"
 
+#include "common/Errors.h"
 #include "common/LightStr.h"
 
 #include <QDir>
@@ -29,15 +30,28 @@ void CodeTable::Read(const QString& path)
     const TextLines text = ReadTextLines(path);
     encoding = text.encoding;
     rows.reserve(static_cast<size_t>(text.lines.size()));
-    for (const QString& line : text.lines) {
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const QString& line = text.lines[i];
         if (line.isEmpty())
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
+        if (eq < 0) {
             rows.push_back({line, QString()});
-        else
-            rows.push_back({line.left(eq), line.mid(eq + 1)});
+            continue;
+        }
+        const QString code = line.mid(eq + 1);
+        const QString refusal = CodeRefusal(code);
+        if (!refusal.isEmpty())
+            throw IoError(QStringLiteral("%1 の %2 行目: %3").arg(path).arg(i + 1).arg(refusal));
+        rows.push_back({line.left(eq), code});
     }
+}
+
+QString CodeTable::CodeRefusal(const QString& code)
+{
+    if (code.contains(u',') || code.contains(u'"'))
+        return QStringLiteral("コードに「,」や「\"」は使えません: ") + code;
+    return {};
 }
 
 void CodeTable::Save(const QString& path) const

@@ -21,7 +21,7 @@ public:
 
     // Reads the table; a missing file is created empty first. Lines are "category=code" in code page
     // 932, or in UTF-8 or UTF-16 after a byte-order mark; a line without "=" is a category without
-    // code. Throws IoError.
+    // code. Throws IoError, also for a code CodeRefusal refuses (naming the file and line).
     void Load(const QString& path);
     // Reads the table without creating anything; a missing file gives an empty table.
     void Read(const QString& path);
@@ -35,6 +35,10 @@ public:
     bool MoveUp(int row);
     bool MoveDown(int row);
     bool Remove(int row);
+
+    // Why `code` cannot be kept, or empty: the export writes it unquoted, so a comma or double quote
+    // would split its field.
+    static QString CodeRefusal(const QString& code);
 
     // The code of `category`; empty when it has no row.
     QString CodeOf(const QString& category) const;

@@ -71,7 +71,12 @@ GraphFigures ComputeGraphFigures(const SummaryTable& t, int fiscalYear, int star
     };
     int y = fiscalYear;
     int c = startMonth;
-    Currency rin, rex, rsa;
+    // A month total shown as out of range carries into every running figure after it.
+    const auto total = [](const QString& figure) {
+        Currency c;
+        return TryTextToAmount(RemoveCommas(figure), c) ? CheckedTotal(c) : CheckedTotal::outOfRange();
+    };
+    CheckedTotal rin, rex, rsa;
     for (int k = 1; k <= 12; ++k) {
         GraphMonth& m = g.months[static_cast<size_t>(k - 1)];
         m.month = t.rows[0][static_cast<size_t>(k + 1)];
@@ -82,15 +87,19 @@ GraphFigures ComputeGraphFigures(const SummaryTable& t, int fiscalYear, int star
         }
         m.tincome = cell(t.incomeTotalRow, k + 1);
         m.texpenses = cell(t.expenseTotalRow, k + 1);
-        const Currency in = GraphValue(m.tincome);
-        const Currency ex = GraphValue(m.texpenses);
-        g.graphMax = std::max({g.graphMax, in, ex});
+        const CheckedTotal in = total(m.tincome);
+        const CheckedTotal ex = total(m.texpenses);
+        for (const CheckedTotal& t : {in, ex})
+            if (!t.isOutOfRange())
+                g.graphMax = std::max(g.graphMax, t.value());
+        CheckedTotal net = in;
+        net -= ex;
         rin += in;
         rex += ex;
-        rsa += in - ex;
+        rsa += net;
         m.rincome = k == 1 ? m.tincome : FormatYen(rin);
         m.rexpenses = k == 1 ? m.texpenses : FormatYen(rex);
-        m.sagaku = FormatYen(in - ex);
+        m.sagaku = FormatYen(net);
         m.rsagaku = FormatYen(rsa);
     }
     if (g.graphMax == Currency())

@@ -103,29 +103,32 @@ int TagMonth(QStringView tag)
     return m >= 1 && m <= 12 ? m : 0;
 }
 
+using MonthTotals = std::array<CheckedTotal, 12>;
+
 // One section's sums: per label row, columns 2..13 (index 0..11).
 struct Section {
     QStringList labels;
+    // Keyed as the labels were merged: a label's row counts every entry that differs from it only in case.
     QHash<QString, int> rowOf;
-    std::vector<std::array<Currency, 12>> sums;
-    std::array<Currency, 12> total{};
+    std::vector<MonthTotals> sums;
+    MonthTotals total{};
 
     explicit Section(QStringList l) : labels(std::move(l)), sums(static_cast<size_t>(labels.size()))
     {
         for (int i = 0; i < labels.size(); ++i)
-            rowOf.insert(labels[i], i);
+            rowOf.insert(labels[i].toCaseFolded(), i);
     }
     void add(QStringView label, int column, QStringView amount)
     {
-        const auto it = rowOf.constFind(label.toString());
+        const auto it = rowOf.constFind(label.toString().toCaseFolded());
         if (it != rowOf.cend())
             sums[static_cast<size_t>(*it)][static_cast<size_t>(column)] += AmountOf(amount);
     }
 };
 
-void WriteAmounts(SummaryTable::Row& row, const std::array<Currency, 12>& sums)
+void WriteAmounts(SummaryTable::Row& row, const MonthTotals& sums)
 {
-    Currency year;
+    CheckedTotal year;
     for (int k = 0; k < 12; ++k) {
         row[static_cast<size_t>(k + 2)] = FormatYen(sums[static_cast<size_t>(k)]);
         year += sums[static_cast<size_t>(k)];
@@ -261,9 +264,9 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
     SummaryTable::Row& net = t.rows[static_cast<size_t>(netRow)];
     net[0] = QStringLiteral("=");
     net[1] = NetLabel;
-    std::array<Currency, 12> diff{};
+    MonthTotals diff = income.total;
     for (size_t k = 0; k < 12; ++k)
-        diff[k] = income.total[k] - expense.total[k];
+        diff[k] -= expense.total[k];
     WriteAmounts(net, diff);
     return t;
 }

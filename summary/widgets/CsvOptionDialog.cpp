@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,8 +81,16 @@ Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
         if (m_filling || item->column() != 1)
             return;
         const auto row = static_cast<size_t>(item->row());
-        if (row < m_table.rows.size())
-            m_table.rows[row].code = item->text();
+        if (row >= m_table.rows.size())
+            return;
+        const QString refusal = CodeTable::CodeRefusal(item->text());
+        if (!refusal.isEmpty()) {
+            InfoMessage(QStringLiteral("確認してください。"), refusal);
+            const QSignalBlocker block(m_grid);
+            item->setText(m_table.rows[row].code);
+            return;
+        }
+        m_table.rows[row].code = item->text();
     });
 
     m_popup = new QMenu(this);

@@ -5,6 +5,7 @@
 #include "app/StartupSettings.h"
 #include "badfiles/BadInputs.h"
 #include "common/ConfFile.h"
+#include "common/Errors.h"
 #include "common/WorkPaths.h"
 #include "ledger/Backups.h"
 #include "print/logic/FieldCursor.h"
@@ -366,7 +367,7 @@ TEST(BadOtherFiles, CodeTable)
              {
                  {{"good", good}, all},
                  {{"empty", {}}, "0 rows: "},
-                 {{"binary noise", Noise()}, "1 rows: {U+F8F3}*"},
+                 {{"binary noise", Noise()}, "refused: " + t.path("in_code.dat") + " の 1 行目: コードに*"},
                  {{"NUL bytes before line 2", InsertAtLine(good, 2, Nul)}, "3 rows: 売上=401|\\x00\\x00仕入=501|雑費="},
                  {{"cut in a line", CutAfter(good, "=50")}, "2 rows: 売上=401|仕入=50"},
                  {{"cut in a character", CutInCharAfter(good, "501\r\n")}, "3 rows: 売上=401|仕入=501|{8E}="},
@@ -375,12 +376,19 @@ TEST(BadOtherFiles, CodeTable)
                  // The table is kept in the encoding it was read in, which a byte-order mark names.
                  {{"UTF-8 with BOM", Utf8Bom(text)}, all},
                  {{"UTF-16", Utf16(text)}, all},
+                 // The export writes codes unquoted: a comma would move every later column.
+                 {{"comma in a code", Replace(good, "=501", "=5,01")},
+                  "refused: " + t.path("in_code.dat") + " の 2 行目: コードに「,」や「\"」は使えません: 5,01"},
                  {{"1,000 fields", Replace(good, "=401", "=" + QByteArray("1=").repeated(999))},
                   "3 rows: 売上=" + Show(QString("1=").repeated(999)) + "|仕入=501|雑費="},
              },
              [](const QString& path) {
                  CodeTable table;
-                 table.Read(path);
+                 try {
+                     table.Read(path);
+                 } catch (const IoError& e) {
+                     return "refused: " + e.message();
+                 }
                  QStringList rows;
                  for (const CodeRow& r : table.rows)
                      rows << Show(r.category) + u'=' + Show(r.code);

@@ -179,3 +179,27 @@ TEST(CsvOptionDialog, ATableFileThatCannotBeReadIsReportedOnceAndNotWrittenOver)
     EXPECT_EQ(messages.shown.size(), 1u); // no attempt to write the table made from the master alone
     EXPECT_TRUE(QFileInfo(t.path("in_code.dat")).isDir());
 }
+
+// The export writes codes unquoted: a comma or double quote would move every later column.
+TEST(CsvOptionDialog, ACodeWithACommaOrQuoteIsRefusedAndTheOldCodeKept)
+{
+    ScriptedMessages messages;
+    TempDir t;
+    t.write("in_code.dat", TableBytes);
+    Tfcsv_option d;
+    d.setWorkFolder(t.dir.path());
+    d.setMasterList({});
+    d.show();
+    QTableWidget* grid = child<QTableWidget>(d, "ValueListEditor1");
+    ASSERT_NE(grid, nullptr);
+    for (const QString& code : {QStringLiteral("6,01"), QStringLiteral("\"601\"")}) {
+        clickCell(grid, 0, 1);
+        typeIntoCell(grid, code);
+        clickCell(grid, 1, 1); // leaving the cell commits the code
+        ASSERT_FALSE(messages.shown.empty()) << code.toStdString();
+        EXPECT_TRUE(messages.texts_shown().last().endsWith(QStringLiteral("コードに「,」や「\"」は使えません: ") + code));
+        EXPECT_EQ(grid->item(0, 1)->text(), "601");
+    }
+    child<QPushButton>(d, "Button2")->click();
+    EXPECT_TRUE(t.read("in_code.dat").startsWith(QByteArray("\x8c\xf0\x92\xca\x94\xef=601\r\n")));
+}

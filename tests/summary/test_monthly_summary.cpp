@@ -141,14 +141,14 @@ TEST_F(SummaryTest, OtherBooksLinesAreLeftOut)
     EXPECT_EQ(t.rows[3][14], "7");
 }
 
-// Japanese collation, letter case ignored; the form met first stays and the other finds no row.
+// Japanese collation, letter case ignored; the form met first stays and counts the other too.
 TEST_F(SummaryTest, LabelsInJapaneseOrderCaseInsensitive)
 {
     for (const char* k : {"小口", "abc", "受取利息", "現金", "ABC", "Abd"})
         ld.dataLines.Add(Line("2024/04/01", QString::fromUtf8(k), "a", "1", "0"));
     const SummaryTable t = build();
     EXPECT_EQ(Labels(t).mid(2, 5), QStringList({"|abc", "|Abd", "|現金", "|受取利息", "|小口"}));
-    EXPECT_EQ(t.rows[2][14], "1");
+    EXPECT_EQ(t.rows[2][14], "2");
 }
 
 // Only case makes two labels one: categories that differ in width or kana type keep their own rows and
