@@ -1,7 +1,9 @@
 #include "app/ConfigLogic.h"
 
 #include "common/ConfFile.h"
+#include "common/Fields.h"
 #include "common/LightStr.h"
+#include "ledger/Entries.h"
 #include "ledger/LineFields.h"
 
 #include <QFileInfo>
@@ -55,7 +57,8 @@ void WriteConfigFile(const QString& path, const ConfigFile& conf)
 {
     TLightStrings lines;
     lines.Add(QStringLiteral("[FILE_DIR]=") + conf.fileDir);
-    lines.Add(QStringLiteral("[COMPANY_NAME]=") + conf.companyName);
+    // The name is printed on every page; a line break would also split this file.
+    lines.Add(QStringLiteral("[COMPANY_NAME]=") + CleanRecordText(conf.companyName));
     lines.Add(conf.negativeRed ? QStringLiteral("[OPTION2]=TRUE") : QStringLiteral("[OPTION2]=FALSE"));
     if (conf.fontType == 1 || conf.fontType == 2)
         lines.Add(QStringLiteral("[OPTION3]=%1").arg(conf.fontType));
@@ -166,7 +169,23 @@ std::optional<Notice> CheckOrder(const ConfigInput& in)
     const int last = months[11];
     if (r.start[last] > r.end[last])
         return Notice{CheckHeading, QString::number(last) + QStringLiteral("月の締日設定：開始日が終了日より後になっています")};
+    // The days of a gap would belong to no month: stored into the last one, listed in none.
+    for (size_t i = 0; i + 1 < months.size(); ++i) {
+        const int k = months[i], next = months[i + 1];
+        if (r.end[k].addDays(1) != r.start[next])
+            return Notice{CheckHeading, QString::number(next) + QStringLiteral("月の開始日は前月の締日の翌日にして下さい")};
+    }
     return std::nullopt;
+}
+
+// A new opening balance must leave every balance of the main book within the range of an amount.
+std::optional<Notice> CheckOpeningBalance(const LedgerData& ld, const ConfigInput& in)
+{
+    if (in.openingBalance == ld.openingBalance)
+        return std::nullopt;
+    LedgerData trial = ld;
+    trial.openingBalance = in.openingBalance;
+    return BalanceRangeRefusal(trial);
 }
 
 } // namespace
@@ -179,6 +198,7 @@ ApplyPlan PlanApply(const LedgerData& ld, const ConfigInput& in)
         return plan;
     plan.askChange = in.openingBalance != ld.openingBalance || in.startMonth != ld.startMonth;
     plan.orderRefusal = CheckOrder(in);
+    plan.rangeRefusal = CheckOpeningBalance(ld, in);
     return plan;
 }
 

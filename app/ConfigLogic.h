@@ -63,7 +63,8 @@ struct ConfigInput {
 struct ApplyPlan {
     std::optional<Notice> refusal;       // the start year or a period longer than a year
     bool askChange = false;              // start month or opening balance changes: ask first
-    std::optional<Notice> orderRefusal;  // months out of order, told after the question
+    std::optional<Notice> orderRefusal;  // months out of order or apart, told after the question
+    std::optional<Notice> rangeRefusal;  // the opening balance takes a balance out of range, told last
 };
 ApplyPlan PlanApply(const LedgerData& ld, const ConfigInput& in);
 

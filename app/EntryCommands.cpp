@@ -68,7 +68,10 @@ void Tfledvue::moveOneRowDown()
         Show(check.refusal);
         return;
     }
-    MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName);
+    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName)) {
+        Show(refusal);
+        return;
+    }
     datadisp3();
 }
 

@@ -387,9 +387,11 @@ void Tfclconfig::Button4Click()
     if (plan.askChange && !AskTask(QStringLiteral("開始月、開始残高を変更していいですか？")))
         return;
     // Checked before anything is taken over, so that a refusal leaves the year as it was.
-    if (plan.orderRefusal) {
-        InfoMessage(plan.orderRefusal->heading, plan.orderRefusal->text);
-        return;
+    for (const std::optional<Notice>& refusal : {plan.orderRefusal, plan.rangeRefusal}) {
+        if (refusal) {
+            InfoMessage(refusal->heading, refusal->text);
+            return;
+        }
     }
     try {
         CommitConfig(m_ld, in, m_confPath);

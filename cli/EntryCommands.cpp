@@ -32,9 +32,8 @@ int Write(LedgerData& ld, const QString& out, const QString& kind, const QString
 // The window refuses to change a line of a locked month, whatever the line becomes.
 std::optional<Notice> LockedLine(const LedgerData& ld, const LineValues& v)
 {
-    const int month = PeriodMonthOf(ld, v.date);
-    if (month >= 1 && ld.monthLock[static_cast<size_t>(month)] == 1)
-        return Notice{QStringLiteral("確認してください。"), LockedNoChange};
+    if (MonthLocked(ld, v.date))
+        return Notice{CheckHeading, LockedNoChange};
     return std::nullopt;
 }
 
@@ -163,7 +162,8 @@ int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams
     const MoveCheck check = CheckMoveDown(ld, listing, row);
     if (check.refusal)
         return Refused(io, *check.refusal);
-    MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName);
+    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName))
+        return Refused(io, *refusal);
     return Write(ld, out, vs.noteKind, vs.noteName);
 }
 
@@ -211,6 +211,7 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
     ReadLineValues(ld, line, v);
     if (const std::optional<Notice> locked = LockedLine(ld, v))
         return Refused(io, *locked);
-    DeleteEntry(ld, line, v.noteKind, v.noteName);
+    if (const std::optional<Notice> refusal = DeleteEntry(ld, line, v.noteKind, v.noteName))
+        return Refused(io, *refusal);
     return Write(ld, out, v.noteKind, v.noteName);
 }

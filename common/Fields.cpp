@@ -87,3 +87,24 @@ QString TrimWide(QStringView text)
         --e;
     return text.sliced(b, e - b).toString();
 }
+
+QString CleanRecordText(QStringView text)
+{
+    const auto control = [](QChar c) { return c.unicode() < u' ' || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    QString s;
+    s.reserve(text.size());
+    bool pendingBlank = false;
+    for (const QChar c : text) {
+        if (c == u',' || c == u'"')
+            continue;
+        if (control(c)) {
+            pendingBlank = !s.isEmpty();
+            continue;
+        }
+        if (pendingBlank)
+            s += u' ';
+        pendingBlank = false;
+        s += c;
+    }
+    return s;
+}

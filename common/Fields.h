@@ -14,6 +14,10 @@ void PopCsvField(QString& line, QString& field);
 QString RemoveCommas(QStringView text);
 // Trims control characters, blanks and ideographic spaces at both ends.
 QString TrimWide(QStringView text);
+// A text as it may stand in a record field: commas and double quotes removed (fields are written
+// unquoted), and each run of control characters (line breaks, tabs) made one blank, or dropped at
+// either end, since a line break would split the record in two.
+QString CleanRecordText(QStringView text);
 
 // Walks the items of a comma text the way every ledger line is read: a leading double quote
 // protects commas up to the next quote, a comma at the very end adds no item, CR ends an item.

@@ -56,6 +56,14 @@ void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& no
     held.write();
 }
 
+int FirstLineOutOfRange(LedgerData& ld)
+{
+    std::vector<std::pair<QString, QString>> books;
+    for (const BookCarries& book : BookOrder(ld))
+        books.emplace_back(book.kind, book.name);
+    return FirstLineOutOfRange(ld, books);
+}
+
 std::vector<BookBalanceRow> noteListup(const LedgerData& ld)
 {
     const int month = ld.currentMonth;

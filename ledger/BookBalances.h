@@ -19,6 +19,9 @@ struct BookBalanceRow {
 // of its books, the later one last.
 void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName);
 
+// The first entry line at which a book of the year would leave the range of an amount, or -1.
+int FirstLineOutOfRange(LedgerData& ld);
+
 // noteListup: main book first, then petty-cash books, then bank books, each with its carry of
 // ld.currentMonth as the last RecalculateBooks left it.
 std::vector<BookBalanceRow> noteListup(const LedgerData& ld);

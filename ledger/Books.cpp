@@ -24,16 +24,6 @@ const TLightStrings& NotesOf(const LedgerData& ld, const QString& kind)
     return NotesOf(const_cast<LedgerData&>(ld), kind);
 }
 
-// The book line is read back as whole yen, so decimals would silently turn the balance into 0.
-Currency WholeYen(Currency amount)
-{
-    return Currency::fromRaw(amount.raw() / Currency::Scale * Currency::Scale);
-}
-
-QString BookLine(const QString& kind, const QString& name, Currency opening)
-{
-    return QStringLiteral("z,") + kind + u',' + name + u',' + AmountToText(WholeYen(opening)) + u',';
-}
 
 bool NameTakenIn(const LedgerData& ld, const QString& kind, const QString& name)
 {
@@ -51,6 +41,13 @@ int Cp932Length(QStringView ch)
 }
 
 } // namespace
+
+QString BookLine(const QString& kind, const QString& name, Currency opening)
+{
+    // The book line is read back as whole yen, so decimals would silently turn the balance into 0.
+    const Currency wholeYen = Currency::fromRaw(opening.raw() / Currency::Scale * Currency::Scale);
+    return QStringLiteral("z,") + kind + u',' + name + u',' + AmountToText(wholeYen) + u',';
+}
 
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind)
 {
@@ -95,17 +92,17 @@ QString CutToCp932Bytes(const QString& text, int maxBytes)
 
 QString CleanBookName(const QString& name)
 {
+    const QString record = CleanRecordText(name);
     QString s;
-    s.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        // Commas and quotes would split the book line and every entry line of the book; line breaks
-        // would split the file; ";" would split the book grids' records; a character the code page
-        // cannot hold would make the year unsavable.
-        if (c == u',' || c == u'"' || c == u';' || c.unicode() < u' ')
+    s.reserve(record.size());
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
+        // ";" would split the book grids' records; a character the code page cannot hold would make
+        // the year unsavable.
+        if (c == u';')
             continue;
         if (c.isSurrogate()) {
-            if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            if (c.isHighSurrogate() && i + 1 < record.size() && record[i + 1].isLowSurrogate())
                 ++i;
             continue;
         }

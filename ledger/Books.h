@@ -27,6 +27,9 @@ QString CleanBookName(const QString& name);
 // `text` cut to at most `maxBytes` bytes of code page 932, never inside a character.
 QString CutToCp932Bytes(const QString& text, int maxBytes);
 
+// "z,kind,name,opening,": the opening cut to whole yen, the only form a book line is read back in.
+QString BookLine(const QString& kind, const QString& name, Currency opening);
+
 enum class BookEdit { Done, NameMissing, NameTaken };
 
 // Appends "z,kind,name,opening," to the book list of `kind`; sets modified. The name is cleaned

@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/Dates.h"
 #include "common/Fields.h"
+#include "ledger/BookBalances.h"
 #include "ledger/Books.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
@@ -10,14 +11,6 @@
 namespace {
 
 Notice Refusal(const QString& text) { return {CheckHeading, text}; }
-
-// Commas and double quotes would split the line or quote it.
-QString Cleaned(QString text)
-{
-    text.remove(u',');
-    text.remove(u'"');
-    return text;
-}
 
 // The date of a line as the placement reads it when the parse could not: the second comma field.
 QDate LineDate(const QString& line)
@@ -128,10 +121,16 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
         r.refusal = Refusal(QStringLiteral("この月のデ－タはロックされていますので入力はできません。"));
         return r;
     }
+    // The line being changed may stand in a locked month even when its new date does not.
+    const bool editing = target.index >= 0 && target.index < ld.dataLines.Count();
+    if (editing && MonthLocked(ld, target.storedDate)) {
+        r.refusal = Refusal(LockedNoChange);
+        return r;
+    }
 
     // A blank line holds no text, not the blanks that made it one.
-    r.item = blankLine ? QString() : Cleaned(in.item);
-    r.tekiyou = blankLine ? QString() : Cleaned(in.tekiyou);
+    r.item = blankLine ? QString() : CleanRecordText(in.item);
+    r.tekiyou = blankLine ? QString() : CleanRecordText(in.tekiyou);
     // A character the code page cannot hold would make every later save of the year fail.
     for (const QString* text : {&r.item, &r.tekiyou}) {
         const QString notice = UnencodableNotice(*text);
@@ -148,7 +147,7 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
                        + AmountToText(in.expense) + QStringLiteral(",,") + in.ownKind + u',' + in.ownName + u','
                        + partner.kind + u',' + partner.name + u',';
 
-    const bool editing = target.index >= 0 && target.index < lines.Count();
+    const QString replaced = editing ? lines[target.index] : QString();
     if (editing && target.storedDate == in.date) {
         lines.Put(target.index, line);
         r.lineIndex = target.index;
@@ -177,6 +176,18 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
             r.lineIndex = 0;
         }
         lines.Insert(r.lineIndex, line);
+    }
+    if (std::optional<Notice> refusal = BalanceRangeRefusal(ld)) {
+        if (editing && target.storedDate == in.date) {
+            lines.Put(target.index, replaced);
+        } else {
+            lines.Delete(r.lineIndex);
+            if (editing)
+                lines.Insert(target.index, replaced);
+        }
+        r.lineIndex = -1;
+        r.refusal = std::move(refusal);
+        return r;
     }
     ld.modified = 1;
     r.stored = true;
@@ -219,14 +230,20 @@ QString DeleteHeading(const LineValues& values)
     return DateToShort(values.date) + u':' + values.kamoku + u' ' + values.tekiyou;
 }
 
-void DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name)
+std::optional<Notice> DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name)
 {
+    const QString removed = ld.dataLines[index];
     ld.dataLines.Delete(index);
+    if (std::optional<Notice> refusal = BalanceRangeRefusal(ld)) {
+        ld.dataLines.Insert(index, removed);
+        return refusal;
+    }
     ld.modified = 1;
     TOTALCHECK(ld, 0, kind, name);
+    return std::nullopt;
 }
 
-void MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name)
+std::optional<Notice> MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name)
 {
     TLightStrings& lines = ld.dataLines;
     LineFields s;
@@ -243,7 +260,38 @@ void MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QStri
     }
     for (int j = c; j > a; --j)
         lines.Exchange(j - 1, j);
+    // A balance along the way may leave the range in the new order.
+    if (std::optional<Notice> refusal = BalanceRangeRefusal(ld)) {
+        for (int j = a; j < c; ++j)
+            lines.Exchange(j, j + 1);
+        return refusal;
+    }
     // The order a save writes has changed: closing without a save must not lose it.
     ld.modified = 1;
     TOTALCHECK(ld, a, kind, name);
+    return std::nullopt;
+}
+
+bool MonthLocked(const LedgerData& ld, const QDate& date)
+{
+    const int month = PeriodMonthOf(ld, date);
+    return month >= 1 && ld.monthLock[static_cast<size_t>(month)] == 1;
+}
+
+std::optional<Notice> BalanceRangeRefusal(LedgerData& ld)
+{
+    const int line = FirstLineOutOfRange(ld);
+    if (line < 0)
+        return std::nullopt;
+    return Refusal(BalanceOutOfRangeText(line));
+}
+
+std::optional<Notice> ChangeWithinRange(LedgerData& ld, const std::function<void(LedgerData&)>& change)
+{
+    LedgerData before = ld;
+    change(ld);
+    std::optional<Notice> refusal = BalanceRangeRefusal(ld);
+    if (refusal)
+        ld = std::move(before);
+    return refusal;
 }

@@ -35,6 +35,7 @@ struct EntryTarget {
 
 inline const QString CheckHeading = QStringLiteral("確認してください。");
 inline const QString BlankLineQuestion = QStringLiteral("空白行として登録しますか？");
+inline const QString LockedNoChange = QStringLiteral("この月のデ－タはロックされていますので入力・修正はできません。");
 
 struct StoreResult {
     bool stored = false;
@@ -57,7 +58,8 @@ int PeriodMonthOf(const LedgerData& ld, const QDate& date);
 // `askBlankLine` is asked the blank-line question and answers Yes with true. On success the line is
 // built, placed in date order (or replaces the edited line when its date is unchanged), the current
 // book (ownKind, ownName) is not recalculated here (the caller relists), and `modified` is set.
-// A category or description holding a character code page 932 cannot hold is refused, naming it.
+// A category or description holding a character code page 932 cannot hold is refused, naming it; so is
+// an entry after which a balance would leave the range of an amount (nothing is changed then).
 StoreResult StoreEntry(LedgerData& ld, const EntryInput& input, const EntryTarget& target,
                        const std::function<bool(const QString& question)>& askBlankLine);
 
@@ -83,10 +85,22 @@ bool ReadLineValues(const LedgerData& ld, int index, LineValues& out);
 // The delete question's heading: "yyyy/mm/dd:category description".
 QString DeleteHeading(const LineValues& values);
 inline const QString DeleteQuestion = QStringLiteral("削除していいですか？");
-// Removes line `index`, recalculates the book (kind, name) and sets `modified`.
-void DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name);
+// Removes line `index`, recalculates the book (kind, name) and sets `modified`; refused, with nothing
+// changed, when a balance would leave the range of an amount without the line.
+std::optional<Notice> DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name);
 
 // Move one row down, after the listing rows' checks: line A moves below the first line after it (up to
 // and including B) whose partner book is that of B, by exchanging neighbours; the book (kind, name)
-// is recalculated from A on, and `modified` is set (the order a save writes has changed).
-void MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name);
+// is recalculated from A on, and `modified` is set (the order a save writes has changed). Refused like
+// a delete when a balance along the way would leave the range.
+std::optional<Notice> MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name);
+
+// True when `date` lies in a locked month: no line of that month may be changed, moved or deleted.
+bool MonthLocked(const LedgerData& ld, const QDate& date);
+
+// The refusal of a change after which a book would leave the range of an amount ("N 行目で差引残高が
+// 扱える金額の範囲を超えました。"): the year could never be loaded again. The change is taken back.
+std::optional<Notice> BalanceRangeRefusal(LedgerData& ld);
+// Makes `change` and keeps it only when BalanceRangeRefusal has nothing to say; otherwise the year is put
+// back as it was and the refusal returned. For the rare changes of many lines (books, settings).
+std::optional<Notice> ChangeWithinRange(LedgerData& ld, const std::function<void(LedgerData&)>& change);

@@ -1,5 +1,6 @@
 #include "ledger/NewYear.h"
 
+#include "ledger/Books.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
@@ -39,7 +40,7 @@ void makeNextData(LedgerData& ld)
             SplitLine((*list)[i], s);
             const QString name = s[2].toString();
             TOTALCHECK(ld, 0, kind, name);
-            list->Put(i, QStringLiteral("z,") + kind + u',' + name + u',' + AmountToText(ld.noteBalance) + u',');
+            list->Put(i, BookLine(kind, name, ld.noteBalance));
         }
     }
     // The book mode is kept: an allowance book's next year stays an allowance book.

@@ -202,7 +202,7 @@ private:
 
 [[noreturn]] void outOfRange(int index)
 {
-    throw ConvertError(QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(index + 1));
+    throw ConvertError(BalanceOutOfRangeText(index));
 }
 
 // What a line too short to name its books gets appended: the main book, own and partner.
@@ -376,6 +376,33 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
         carryFrom(ld.monthCarry, ld.endMonth(), RecalcPeriodMonth(ld, QDate::fromJulianDay(last.day)), q);
     }
     ld.currentCarry = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.monthCarry[ld.currentMonth] : Currency();
+}
+
+QString BalanceOutOfRangeText(int index)
+{
+    return QStringLiteral("%1 行目で差引残高が扱える金額の範囲を超えました。").arg(index + 1);
+}
+
+int FirstLineOutOfRange(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books)
+{
+    ParsedLines& parsed = ld.parsed;
+    parsed.sync(ld.dataLines);
+    int first = -1;
+    for (const auto& [kind, name] : books) {
+        const int book = parsed.bookId(kind, name);
+        BookRun run(book, BookOpening(ld, kind, name));
+        for (const int i : parsed.members(book)) {
+            const ParsedLine& p = parsed[i];
+            // A line that cannot be read is the recalculation's to report.
+            if ((first >= 0 && i >= first) || !p.incomeOk || !p.expenseOk)
+                break;
+            if (!run.add(p, i, 0)) {
+                first = i;
+                break;
+            }
+        }
+    }
+    return first;
 }
 
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,

@@ -52,5 +52,11 @@ void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& it
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
                           std::vector<MonthAmounts>& carries);
 
+// "N 行目で差引残高が扱える金額の範囲を超えました。" for entry line `index`.
+QString BalanceOutOfRangeText(int index);
+// The first entry line at which one of `books` would leave the range of an amount, or -1; nothing is
+// written. A change checks this before it is kept, so that no year is left that would not load again.
+int FirstLineOutOfRange(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books);
+
 // Re-derives field 0 of every line from its date and the period table.
 void RetagLines(LedgerData& ld);

@@ -175,6 +175,11 @@ TEST(ConfigApply, OrderChecksNameTheMonth)
         // The last month is checked against itself too.
         {[](ConfigInput& in) { in.rows.start[3] = D(2014, 3, 31); in.rows.end[3] = D(2014, 3, 30); },
          QStringLiteral("3月の締日設定：開始日が終了日より後になっています")},
+        // A gap between two months: its days would be stored into no month the listing shows.
+        {[](ConfigInput& in) { in.rows.start[5] = D(2013, 5, 5); },
+         QStringLiteral("5月の開始日は前月の締日の翌日にして下さい")},
+        {[](ConfigInput& in) { in.rows.end[12] = D(2013, 12, 30); },
+         QStringLiteral("1月の開始日は前月の締日の翌日にして下さい")},
     };
     for (const Case& c : cases) {
         ConfigInput in = WholeYear(ld);
@@ -185,6 +190,22 @@ TEST(ConfigApply, OrderChecksNameTheMonth)
         EXPECT_EQ(plan.orderRefusal->heading, Check);
         EXPECT_EQ(plan.orderRefusal->text, c.text);
     }
+}
+
+// A year whose main book would run past the largest amount could never be loaded again.
+TEST(ConfigApply, AnOpeningBalanceThatTakesABalanceOutOfRangeIsRefused)
+{
+    LedgerData ld = Year2013();
+    ld.dataLines.Add(QStringLiteral("d04=,2013/04/01,0,売上,店頭,900000000000000,0,,現金,現金出納帳,現金,現金出納帳,"));
+    ConfigInput in = WholeYear(ld);
+    EXPECT_FALSE(PlanApply(ld, in).rangeRefusal);
+    in.openingBalance = Currency::fromYen(22337203685477); // 922,337,203,685,477 in all: the largest amount
+    EXPECT_FALSE(PlanApply(ld, in).rangeRefusal);
+    in.openingBalance = Currency::fromYen(22337203685478);
+    const ApplyPlan plan = PlanApply(ld, in);
+    ASSERT_TRUE(plan.rangeRefusal);
+    EXPECT_EQ(plan.rangeRefusal->text, QStringLiteral("1 行目で差引残高が扱える金額の範囲を超えました。"));
+    EXPECT_EQ(ld.openingBalance, Currency::fromYen(50000));
 }
 
 TEST(ConfigApply, AsksOnlyWhenStartMonthOrOpeningBalanceChange)

@@ -63,3 +63,23 @@ TEST(TrimWide, RemovesBlanksIdeographicSpacesAndControls)
     EXPECT_EQ(TrimWide(u" \u3000 \u3000x"), u"x");
     EXPECT_EQ(TrimWide(u""), u"");
 }
+
+TEST(CleanRecordText, NothingLeftThatCouldSplitOrQuoteARecord)
+{
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {"メモ1\nメモ2", "メモ1 メモ2"},
+        {"a\r\nb", "a b"},               // one blank for a run
+        {"\ta\tb\t", "a b"},             // none at the ends
+        {"店頭,9", "店頭9"},
+        {"\"見積\"", "見積"},
+        {"a,\n\"b", "a b"},
+        {QString("x") + QChar(0x7F) + QChar(0x85) + "y", "x y"},
+        {"　全角　ｶﾅ ", "　全角　ｶﾅ "}, // blanks are text
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanRecordText(c.in), c.out) << c.in.toStdString();
+}

@@ -167,7 +167,7 @@ TEST(CleanBookName, KeepsTheYearFileIntactAndTheNameWithinTwentyBytes)
         {"a,b\"c\"", "abc"},
         {"本店;支店", "本店支店"},                                // ";" splits the book grids' records
         {"  予備　", "予備"},
-        {"a\r\nb\tc", "abc"},
+        {"a\r\nb\tc\n", "a b c"},                            // a line break would split the file
         {"予備😀", "予備"},                                      // no code page 932 form
         {"あいうえおかきくけこ", "あいうえおかきくけこ"},        // exactly 20 bytes
         {"aあいうえおかきくけこ", "aあいうえおかきくけ"},        // こ would straddle byte 20

@@ -119,6 +119,41 @@ TEST_F(EntriesTest, EditKeepsThePlaceForTheSameDateAndMovesForAnother)
     EXPECT_EQ(Field(ld.dataLines[0], F_Tekiyou), u"edited");
 }
 
+// A balance past the largest amount would be kept in memory, saved, and refused by every later load:
+// each change that would make one is refused and leaves the lines as they were.
+TEST_F(EntriesTest, AChangeThatTakesABalanceOutOfRangeIsRefusedAndTakenBack)
+{
+    ld.dataLines.Add(Entry("2024/04/01", "900000000000000", "0"));
+    ld.dataLines.Add(Entry("2024/04/02", "0", "100000000000000"));
+    ld.dataLines.Add(Entry("2024/04/02", "100000000000000", "0"));
+    ld.dataLines.Add(Entry("2024/05/01", "0", "10"));
+    ld.modified = 0;
+    const QStringList before = Lines(ld.dataLines);
+    const QString outOfRange = "行目で差引残高が扱える金額の範囲を超えました。";
+    const auto refused = [&](const std::optional<Notice>& refusal, const char* what) {
+        ASSERT_TRUE(refusal) << what;
+        EXPECT_TRUE(refusal->text.endsWith(outOfRange)) << what << ": " << refusal->text.toStdString();
+        EXPECT_EQ(Lines(ld.dataLines), before) << what;
+        EXPECT_EQ(ld.modified, 0) << what;
+    };
+    const auto never = [](const QString&) { return false; };
+
+    // A new entry, an edit in place, an edit that moves the line to another day.
+    EntryInput in = Input(QDate(2024, 4, 20), "売上", "追加", 0, 0);
+    in.income = Currency::fromYen(99999999999999);
+    refused(StoreEntry(ld, in, {}, never).refusal, "new entry");
+    in.date = QDate(2024, 4, 2);
+    refused(StoreEntry(ld, in, {1, QDate(2024, 4, 2)}, never).refusal, "edit on the same day");
+    in.date = QDate(2024, 5, 1);
+    refused(StoreEntry(ld, in, {1, QDate(2024, 4, 2)}, never).refusal, "edit onto another day");
+    // Without the expense, and with the income before the expense, the balance passes the limit.
+    refused(DeleteEntry(ld, 1, BookKind::Main, CashBookTitle), "delete");
+    refused(MoveLineDown(ld, 1, 2, BookKind::Main, CashBookTitle), "move down");
+
+    EXPECT_FALSE(DeleteEntry(ld, 3, BookKind::Main, CashBookTitle));
+    EXPECT_EQ(ld.dataLines.Count(), 3);
+}
+
 TEST(EntryPages, PageAndItemOfAnEditedLine)
 {
     const QString cash = CashBookTitle;

@@ -50,7 +50,8 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     EXPECT_EQ(ld.dataLines.Count(), 0);
     EXPECT_EQ(ld.fiscalYear, 2016);
     EXPECT_EQ(ld.openingBalance, Currency::fromRaw(119985000));
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,予備,3000,", "z,小口,端数,1000.5,"}));
+    // A book line is read back in whole yen only: a closing balance with decimals carries its yen.
+    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,予備,3000,", "z,小口,端数,1000,"}));
     EXPECT_EQ(Lines(ld.bankNotes), QStringList({"z,預金,普通,1,"}));
     EXPECT_EQ(ld.periodStart[4], QDate(2016, 4, 1));
     EXPECT_EQ(ld.periodEnd[2], QDate(2017, 2, 28));   // 29th clamped
@@ -59,14 +60,13 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     EXPECT_EQ(ld.modified, 0);
     EXPECT_EQ(ld.noteBalance, Currency::fromRaw(119985000));
 
-    // A balance with decimals is written as it is and then reads as 0.
     TempDir t;
     WriteYearFile(ld, t.path("next.exv"));
     LedgerData back;
     LoadContext ctx;
     LoadYearFile(back, t.path("next.exv"), ctx);
     TOTALCHECK(back, 0, BookKind::Petty, "端数");
-    EXPECT_EQ(back.noteBalance, Currency());
+    EXPECT_EQ(back.noteBalance, Currency::fromYen(1000));
     EXPECT_EQ(back.fiscalYear, 2016);
     EXPECT_TRUE(t.read("next.exv").endsWith("g,11998.5,4,1,2016,\r\n"));
 }

@@ -84,3 +84,20 @@ TEST_F(EntryChecksTest, LastRowIsAboveTheFirstEqualsMarker)
 }
 
 } // namespace
+
+// The all-months view of a category search lists the lines of every month, locked ones too.
+TEST_F(EntryChecksTest, ALockedMonthsLineIsRefusedFromTheAllMonthsView)
+{
+    ld.monthLock[4] = 1;
+    ld.dataLines.Add(Entry("2024/05/01", "0", "30"));
+    ld.dataLines.Add(Entry("2024/05/01", "0", "40"));
+    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("科目"));
+    view.selectMonth(AllMonths);
+    listing = view.relist();
+    // Rows 1 to 3 the April lines, 4 and 5 the May ones, 6 the total.
+    ASSERT_EQ(listing.rows.size(), 6u);
+    EXPECT_EQ(Text(CheckEdit(ld, vs, listing, 1).refusal), LockedNoChange);
+    EXPECT_EQ(Text(CheckMoveDown(ld, listing, 2).refusal), LockedNoChange);
+    EXPECT_EQ(CheckEdit(ld, vs, listing, 4).line, 3); // May is open
+    EXPECT_FALSE(CheckMoveDown(ld, listing, 4).refusal.has_value());
+}

@@ -110,6 +110,24 @@ TEST(DescriptionFiles, ThirtyEightLinesWithTheHiddenCellsKept)
     EXPECT_TRUE(ReadDescriptionCells(t.path("bank_note.dat"))[0].isEmpty());
 }
 
+// A pasted line break would move every later cell to another category number; a comma or quote would
+// be stored into an entry's line. The cells are written as an entry stores its texts.
+TEST(MasterWrites, LineBreaksCommasAndQuotesAreCleanedAsAStoreCleansThem)
+{
+    TempDir t;
+    const QString path = t.write("kamoku1.dat", "");
+    CategoryCells cells;
+    cells[0] = "光熱\r\n水道";
+    cells[1] = "\t交通,費\"";
+    cells[2] = "通信費";
+    WriteCategoryCells(path, cells);
+    const CategoryCells back = ReadCategoryCells(path);
+    EXPECT_EQ(back[0], "光熱 水道");
+    EXPECT_EQ(back[1], "交通費");
+    EXPECT_EQ(back[2], "通信費");
+    EXPECT_TRUE(back[3].isEmpty());
+}
+
 // A write that cannot be done throws a message naming the file and leaves the old file as it was.
 TEST(MasterWrites, FailedWriteNamesTheFileAndKeepsTheOldOne)
 {
@@ -125,7 +143,6 @@ TEST(MasterWrites, FailedWriteNamesTheFileAndKeepsTheOldOne)
         {"no room to write", NameWithoutRoomForTheTemporaryFile(), "new", ""},
         {"emoji", "tekiya1.dat", "お茶😀", "😀"},
         {"accented letter", "tekiya2.dat", "café", "é"},
-        {"line break", "tekiya3.dat", "a\nb", ""},
     };
     for (const Case& c : cases) {
         const QString path = t.write(c.name, old);

@@ -1,5 +1,6 @@
 #include "views/logic/EntryChecks.h"
 
+#include "common/Dates.h"
 #include "ledger/LineFields.h"
 
 namespace {
@@ -18,6 +19,17 @@ bool LockedMonth(const LedgerData& ld)
 {
     // The all-months slot is never locked.
     return ld.currentMonth >= 1 && ld.currentMonth <= 12 && ld.monthLock[static_cast<size_t>(ld.currentMonth)] == 1;
+}
+
+// The all-months view of a category search shows the lines of locked months too.
+bool LockedLine(const LedgerData& ld, int lineIndex)
+{
+    if (lineIndex < 0 || lineIndex >= ld.dataLines.Count())
+        return false;
+    LineFields s;
+    SplitLine(ld.dataLines[lineIndex], s);
+    QDate date;
+    return TryParseShortDate(s[F_Date], date) && MonthLocked(ld, date);
 }
 
 } // namespace
@@ -47,6 +59,10 @@ EditCheck CheckEdit(const LedgerData& ld, const ViewState& vs, const Listing& li
         check.refusal = Refusal(SelectRowToEdit);
         return check;
     }
+    if (LockedLine(ld, row->lineIndex)) {
+        check.refusal = Refusal(LockedNoChange);
+        return check;
+    }
     LineFields s;
     SplitLine(ld.dataLines[row->lineIndex], s);
     if (s[F_NoteKind] != vs.noteKind || s[F_NoteName] != vs.noteName) {
@@ -70,6 +86,10 @@ MoveCheck CheckMoveDown(const LedgerData& ld, const Listing& listing, int gridRo
     if (!row || row->lineIndex < 0 || !next || !next->cells[0].isEmpty() || next->lineIndex < 0
         || next->lineIndex >= ld.dataLines.Count() || row->lineIndex >= next->lineIndex) {
         check.refusal = Refusal(CannotMoveDown);
+        return check;
+    }
+    if (LockedLine(ld, row->lineIndex)) {
+        check.refusal = Refusal(LockedNoChange);
         return check;
     }
     check.a = row->lineIndex;

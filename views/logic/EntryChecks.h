@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "ledger/Entries.h"
 #include "ledger/LedgerData.h"
 #include "views/logic/Listing.h"
 #include "views/logic/ViewState.h"
@@ -11,7 +12,6 @@
 
 inline const QString AllBooksNoInput = QStringLiteral("「全帳簿から検索」が指定されているため、入力・修正はできません。");
 inline const QString AllMonthsNoInput = QStringLiteral("ALLが指定されているため、入力・修正はできません。");
-inline const QString LockedNoChange = QStringLiteral("この月のデ－タはロックされていますので入力・修正はできません。");
 inline const QString SelectRowToEdit = QStringLiteral("修正するデータを選択してください。");
 inline const QString TransferFromPartner = QStringLiteral("転記データです。元帳簿で修正してください。");
 inline const QString CannotMoveDown = QStringLiteral("このデ－タは下に移動する事はできません。");

@@ -1,6 +1,6 @@
 #include "views/logic/Masters.h"
 
-#include "common/Errors.h"
+#include "common/Fields.h"
 #include "common/LightStr.h"
 #include "common/WorkPaths.h"
 
@@ -30,12 +30,10 @@ void WriteCells(const QString& path, const std::array<QString, N>& cells)
 {
     TLightStrings lines;
     lines.SetCapacity(static_cast<int>(N));
-    for (size_t i = 0; i < N; ++i) {
-        // A line break would push every later cell down a line, and a category line is its number.
-        if (cells[i].contains(u'\r') || cells[i].contains(u'\n'))
-            throw IoError(QStringLiteral("%1 の %2 行目に改行が含まれているため保存できません。").arg(path).arg(i + 1));
-        lines.Add(cells[i]);
-    }
+    // A line break would push every later cell down a line, and a category line is its number; the
+    // texts are those an entry stores, so they are cleaned as a store cleans them.
+    for (size_t i = 0; i < N; ++i)
+        lines.Add(CleanRecordText(cells[i]));
     // A work folder without its masters folder gets one; if that fails, the write below says so.
     QDir().mkpath(QFileInfo(path).absolutePath());
     lines.SaveToFile(path);

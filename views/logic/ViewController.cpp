@@ -1,6 +1,7 @@
 #include "views/logic/ViewController.h"
 
 #include "ledger/BookBalances.h"
+#include "ledger/Recalc.h"
 #include "views/logic/CalendarModel.h"
 
 namespace {
@@ -169,7 +170,15 @@ void ViewController::entryStored(int month, const QDate& date)
 
 Listing ViewController::relist()
 {
-    RecalculateBooks(m_ld, m_vs.noteKind, m_vs.noteName);
+    if (m_vs.allBooks) {
+        // The all-books view owns no line: a transfer keeps the balance the book it was left from
+        // writes, so that ticking the box changes nothing a save writes; the pseudo book recalculated
+        // after it only sets the figures of the view.
+        RecalculateBooks(m_ld, m_vs.savedNoteKind, m_vs.savedNoteName);
+        TOTALCHECK(m_ld, 0, m_vs.noteKind, m_vs.noteName);
+    } else {
+        RecalculateBooks(m_ld, m_vs.noteKind, m_vs.noteName);
+    }
     Listing listing = datadisp3(m_ld, m_vs);
     if (listing.month != AllMonths)
         m_vs.lastMonth = listing.month;

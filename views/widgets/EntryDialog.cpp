@@ -689,9 +689,15 @@ void Tfdatain::Button2Click()
     const QString title = ApplicationTitle();
     if (TaskMessage(title, DeleteHeading(shown), IconQuestion, BtnYes | BtnNo, DeleteQuestion) != mrYes)
         return;
+    const int index = m_editIndex;
+    std::optional<Notice> refusal;
+    Guarded([&] { refusal = DeleteEntry(m_ld, index, m_panels[0]->text(), m_panels[1]->text()); });
+    if (refusal) {
+        InfoMessage(refusal->heading, refusal->text);
+        return;
+    }
     // The line is gone even when the recalculation after it fails: the index must not be used again.
-    const int index = std::exchange(m_editIndex, -1);
-    Guarded([&] { DeleteEntry(m_ld, index, m_panels[0]->text(), m_panels[1]->text()); });
+    m_editIndex = -1;
     if (onDeleted)
         Guarded(onDeleted);
     accept();

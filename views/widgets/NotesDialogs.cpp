@@ -5,6 +5,7 @@
 #include "components/Gradpan.h"
 #include "components/NumberEdit.h"
 #include "ledger/Books.h"
+#include "ledger/Entries.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/DialogTitle.h"
 
@@ -309,7 +310,13 @@ void Tfnotes_select::changeBook()
     m_data->setValues(old.name, old.opening);
     if (m_data->exec() != mrYes)
         return;
-    const BookEdit result = ChangeBook(m_ld, kind(), row, m_data->name(), m_data->balance());
+    BookEdit result = BookEdit::Done;
+    const std::optional<Notice> outOfRange = ChangeWithinRange(
+        m_ld, [&](LedgerData& ld) { result = ChangeBook(ld, kind(), row, m_data->name(), m_data->balance()); });
+    if (outOfRange) {
+        InfoMessage(outOfRange->heading, outOfRange->text);
+        return;
+    }
     if (result != BookEdit::Done) {
         ShowRefusal(result);
         return;
@@ -334,6 +341,14 @@ void Tfnotes_select::deleteBook()
     if (TaskMessage(title, title, IconQuestion, BtnYes | BtnNo, name + QStringLiteral("を削除していいですか？")) != mrYes)
         return;
     const QString k = kind();
+    // A transfer gone from the other books may take one of them out of range: tried on a copy first,
+    // since the window relists between the two steps.
+    LedgerData trial = m_ld;
+    item_delete(trial, k, name);
+    if (const std::optional<Notice> outOfRange = BalanceRangeRefusal(trial)) {
+        InfoMessage(outOfRange->heading, outOfRange->text);
+        return;
+    }
     item_delete(m_ld, k, name);
     if (onBookLinesDeleted)
         onBookLinesDeleted(k, name);
