@@ -33,6 +33,10 @@ bool NameTakenIn(const LedgerData& ld, const QString& kind, const QString& name)
     return false;
 }
 
+// The entry dialog offers the main book by its title beside the other books of a kind, and an older
+// file's main book is renamed by its title: a petty-cash or bank book of that name would be taken for it.
+bool IsMainBookTitle(const QString& name) { return name == CashBookTitle || name == AllowanceBookTitle; }
+
 int Cp932Length(QStringView ch)
 {
     QByteArray bytes;
@@ -115,6 +119,21 @@ QString CleanBookName(const QString& name)
     return TrimWide(s);
 }
 
+QString BookEditRefusal(BookEdit result)
+{
+    switch (result) {
+    case BookEdit::Done:
+        return {};
+    case BookEdit::NameMissing:
+        return BookNameMissing;
+    case BookEdit::NameTaken:
+        return BookNameTaken;
+    case BookEdit::NameOfMainBook:
+        return BookNameOfMainBook;
+    }
+    return {};
+}
+
 BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening)
 {
     TLightStrings& list = NotesOf(ld, kind);
@@ -123,6 +142,8 @@ BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Curre
         return BookEdit::NameMissing;
     if (NameTakenIn(ld, kind, clean))
         return BookEdit::NameTaken;
+    if (IsMainBookTitle(clean))
+        return BookEdit::NameOfMainBook;
     list.Add(BookLine(kind, clean, opening));
     ld.modified = 1;
     return BookEdit::Done;
@@ -140,6 +161,8 @@ BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QStrin
     const QString oldName = books[static_cast<size_t>(index)].name;
     if (clean != oldName && NameTakenIn(ld, kind, clean))
         return BookEdit::NameTaken;
+    if (clean != oldName && IsMainBookTitle(clean))
+        return BookEdit::NameOfMainBook;
     list.Put(index, BookLine(kind, clean, opening));
     if (clean != oldName)
         RenameBookInLines(ld, kind, oldName, clean);

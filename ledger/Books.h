@@ -8,6 +8,8 @@
 
 inline const QString BookNameMissing = QStringLiteral("帳簿名を入力してください。");
 inline const QString BookNameTaken = QStringLiteral("同じ名前の帳簿が存在します。");
+inline const QString BookNameOfMainBook =
+    QStringLiteral("「現金出納帳」と「おこづかい帳」は出納帳の名前です。小口現金・預金の帳簿には別の名前を付けて下さい。");
 
 struct BookEntry {
     QString name;
@@ -30,7 +32,9 @@ QString CutToCp932Bytes(const QString& text, int maxBytes);
 // "z,kind,name,opening,": the opening cut to whole yen, the only form a book line is read back in.
 QString BookLine(const QString& kind, const QString& name, Currency opening);
 
-enum class BookEdit { Done, NameMissing, NameTaken };
+enum class BookEdit { Done, NameMissing, NameTaken, NameOfMainBook };
+// What the book dialogs say to a refused edit; empty for Done.
+QString BookEditRefusal(BookEdit result);
 
 // Appends "z,kind,name,opening," to the book list of `kind`; sets modified. The name is cleaned
 // (CleanBookName) and the opening cut to whole yen, the only form a book line is read back in.

@@ -1,5 +1,6 @@
 #include "ledger/NewYear.h"
 
+#include "common/Dates.h"
 #include "ledger/Books.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
@@ -30,6 +31,26 @@ QDate NextYearDate(const QDate& date)
     return date.addMonths(12);
 }
 
+// A period that ended on the last day of its month still does, and one that began the day after the
+// period before it still does: the end of February follows leap years, and no day falls between two
+// periods or into both.
+static void ShiftPeriodsOneYear(LedgerData& ld)
+{
+    const MonthDates oldStart = ld.periodStart, oldEnd = ld.periodEnd;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate& end = oldEnd[m];
+        const bool monthEnd = end.isValid() && end.day() == end.daysInMonth();
+        const QDate shifted = NextYearDate(end);
+        ld.periodEnd[m] = monthEnd ? QDate(shifted.year(), shifted.month(), shifted.daysInMonth()) : shifted;
+    }
+    for (int k = 1; k <= 12; ++k) {
+        const int m = FiscalToCalendarMonth(k, ld.startMonth);
+        const int before = k == 1 ? 0 : FiscalToCalendarMonth(k - 1, ld.startMonth);
+        const bool follows = before != 0 && oldEnd[before].isValid() && oldStart[m] == oldEnd[before].addDays(1);
+        ld.periodStart[m] = follows ? ld.periodEnd[before].addDays(1) : NextYearDate(oldStart[m]);
+    }
+}
+
 void makeNextData(LedgerData& ld)
 {
     TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
@@ -47,11 +68,9 @@ void makeNextData(LedgerData& ld)
     ld.modified = 0;
     ld.dataLines.Clear();
     ld.fiscalYear += 1;
-    for (int m = 1; m <= 12; ++m) {
-        ld.periodStart[m] = NextYearDate(ld.periodStart[m]);
-        ld.periodEnd[m] = NextYearDate(ld.periodEnd[m]);
+    ShiftPeriodsOneYear(ld);
+    for (int m = 1; m <= 12; ++m)
         ld.monthLock[m] = 0;
-    }
     TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
 }
 

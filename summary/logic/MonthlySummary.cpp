@@ -29,6 +29,10 @@ Currency AmountOf(QStringView text)
     return TryTextToAmount(text, c) ? c : Currency();
 }
 
+// An entry with neither amount still gets its expense row; one with both counts on both sides, so that
+// the net is the book's own change.
+bool CountsAsExpense(const CountedLine& c) { return c.income == u"0" || !IsZero(c.expense); }
+
 // The book rules shared by both passes; false when the selected book does not take the line.
 bool ApplyBookRules(const LineFields& s, const SummaryOptions& o, CountedLine& out)
 {
@@ -218,7 +222,7 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
         const QStringView label = detail ? c.tekiyou : c.kamoku;
         if (!IsZero(c.income))
             incomeLabels.meet(label);
-        if (c.income == u"0")
+        if (CountsAsExpense(c))
             expenseLabels.meet(label);
     }
     Section income(incomeLabels.sorted()), expense(expenseLabels.sorted());
@@ -243,7 +247,7 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
         CountedLine out = c;
         if (exchange && IsZero(out.expense))
             std::swap(out.income, out.expense);
-        if (!expense.labels.isEmpty() && out.income == u"0")
+        if (!expense.labels.isEmpty() && CountsAsExpense(out))
             expense.add(label, column, out.expense);
     }
 

@@ -58,6 +58,9 @@ TEST_F(BooksFixture, AddBookWritesTheBookLineAndRefusesDuplicatesAndEmptyNames)
     EXPECT_EQ(AddBook(ld, Petty, " 予備 ", Currency::fromYen(1)), BookEdit::NameTaken); // trimmed first
     EXPECT_EQ(AddBook(ld, Petty, ",\"", Currency::fromYen(1)), BookEdit::NameMissing);
     EXPECT_EQ(AddBook(ld, Petty, "　", Currency::fromYen(1)), BookEdit::NameMissing);
+    // Either main book title would be taken for the main book in the entry dialog and at the next open.
+    EXPECT_EQ(AddBook(ld, Petty, "現金出納帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
+    EXPECT_EQ(AddBook(ld, Bank, " おこづかい帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
     EXPECT_EQ(ld.pettyNotes.Count(), 3);
     EXPECT_EQ(ld.modified, 0);
 
@@ -88,6 +91,7 @@ TEST_F(BooksFixture, ChangeRefusesTakenAndEmptyNamesAndChangesNothing)
     const QStringList lines = Lines(ld.dataLines);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "別口", Currency::fromYen(1)), BookEdit::NameTaken);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "", Currency::fromYen(1)), BookEdit::NameMissing);
+    EXPECT_EQ(ChangeBook(ld, Petty, 0, "おこづかい帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
     EXPECT_EQ(Lines(ld.pettyNotes), notes);
     EXPECT_EQ(Lines(ld.dataLines), lines);
     EXPECT_EQ(ld.modified, 0);

@@ -95,13 +95,45 @@ TEST(NextYear, AFailedSaveKeepsTheOpenYear)
     EXPECT_EQ(ld.openingBalance, Currency::fromYen(700));
 }
 
-TEST(NextYear, FebruaryOfACommonYearStaysOnThe28th)
+// The next year's periods join without a gap, whatever February does.
+TEST(NextYear, PeriodsFollowTheLeapYear)
 {
-    LedgerData ld;
-    SetFiscalYear(ld, 2023, 1);
-    makeNextData(ld);
-    EXPECT_EQ(ld.periodEnd[2], QDate(2024, 2, 28));
-    EXPECT_EQ(ld.periodStart[3], QDate(2024, 3, 1));
+    struct Case {
+        const char* name;
+        int year, startMonth, closingDay; // 0: whole months
+        QDate febEnd, marStart;
+    };
+    const Case cases[] = {
+        {"whole months into a leap year", 2023, 1, 0, QDate(2024, 2, 29), QDate(2024, 3, 1)},
+        {"whole months out of a leap year", 2024, 1, 0, QDate(2025, 2, 28), QDate(2025, 3, 1)},
+        {"May start into a leap February", 2026, 5, 0, QDate(2028, 2, 29), QDate(2028, 3, 1)},
+        {"closing day 28 out of a leap year", 2024, 1, 28, QDate(2025, 2, 28), QDate(2025, 3, 1)},
+        {"closing day 20", 2023, 1, 20, QDate(2024, 2, 20), QDate(2024, 2, 21)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerData ld;
+        SetFiscalYear(ld, c.year, c.startMonth);
+        if (c.closingDay != 0) {
+            for (int k = 1; k <= 12; ++k) {
+                const int m = FiscalToCalendarMonth(k, ld.startMonth);
+                const QDate end = ld.periodEnd[m];
+                ld.periodEnd[m] = QDate(end.year(), end.month(), c.closingDay);
+                if (k > 1) {
+                    const int before = FiscalToCalendarMonth(k - 1, ld.startMonth);
+                    ld.periodStart[m] = ld.periodEnd[before].addDays(1);
+                }
+            }
+        }
+        makeNextData(ld);
+        EXPECT_EQ(ld.periodEnd[2], c.febEnd);
+        EXPECT_EQ(ld.periodStart[3], c.marStart);
+        for (int k = 2; k <= 12; ++k) {
+            const int m = FiscalToCalendarMonth(k, ld.startMonth);
+            const int before = FiscalToCalendarMonth(k - 1, ld.startMonth);
+            EXPECT_EQ(ld.periodStart[m], ld.periodEnd[before].addDays(1)) << "month " << m;
+        }
+    }
 }
 
 TEST(NextYear, AllowanceBookStaysAnAllowanceBook)

@@ -38,11 +38,8 @@ QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* pa
 
 void ShowRefusal(BookEdit result)
 {
-    const QString heading = QStringLiteral("確認してください。");
-    if (result == BookEdit::NameMissing)
-        InfoMessage(heading, BookNameMissing);
-    else if (result == BookEdit::NameTaken)
-        InfoMessage(heading, BookNameTaken);
+    if (result != BookEdit::Done)
+        InfoMessage(QStringLiteral("確認してください。"), BookEditRefusal(result));
 }
 
 } // namespace
