@@ -32,12 +32,28 @@ class ConvertError : public AppError {
 };
 
 // A text read from a file as a message quotes it: a long one is cut, so that a 10 MB field does not
-// become a 10 MB message.
+// become a 10 MB message, and a control character is shown as its code ("\x00"), since a NUL would
+// end the message and a line break would break it.
 inline QString TextForMessage(QStringView text)
 {
     constexpr qsizetype Keep = 40;
-    if (text.size() <= Keep)
-        return text.toString();
-    const qsizetype n = text[Keep - 1].isHighSurrogate() ? Keep - 1 : Keep;
-    return text.first(n).toString() + QChar(u'…');
+    qsizetype n = text.size();
+    if (n > Keep)
+        n = text[Keep - 1].isHighSurrogate() ? Keep - 1 : Keep;
+    QString shown;
+    shown.reserve(n + 1);
+    for (const QChar c : text.first(n)) {
+        static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+        const char16_t u = c.unicode();
+        if (u < u' ' || u == 0x7F) {
+            shown += QStringView(u"\\x");
+            shown += QChar(Hex[u >> 4]);
+            shown += QChar(Hex[u & 15]);
+        } else {
+            shown += c;
+        }
+    }
+    if (n < text.size())
+        shown += QChar(u'…');
+    return shown;
 }

@@ -21,8 +21,8 @@ QString CleanRecordText(QStringView text);
 
 // Walks the items of a comma text the way every ledger line is read: a leading double quote
 // protects commas up to the next quote, a comma at the very end adds no item, CR ends an item.
-// Returns true when the text holds no double quote and no CR: it is then exactly its items, each
-// followed by a comma (the last one maybe not).
+// Returns true when the text holds no double quote and no control character: it is then exactly its
+// items, each followed by a comma (the last one maybe not), and a store would keep each as it is.
 template <class Sink>
 bool ScanCommaText(QStringView text, Sink&& sink)
 {
@@ -42,9 +42,14 @@ bool ScanCommaText(QStringView text, Sink&& sink)
             const qsizetype start = pos;
             while (pos < n) {
                 const char16_t c = p[pos].unicode();
-                // The three stops all sort at or below ',': one comparison passes nearly every character.
-                if (c <= u',' && (c == u',' || c == u'"' || c == u'\r'))
-                    break;
+                // The stops and the control characters all sort at or below ',': one comparison passes
+                // nearly every character.
+                if (c <= u',') {
+                    if (c == u',' || c == u'"' || c == u'\r')
+                        break;
+                    if (c < u' ')
+                        plain = false;
+                }
                 ++pos;
             }
             if (pos < n && p[pos] != u',')

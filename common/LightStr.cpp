@@ -7,13 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Unique across all lists: equal versions mean equal items, also after a list is copied.
@@ -299,6 +299,10 @@ namespace {
 
 void openForReading(QFile& file)
 {
+    // A FIFO or a device would block the open or never end; a folder is no text.
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        throw IoError(QStringLiteral("通常のファイルではありません: %1").arg(file.fileName()));
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(QStringLiteral("ファイルを開けません: %1\r\n%2").arg(file.fileName(), file.errorString()));
 }
@@ -311,8 +315,9 @@ void openForReading(QFile& file)
 // LF, CR and 1A never occur inside a code page 932 or UTF-8 character, so lines are cut on the bytes.
 // Hands every line of `bytes` that its LF ends to `line` and returns the length of that part; what
 // follows is a line still waiting for its LF.
+// The first `clean` bytes are known to hold no LF: a long line is not searched again with every block.
 template <class Line>
-qsizetype cutLines(QByteArrayView bytes, Line&& line)
+qsizetype cutLines(QByteArrayView bytes, Line&& line, qsizetype clean = 0)
 {
     // memchr: a view's general search costs more than the short lines it looks through.
     if (bytes.isEmpty())
@@ -320,24 +325,40 @@ qsizetype cutLines(QByteArrayView bytes, Line&& line)
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* start = begin;
-    while (start < end) {
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+    const char* from = begin + clean;
+    while (from < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
         if (!lf)
             break;
         line(QByteArrayView(start, lf));
-        start = lf + 1;
+        start = from = lf + 1;
     }
     return start - begin;
 }
 
+[[noreturn]] void lineTooLong(const QFile& file, qsizetype lineNo)
+{
+    throw IoError(QStringLiteral("%1\r\n%2 行目が長すぎます（1 MB を超える行は読み込めません）。").arg(file.fileName()).arg(lineNo));
+}
+
 // Hands every line of the file to `line`, read block by block from the start; Ctrl-Z ends the text.
+// A line longer than TLightStrings::MaxLineBytes is refused, naming the file and the line.
 template <class Line>
 void readLines(QFile& file, Line&& line)
 {
     constexpr qsizetype Block = 1 << 16;
     QByteArray buffer;
     qsizetype held = 0; // bytes of a line still waiting for its LF
+    qsizetype lines = 0;
+    const auto counted = [&](QByteArrayView text) {
+        if (text.size() > TLightStrings::MaxLineBytes)
+            lineTooLong(file, lines + 1);
+        ++lines;
+        line(text);
+    };
     for (bool ended = false; !ended;) {
+        if (held > TLightStrings::MaxLineBytes)
+            lineTooLong(file, lines + 1);
         if (buffer.size() < held + Block)
             buffer.resize(held + Block);
         const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
@@ -348,11 +369,12 @@ void readLines(QFile& file, Line&& line)
             fresh = eof;
         ended = got == 0 || fresh < got;
         const QByteArrayView text(buffer.data(), held + fresh);
-        const qsizetype done = cutLines(text, line);
+        const qsizetype done = cutLines(text, counted, held);
         if (ended && done < text.size())
-            line(text.sliced(done));
+            counted(text.sliced(done));
         held = text.size() - done;
-        std::memmove(buffer.data(), buffer.data() + done, static_cast<size_t>(held));
+        if (done > 0)
+            std::memmove(buffer.data(), buffer.data() + done, static_cast<size_t>(held));
     }
 }
 
@@ -431,11 +453,15 @@ void TLightStrings::LoadFromFile(const QString& fileName)
         loadLines(*this, bytes, Cp932Lines());
         return;
     }
+    if (file.size() > MaxFileBytes)
+        throw IoError(QStringLiteral("%1\r\nファイルが大きすぎます（1 GB を超えるファイルは読み込めません）。").arg(fileName));
     // A year file may hold a million lines: it is read in blocks, twice, so that neither the whole
     // file nor a list longer than its lines is ever held. The first pass only counts the lines.
     qsizetype lines = 0;
     readLines(file, [&lines](QByteArrayView) { ++lines; });
-    SetCapacity(static_cast<int>(std::min<qsizetype>(lines, MaxListSize)));
+    if (lines > MaxListSize)
+        throw IoError(QStringLiteral("%1\r\n行数が多すぎます（%2 行を超えるファイルは読み込めません）。").arg(fileName).arg(MaxListSize));
+    SetCapacity(static_cast<int>(lines));
     if (!file.seek(0))
         readFailed(file);
     Cp932Lines decode;
@@ -522,23 +548,80 @@ static void SyncFolderOf(const QString& path)
     ::close(fd);
 }
 
+QString WriteFailureCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が足りません");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込みが許可されていません");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所です");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
-    // The temporary file is on disk before it replaces the old one. QSaveFile syncs too, but ignores a
-    // failed sync; a full disk or an I/O error must fail here, while the old file is still in place.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
-    if (::fdatasync(file.handle()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, reason));
+    const auto fail = [&path](int error) {
+        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, WriteFailureCause(error)));
+    };
+    // A link is written through, as it names the file.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    if (QFile::encodeName(targetInfo.fileName()).size() > 255)
+        fail(ENAMETOOLONG);
+    if (targetInfo.exists() && !targetInfo.isWritable())
+        fail(EACCES);
+    // The temporary's name is short, so that it fits wherever the file's own name fits.
+    static std::atomic<unsigned> counter{0};
+    const QByteArray temp = QFile::encodeName(
+        targetInfo.absolutePath() + u'/' + AtomicWriteTempPrefix + QStringLiteral("%1.%2").arg(getpid()).arg(counter++));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(errno);
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        fail(error);
+    };
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+        abandon(errno);
+    // The new bytes are on disk before they replace the old file: a full disk or an I/O error fails
+    // here, while the old file is still in place.
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            abandon(n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= n;
     }
-    if (!file.commit())
-        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
-    SyncFolderOf(path);
+    if (::fdatasync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        fail(error);
+    }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        fail(error);
+    }
+    SyncFolderOf(target);
 }
 
 void TLightStrings::SaveToFile(const QString& fileName) const

@@ -13,6 +13,9 @@ class QIODevice;
 class TLightStrings {
 public:
     static constexpr int MaxListSize = 0x7FFFFFF;
+    // What LoadFromFile reads at most; more is refused at once, naming the file (and the line).
+    static constexpr qsizetype MaxLineBytes = 1 << 20;
+    static constexpr qint64 MaxFileBytes = qint64{1} << 30;
     static constexpr int GrowStep = 32;
 
     TLightStrings() = default;
@@ -79,8 +82,12 @@ private:
     quint64 FVersion = 0;
 };
 
-// Writes `bytes` to `path` whole or not at all; throws IoError.
+// Writes `bytes` to `path` whole or not at all; throws IoError naming the cause. The bytes go first to
+// a temporary in the same folder, named AtomicWriteTempPrefix + process id + "." + a number.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+inline const QString AtomicWriteTempPrefix = QStringLiteral(".~save.");
+// A write error in words a user can act on: a full disk, a name too long, no permission.
+QString WriteFailureCause(int error);
 // Reads a whole file; throws IoError.
 QByteArray ReadWholeFile(const QString& path);
 

@@ -80,6 +80,11 @@ bool readPeriodsAndHeader(LedgerData& ld, const QString& path, const QDate& toda
     if (s[0] != u"g")
         return true;
     const int lineNo = p + 13;
+    // Without its mode the year would open as an allowance book and hide the cash book's entries.
+    if (s.count < 4 || s[3].trimmed().isEmpty())
+        throw ConvertError(QStringLiteral("%1\r\n%2 行目の年度の設定に帳簿の種類がありません。")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(lineNo));
     ld.openingBalance = amountField(path, lineNo, QStringLiteral("前年度繰越"), s[1]);
     ld.startMonth = numberOrZero(s[2]);
     ld.bookMode = numberOrZero(s[3]);
@@ -139,14 +144,34 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     TLightStrings& lines = fresh.dataLines;
     const int fileLines = lines.Count();
     fresh.parsed.reserve(fileLines);
+    // The file's line of each entry line kept, for messages about it.
+    std::vector<int> fileLineOf;
+    fileLineOf.reserve(static_cast<size_t>(fileLines));
+    // Lines are written unquoted: a quoted field, or a control character, would read back as other
+    // fields after a save. Such a field is cleaned as a store cleans it, and the user told once.
+    int cleanedLines = 0, firstCleaned = 0;
+    std::array<QString, EntryFieldCount> cleaned;
     int kept = 0;
     LineFields s;
     for (int i = 0; i < fileLines; ++i) {
-        const QString line = lines[i];
+        QString line = lines[i];
         SplitLine(line, s);
-        if (s[0].startsWith(u'd')) {
+        const bool entry = s[0].startsWith(u'd');
+        const bool book = s[0].startsWith(u'z');
+        const bool wasCleaned = !s.unquoted && (entry || book);
+        if (wasCleaned) {
+            if (cleanedLines++ == 0)
+                firstCleaned = i + 1;
+            for (size_t f = 0; f < cleaned.size(); ++f) {
+                cleaned[f] = CleanRecordText(s.f[f]);
+                s.f[f] = cleaned[f];
+            }
+            if (book)
+                line = QStringLiteral("z,%1,%2,%3,").arg(s[1], s[2], s[3]);
+        }
+        if (entry) {
             std::array<QStringView, EntryFieldCount> fields = s.f;
-            bool changed = false;
+            bool changed = wasCleaned;
             if (s.count <= 8) {
                 fields[F_NoteKind] = BookKind::Main;
                 fields[F_NoteName] = CashBookTitle;
@@ -154,8 +179,9 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
                 fields[F_PartnerName] = CashBookTitle;
                 changed = true;
             }
-            for (int f : {F_NoteName, F_PartnerName}) {
-                if (!otherTitle.isEmpty() && fields[f] == otherTitle) {
+            // Only the main book is renamed: a petty-cash or bank book may bear the other title.
+            for (auto [kind, f] : {std::pair{F_NoteKind, F_NoteName}, std::pair{F_PartnerKind, F_PartnerName}}) {
+                if (!otherTitle.isEmpty() && fields[f] == otherTitle && fields[kind] == BookKind::Main) {
                     fields[f] = title;
                     changed = true;
                 }
@@ -178,8 +204,9 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
                 for (int f : {F_Income, F_Expense})
                     amountField(path, i + 1, EntryFieldName(f), s[f]);
             }
+            fileLineOf.push_back(i + 1);
             ++kept;
-        } else if (s[0].startsWith(u'z')) {
+        } else if (book) {
             if (s[1] == BookKind::Petty)
                 fresh.pettyNotes.Add(line);
             else if (s[1] == BookKind::Bank)
@@ -193,8 +220,20 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     fresh.currentMonth = ctx.today.month();
     fresh.ClearMonthFigures();
     fresh.RebuildMonthOrder();
+    // Refused here rather than by the recalculation, which knows neither the file nor its lines.
+    if (const int bad = FirstLineOutOfRange(fresh); bad >= 0)
+        throw ConvertError(QDir::toNativeSeparators(path) + QStringLiteral("\r\n")
+                           + BalanceOutOfRangeText(fileLineOf[static_cast<size_t>(bad)] - 1));
     RecalculateBooks(fresh, BookKind::Main, fresh.bookTitle);
-    fresh.modified = 0;
+    // A cleaned line differs from the file until the year is saved.
+    fresh.modified = cleanedLines > 0 ? 1 : 0;
+    if (cleanedLines > 0)
+        result.notices.push_back(
+            {QStringLiteral("確認"),
+             QStringLiteral("%1\r\n%2 行目ほか全 %3 行の項目から「\"」「,」と改行などの制御文字を取り除きました。")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(firstCleaned)
+                 .arg(cleanedLines)});
 
     ld = std::move(fresh);
     result.loaded = true;

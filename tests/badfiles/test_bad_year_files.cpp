@@ -4,7 +4,10 @@
 #include "ledger/YearFile.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +72,8 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
         {{"NUL bytes before line 2", InsertAtLine(year, 2, QByteArray("\0\0", 2))},
          "2 entries; books [小口:予備]; g 100000/4/1/2024; balance 96500"},
         {{"10 MB amount", Replace(year, ",0,300,", ",0," + QByteArray(10'000'000, '9') + ",")},
+         refused + "2 行目が長すぎます（1 MB を超える行は読み込めません）。"},
+        {{"long amount", Replace(year, ",0,300,", ",0," + QByteArray(100'000, '9') + ",")},
          refused + "2 行目の支出「" + QString(40, u'9') + "…」を読み取れません。"},
         {{"cut in a line", CutAfter(year, "\r\nd04=,2024/04/0")}, refused + "2 行目の日付「2024/04/0」を読み取れません。"},
         // The book line keeps a lone lead byte as its name; no period block, so the open year's header stays.
@@ -89,6 +94,26 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
          refused + "1 行目の収入「１２３」を読み取れません。"},
         {{"25 digits", Replace(year, "g,100000,", "g,1234567890123456789012345,")},
          refused + "17 行目の前年度繰越「1234567890123456789012345」を読み取れません。"},
+        // A header cut before its mode would open the cash book as an allowance book and hide its lines.
+        {{"header without mode", Replace(year, "g,100000,4,1,2024,", "g,100000,4")},
+         refused + "17 行目の年度の設定に帳簿の種類がありません。"},
+        {{"header with an empty mode", Replace(year, "g,100000,4,1,2024,", "g,100000,4,")},
+         refused + "17 行目の年度の設定に帳簿の種類がありません。"},
+        // The reader makes a NUL a blank: the message never holds one.
+        {{"NUL in an amount", Replace(year, ",0,300,", QByteArray(",0,3\0000,", 7))},
+         refused + "2 行目の支出「3 0」を読み取れません。"},
+        // The book line comes first: the fourth line of the file is the third entry.
+        {{"balance out of range",
+          Cp932(QStringLiteral("z,小口,予備,0,\r\n"))
+              + Replace(Replace(Replace(year, Cp932(QStringLiteral("z,小口,予備,0,\r\n")), ""), ",0,300,", ",0,900000000000000,"),
+                        ",0,5000,", ",0,900000000000000,")},
+         refused + "4 行目で差引残高が扱える金額の範囲を超えました。"},
+        // Lines are written unquoted: a quoted field is cleaned as a store cleans it, and saved at the next save.
+        {{"quoted fields", Replace(Replace(year, Cp932(QStringLiteral("文具")), Cp932(QStringLiteral("\"文,具\""))),
+                                   Cp932(QStringLiteral("店頭売上")), Cp932(QStringLiteral("店頭\t売上")))},
+         "3 entries; books [小口:予備]; g 100000/4/1/2024; balance 96200; notice FILE / "
+         "1 行目ほか全 2 行の項目から「\"」「,」と改行などの制御文字を取り除きました。; modified; "
+         "lines 店頭 売上|文具|補充"},
     };
 
     RunTable("year file", t.path("bad.exv"), rows, [&](const QString& path) {
@@ -106,7 +131,14 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
                               .arg(ld.fiscalYear)
                               .arg(AmountToText(ld.noteBalance));
             for (const Notice& n : r.notices)
-                out += "; notice " + n.text;
+                out += "; notice " + QString(n.text).replace(path, QStringLiteral("FILE")).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+            if (ld.modified == 1) {
+                // What the cleaned lines hold, as a save would write them.
+                QStringList texts;
+                for (int i = 0; i < ld.dataLines.Count(); ++i)
+                    texts << ld.dataLines[i].split(u',').value(4);
+                out += "; modified; lines " + texts.join(u'|');
+            }
             return r.loaded ? out : "not loaded: " + out;
         } catch (const AppError& e) {
             // A refusal leaves the open year as it was, its unsaved changes included.
@@ -116,6 +148,37 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
             return "refused: " + QString(e.message()).replace(path, QStringLiteral("FILE")).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         }
     });
+}
+
+// Files that are no year file at all are refused before a byte is read: a FIFO would block the open,
+// and a 1 GB file would take the memory of a year many times over.
+TEST(BadYearFiles, NoRegularFileOrAHugeOneIsRefusedAtOnce)
+{
+    TempDir t;
+    const QString fifo = t.path("pipe.exv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = t.path("huge.exv");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64(1) << 30) + 1)); // sparse: no disk space taken
+    }
+    const QString folder = t.path("folder.exv");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, QString> cases[] = {
+        {fifo, "通常のファイルではありません: " + fifo},
+        {folder, "通常のファイルではありません: " + folder},
+        {huge, huge + "\r\nファイルが大きすぎます（1 GB を超えるファイルは読み込めません）。"},
+    };
+    for (const auto& [path, message] : cases) {
+        LedgerData ld;
+        try {
+            LoadYearFile(ld, path);
+            ADD_FAILURE() << "loaded " << path.toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
 }
 
 } // namespace

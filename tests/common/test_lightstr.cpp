@@ -4,7 +4,12 @@
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 static QStringList items(const TLightStrings& l)
 {
@@ -308,4 +313,55 @@ TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
     // A private character nobody read from a file is not turned into bytes: 82 A0 is a defined pair.
     EXPECT_EQ(UnencodableNotice(QString::fromUcs4(U"\U000F82A0")), QStringLiteral("「") + QString::fromUcs4(U"\U000F82A0")
                                                                      + QStringLiteral("」はファイルに保存できない文字です。別の文字に置き換えてください。"));
+}
+
+// A name at the file-system limit saves like any other: the temporary never makes it longer.
+// A save that fails keeps the old file and names the cause.
+TEST(AtomicWrite, LongNamesSaveAndFailuresKeepTheOldFileAndSayWhy)
+{
+    TempDir t;
+    const QString longest = t.path(QString(251, u'a') + ".exv"); // 255 bytes
+    WriteFileAtomically(longest, "one\r\n");
+    WriteFileAtomically(longest, "two\r\n");
+    EXPECT_EQ(t.read(longest), "two\r\n");
+
+    const QString tooLong = t.path(QString(252, u'a') + ".exv");
+    try {
+        WriteFileAtomically(tooLong, "x");
+        ADD_FAILURE() << "a 256-byte name was written";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.message(), "ファイルを書き込めません: " + tooLong + "\r\nファイル名が長すぎます");
+    }
+
+    // A file-size limit stands in for a full disk: the write fails part way.
+    const QString year = t.path("year.exv");
+    WriteFileAtomically(year, "old\r\n");
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        WriteFileAtomically(year, QByteArray(100000, 'x'));
+    } catch (const IoError& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, "ファイルを書き込めません: " + year + "\r\nファイルが大きすぎます");
+    EXPECT_EQ(t.read(year), "old\r\n");
+    EXPECT_EQ(QDir(t.path("")).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary was left";
+
+    EXPECT_EQ(WriteFailureCause(ENOSPC), "ディスクの空き容量が足りません");
+    EXPECT_EQ(WriteFailureCause(EDQUOT), "ディスクの空き容量が足りません");
+}
+
+// A text quoted in a message keeps the message on its lines: control characters show as their codes.
+TEST(MessageTexts, ControlCharactersShowAsCodesAndLongTextsAreCut)
+{
+    EXPECT_EQ(TextForMessage(QStringView(u"3\u00000\r\n\t", 6)), "3\\x000\\x0D\\x0A\\x09");
+    EXPECT_EQ(TextForMessage(QString(50, u'9')), QString(40, u'9') + u'…');
+    EXPECT_EQ(TextForMessage(u"１２３"), "１２３");
 }

@@ -54,3 +54,17 @@ TEST(SingleInstance, KilledHolderIsTakenOverAtOnce)
     EXPECT_TRUE(QFile::exists(path)); // the killed copy left its lock behind
     EXPECT_TRUE(TryLockFile(path));
 }
+
+// A lock left empty or unreadable (a full disk, a crash while it was written) names no running copy.
+TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOver)
+{
+    TempDir t;
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x01\xff garbage")}) {
+        const QString path = t.path(QStringLiteral("x.lock"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        EXPECT_TRUE(TryLockFile(path)) << bytes.toStdString();
+    }
+}

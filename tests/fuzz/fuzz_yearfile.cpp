@@ -1,5 +1,5 @@
 // The year file loader: any bytes are loaded or refused, and a year that loads saves, and its saved
-// bytes load again into the same bytes.
+// bytes load again into the same bytes, quoted fields and control characters included.
 #include "FuzzSupport.h"
 #include "common/Errors.h"
 #include "ledger/YearFile.h"
@@ -42,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray savedAgain = loadAndSave(again, reloaded);
     if (!reloaded)
         fuzz::Broken("a saved year does not open");
-    // Lines are written by plain concatenation, so a field holding a double quote or a NUL (which
-    // ends a line's parse) reads back as other fields; only other years must be stable.
-    const bool splitsOtherwise = saved.contains('"') || saved.contains('\0');
-    if (savedAgain != saved && !splitsOtherwise)
+    // The same bytes give the same listing and balances: every year that opens must be stable.
+    if (savedAgain != saved)
         fuzz::Broken("a saved year changes when it is opened and saved again");
     return 0;
 }

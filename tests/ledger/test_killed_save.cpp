@@ -77,16 +77,15 @@ struct KilledSave : ::testing::Test {
     }
 
     // Files a save leaves in `folder`: `expected` names and the copies; anything else must be a
-    // temporary of the atomic write ("name.XXXXXX"), which no dialog, slot or rotation ever picks up.
+    // temporary of the atomic write (".~save.PID.N"), which no dialog, slot or rotation ever picks up.
     void checkLeftovers(const QString& folder, const QStringList& expected)
     {
         static const QRegularExpression copyName(QStringLiteral("^[0-9]{14}\\.dat$"));
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
             if (expected.contains(name) || copyName.match(name).hasMatch())
                 continue;
-            bool known = false;
-            for (const QString& e : expected)
-                known = known || QRegularExpression("^" + QRegularExpression::escape(e) + "\\.[A-Za-z0-9]{6}$").match(name).hasMatch();
+            const bool known = QRegularExpression("^" + QRegularExpression::escape(AtomicWriteTempPrefix) + "[0-9]+\\.[0-9]+$")
+                                   .match(name).hasMatch();
             EXPECT_TRUE(known) << "stray file " << name.toStdString();
             leftovers.insert(folder + u'/' + name);
         }

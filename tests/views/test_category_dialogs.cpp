@@ -4,6 +4,7 @@
 
 #include "components/StrCGrid.h"
 #include "support/ScriptedMessages.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/WidgetInput.h"
 
@@ -208,16 +209,19 @@ TEST_F(CategoryDialogTest, MissingMasterShowsAnEmptyGridAndUpdateCreatesIt)
     EXPECT_EQ(t.read(missing), EmptyLines(59) + "last\r\n");
 }
 
-// The write fails (the name leaves no room for the temporary file beside it): the error names the
-// file, the old file stays, the dialog stays open with the edit, and a second try is possible.
+// The write fails (the disk is full): the error names the file, the old file stays, the dialog stays
+// open with the edit, and a second try is possible.
 TEST_F(CategoryDialogTest, UpdateThatCannotWriteReportsItAndKeepsTheEdit)
 {
-    const QString unwritable = t.write("cldata/" + QString(245, u'k') + ".dat", master);
+    const QString unwritable = t.write("cldata/kamoku.dat", master);
     TFkamokureg dlg(CategoryDialogMode::Master, unwritable, "現金出納帳");
     dlg.show();
     typeInto(dlg, "家賃");
     doubleClick(dlg.grid(), 2, 1);
-    button(&dlg, "Button1")->click();
+    {
+        const FileSizeLimit full(16);
+        button(&dlg, "Button1")->click();
+    }
 
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].icon, IconStop);

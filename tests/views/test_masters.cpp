@@ -3,9 +3,12 @@
 #include "views/logic/Masters.h"
 
 #include "common/Errors.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -15,13 +18,6 @@ const QByteArray Shokuhi = QByteArrayLiteral("\x90\x48\x94\xEF");
 QByteArray EmptyLines(int n)
 {
     return QByteArray("\r\n").repeated(n);
-}
-
-// A name one short of the file system's limit: the file itself fits, the temporary file the atomic
-// write makes beside it (name + ".XXXXXX") does not, so writing fails even for root.
-QString NameWithoutRoomForTheTemporaryFile()
-{
-    return QString(245, u'k') + QStringLiteral(".dat");
 }
 
 } // namespace
@@ -140,7 +136,7 @@ TEST(MasterWrites, FailedWriteNamesTheFileAndKeepsTheOldOne)
         QString named; // what the message must name besides the file
     };
     const Case cases[] = {
-        {"no room to write", NameWithoutRoomForTheTemporaryFile(), "new", ""},
+        {"no room to write", "tekiya0.dat", "new", "ファイルが大きすぎます"},
         {"emoji", "tekiya1.dat", "お茶😀", "😀"},
         {"accented letter", "tekiya2.dat", "café", "é"},
     };
@@ -149,6 +145,9 @@ TEST(MasterWrites, FailedWriteNamesTheFileAndKeepsTheOldOne)
         DescriptionCells cells;
         cells[4] = c.cell;
         try {
+            // The disk is full for the first case only.
+            const std::optional<FileSizeLimit> full = c.named == u"ファイルが大きすぎます" ? std::optional<FileSizeLimit>(std::in_place, 16)
+                                                                                             : std::nullopt;
             WriteDescriptionCells(path, cells);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const IoError& e) {
