@@ -12,11 +12,23 @@
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/ListingGrid.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 const QString ChangedQuestion = QStringLiteral("データが変更されています。現在の状態を保存しますか？");
+const QString ReadOnlyQuestion = QStringLiteral("読み取り専用で開きますか？（上書き保存はできません。別名で保存はできます）");
+const QString ReadOnlySaveRefusal =
+    QStringLiteral("\r\nこのファイルは読み取り専用で開いています。「名前を付けて保存」で別のファイルに保存して下さい。");
+const QString ChangedOnDiskQuestion =
+    QStringLiteral("\r\nこのファイルは開いた後に別のプログラムで変更されています。上書きすると、その変更は失われます。");
+
+// Two names of one file: the same absolute path.
+bool SameFile(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 const QString DiscardDetail = QStringLiteral("編集中のデ－タは破棄されます。");
 
 FileChoice SaveChoice(const QString& filter)
@@ -45,7 +57,99 @@ Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
 
 bool Tfledvue::SaveTo(const QString& path)
 {
-    return RunSave(path, [&](const SaveContext& ctx) { return SaveYearFile(ld, path, backups, ctx); });
+    return WriteYear(path, [&](const QString& target, const SaveContext& ctx) {
+        return SaveYearFile(ld, target, backups, ctx);
+    });
+}
+
+bool Tfledvue::HoldsLockOf(const QString& path) const
+{
+    return m_yearLock && m_yearLock->file() == QFileInfo(path).absoluteFilePath();
+}
+
+bool Tfledvue::WriteYear(QString path, const std::function<SaveResult(const QString&, const SaveContext&)>& save)
+{
+    std::unique_ptr<WriterLock> lock;
+    for (;;) {
+        if (SameFile(path, m_readOnlyFile)) {
+            InfoMessage(QStringLiteral("確認"), QDir::toNativeSeparators(path) + ReadOnlySaveRefusal);
+            return false;
+        }
+        if (!HoldsLockOf(path)) {
+            WriterLock::Attempt attempt = WriterLock::tryTake(path);
+            if (attempt.outcome == WriterLock::Outcome::Held) {
+                InfoMessage(QStringLiteral("確認"), LockHeldMessage(path, attempt.holder));
+                return false;
+            }
+            // A lock that cannot be made (a folder without write access) lets the save itself report.
+            lock = std::move(attempt.lock);
+        }
+        if (!SameFile(path, m_diskFile) || FileFingerprint::of(path) == m_diskFingerprint)
+            break;
+        const int answer = AskThreeWay(QDir::toNativeSeparators(path) + ChangedOnDiskQuestion, QStringLiteral("上書き"),
+                                       QStringLiteral("別名で保存"), QStringLiteral("キャンセル"));
+        if (answer == mrYes)
+            break;
+        if (answer != mrNo)
+            return false;
+        const QString other = ChooseSaveFile(YearSaveChoice());
+        if (other.isEmpty())
+            return false;
+        lock.reset();
+        path = other;
+    }
+    if (!RunSave(path, [&](const SaveContext& ctx) { return save(path, ctx); }))
+        return false;
+    RememberYearFile(path, std::move(lock), false);
+    ShowState();
+    return true;
+}
+
+bool Tfledvue::ClaimYearFile(const QString& path, std::unique_ptr<WriterLock>& lock, bool& readOnly)
+{
+    readOnly = false;
+    // A missing file is reported by the load; no lock is left for it.
+    if (!QFileInfo(path).isFile() || HoldsLockOf(path))
+        return true;
+    WriterLock::Attempt attempt = WriterLock::tryTake(path);
+    if (attempt.outcome != WriterLock::Outcome::Held) {
+        lock = std::move(attempt.lock);
+        return true;
+    }
+    const QString facts = LockHeldMessage(path, attempt.holder);
+    if (attempt.holderOnThisHost) {
+        if (TaskMessage(ApplicationTitle(), ReadOnlyQuestion, IconQuestion, BtnYes | BtnNo, facts) != mrYes)
+            return false;
+        readOnly = true;
+        return true;
+    }
+    // A lock from another computer may be left by one that crashed: only the user can tell.
+    const int answer = AskThreeWay(facts + QStringLiteral("\r\n\r\n") + ReadOnlyQuestion, QStringLiteral("読み取り専用で開く"),
+                                   QStringLiteral("ロックを解除して開く"), QStringLiteral("キャンセル"));
+    if (answer == mrYes) {
+        readOnly = true;
+        return true;
+    }
+    if (answer != mrNo)
+        return false;
+    attempt = WriterLock::tryTake(path, true);
+    if (attempt.outcome == WriterLock::Outcome::Held) {
+        InfoMessage(QStringLiteral("確認"), LockHeldMessage(path, attempt.holder));
+        return false;
+    }
+    lock = std::move(attempt.lock);
+    return true;
+}
+
+void Tfledvue::RememberYearFile(const QString& path, std::unique_ptr<WriterLock> lock, bool readOnly)
+{
+    if (lock)
+        m_yearLock = std::move(lock);
+    else if (!HoldsLockOf(path))
+        m_yearLock.reset();
+    m_readOnlyFile = readOnly ? QFileInfo(path).absoluteFilePath() : QString();
+    m_diskFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_diskFingerprint = path.isEmpty() ? FileFingerprint() : FileFingerprint::of(path);
 }
 
 bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save)
@@ -68,8 +172,13 @@ bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const
     return true;
 }
 
-bool Tfledvue::LoadFile(const QString& path)
+bool Tfledvue::LoadFile(const QString& path, bool claim)
 {
+    // The file is claimed before it is read, so that no other writer changes it in between.
+    std::unique_ptr<WriterLock> lock;
+    bool openReadOnly = false;
+    if (claim && !ClaimYearFile(path, lock, openReadOnly))
+        return false;
     LoadResult result;
     try {
         LoadContext ctx;
@@ -86,9 +195,14 @@ bool Tfledvue::LoadFile(const QString& path)
     if (!result.loaded)
         return false;
 
+    if (claim)
+        RememberYearFile(path, std::move(lock), openReadOnly);
     saveTarget = result.saveTarget;
+    // A year cleaned as it was read differs from its file until it is saved.
+    const int modified = ld.modified;
     ShowOpenedYear();
-    ld.modified = 0;
+    ld.modified = modified;
+    ShowState();
     return true;
 }
 
@@ -113,6 +227,7 @@ void Tfledvue::StartNewYear(BookMode bookMode)
         return;
     }
     saveTarget.clear();
+    RememberYearFile({}, nullptr, false);
     ShowOpenedYear();
     view.showCalendarDate(today);
     ShowState();
@@ -159,7 +274,7 @@ void Tfledvue::backExecute(int slot)
         return;
     const QString remembered = ld.currentFile;
     // A copy that is gone leaves the open year as it was, with its file name and state.
-    if (!LoadFile(backups.slot[static_cast<size_t>(slot)].path))
+    if (!LoadFile(backups.slot[static_cast<size_t>(slot)].path, false))
         return;
     saveTarget.clear();
     ShowState();
@@ -195,8 +310,8 @@ void Tfledvue::makeNextDataExecute()
     if (path.isEmpty())
         return;
     // The view follows the new year before its save is reported, as the open file it now is.
-    RunSave(path, [&](const SaveContext& ctx) {
-        SaveResult result = MakeNextYearFile(ld, path, backups, ctx);
+    WriteYear(path, [&](const QString& target, const SaveContext& ctx) {
+        SaveResult result = MakeNextYearFile(ld, target, backups, ctx);
         RebuildMonthTabs();
         view.switchBook(BookSwitch::Main);
         // The same month of the new year: the calendar and the year field follow it.

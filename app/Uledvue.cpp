@@ -262,7 +262,7 @@ void Tfledvue::ShowState()
     set(StatusPanel::NoteKind, vs.noteKind);
     set(StatusPanel::NoteName, vs.noteName);
     set(StatusPanel::Month, MonthText(vs.statusMonth));
-    set(StatusPanel::SaveTarget, saveTarget);
+    set(StatusPanel::SaveTarget, readOnly() ? saveTarget + QStringLiteral("（読み取り専用）") : saveTarget);
     set(StatusPanel::Progress, QString());
     set(StatusPanel::Company, settings.companyName);
     set(StatusPanel::Year, MonthText(vs.statusYear));

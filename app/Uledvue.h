@@ -5,6 +5,7 @@
 
 #include "app/LayoutFiles.h"
 #include "app/StartupSettings.h"
+#include "common/WriterGuard.h"
 #include "ledger/Backups.h"
 #include "ledger/LedgerData.h"
 #include "views/logic/CalendarModel.h"
@@ -96,7 +97,11 @@ public:
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome SaveCurrent();
     bool SaveTo(const QString& path);
-    bool LoadFile(const QString& path);
+    // Opens a year file; with `claim` the window takes the file's lock first (or, when another writer
+    // holds it and the user agrees, opens it read-only). A backup copy is read without a claim.
+    bool LoadFile(const QString& path, bool claim = true);
+    // True when the open year came from a file another writer holds: it saves only under another name.
+    bool readOnly() const { return !m_readOnlyFile.isEmpty(); }
     void StartNewYear(BookMode bookMode);
 
     // Commands (the actions call these through RunCommand).
@@ -223,6 +228,15 @@ private:
     bool OfferSave();
     // Runs a save, then shows where it went and its messages; false (error shown) when it failed.
     bool RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save);
+    // A save that no other writer's changes are lost to: the file's lock taken, a file opened read-only
+    // refused, and a file changed on disk since it was read only written over when the user says so
+    // (or saved under another name, which `save` is then given).
+    bool WriteYear(QString path, const std::function<SaveResult(const QString& path, const SaveContext&)>& save);
+    // Before a file is opened: its lock in `lock`, or `readOnly` set; false when the user cancelled.
+    bool ClaimYearFile(const QString& path, std::unique_ptr<WriterLock>& lock, bool& readOnly);
+    bool HoldsLockOf(const QString& path) const;
+    // The file the open year now belongs to, as it stands on disk.
+    void RememberYearFile(const QString& path, std::unique_ptr<WriterLock> lock, bool readOnly);
     // A search key asked with an input box; true when it was given (the listing is rebuilt).
     bool AskSearchKey(SearchKey key, const QString& prompt, const QString& initial);
     // The state after a year was opened or started.
@@ -264,4 +278,10 @@ private:
     PrintPreviewPage* m_printPreview = nullptr; // TabSheet3, page "印刷プレビュー" of PageControl1
     PrintSettingsPage* m_printSettings = nullptr; // TabSheet5, page "印刷" of PageControl2
     bool m_printComposing = false; // the print pages relist the ledger themselves
+    // The open year's claim on its file (FileCommands.cpp): the lock held while it may be saved there,
+    // the file opened read-only because another writer holds it, and the file as last read or written.
+    std::unique_ptr<WriterLock> m_yearLock;
+    QString m_readOnlyFile;
+    QString m_diskFile;
+    FileFingerprint m_diskFingerprint;
 };

@@ -204,6 +204,9 @@ int RunCli(QStringList args, CliStreams io)
         if (command == u"resave" || command == u"next-year") {
             if (args.size() != 3)
                 return usage(io, QStringLiteral("%1 には IN と OUT が要ります。").arg(command));
+            std::unique_ptr<WriterLock> lock;
+            if (!LockForWriting(args[2], lock, io))
+                return 1;
             if (!load(ld, args[1], today, io))
                 return 1;
             if (command == u"next-year")
@@ -235,6 +238,9 @@ int RunCli(QStringList args, CliStreams io)
         if (command == u"new") {
             if (args.size() != 4 || args[1] != u"--mode" || (args[2] != u"1" && args[2] != u"2"))
                 return usage(io, QStringLiteral("new には --mode 1|2 と OUT が要ります。"));
+            std::unique_ptr<WriterLock> lock;
+            if (!LockForWriting(args[3], lock, io))
+                return 1;
             NewYear(ld, args[2] == u"1" ? BookMode::Cash : BookMode::Allowance, today);
             WriteYearFile(ld, args[3]);
             return 0;

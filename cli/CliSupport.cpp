@@ -28,8 +28,13 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
     LoadContext ctx;
     ctx.today = today;
     ctx.programFolder = QDir::toNativeSeparators(ProgramFolder());
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
         io.err << QStringLiteral("ファイルが見つかりません: ") << path << '\n';
+        return false;
+    }
+    if (!info.isFile()) {
+        io.err << QStringLiteral("通常のファイルではありません: ") << path << '\n';
         return false;
     }
     // A year in memory takes about four times its file: its lines as UTF-16 and a parse of each.
@@ -37,6 +42,17 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
     const LoadResult r = LoadYearFile(ld, path, ctx);
     PrintNotices(io, r.notices);
     return r.loaded;
+}
+
+bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliStreams io)
+{
+    WriterLock::Attempt attempt = WriterLock::tryTake(out);
+    if (attempt.outcome == WriterLock::Outcome::Held) {
+        io.err << forTerminal(LockHeldMessage(out, attempt.holder)) << '\n';
+        return false;
+    }
+    lock = std::move(attempt.lock);
+    return true;
 }
 
 int monthArgument(const QString& text)

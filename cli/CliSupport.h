@@ -3,12 +3,14 @@
 
 #include "cli/CliCommands.h"
 #include "common/Messages.h"
+#include "common/WriterGuard.h"
 #include "ledger/LedgerData.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <vector>
 
 // Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
@@ -17,6 +19,10 @@ QString forTerminal(QString text);
 int Usage(CliStreams io, const QString& usageText, const QString& problem);
 // Loads as the program does when it opens a file; notices go to standard error.
 bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io);
+// The lock of `out` for a command that writes it, held until the command ends. False, with who holds
+// it printed, when another writer (the window or another command) has the file. A lock that cannot be
+// made at all (a folder without write access) leaves the write to report.
+bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliStreams io);
 // 1..12, or 0 for anything else.
 int monthArgument(const QString& text);
 // "KIND:NAME" with KIND 現金, 小口 or 預金; false for any other form.

@@ -195,10 +195,13 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (command == u"move-down" && (!o.has(QStringLiteral("--month")) || !o.has(QStringLiteral("--row"))))
         return usage(QStringLiteral("move-down には --month M と --row R が要ります。"));
 
+    const QString& out = args[2];
+    std::unique_ptr<WriterLock> lock;
+    if (!LockForWriting(out, lock, io))
+        return 1;
     LedgerData ld;
     if (!load(ld, args[1], today, io))
         return 1;
-    const QString& out = args[2];
     if (command == u"add" || command == u"edit")
         return Store(command, o, ld, out, io, usage);
     if (command == u"move-down")

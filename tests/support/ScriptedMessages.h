@@ -12,6 +12,7 @@ struct ShownMessage {
     QString title, main, detail;
     int icon = 0;
     int buttons = 0;
+    QString captions; // a three-way question's buttons, "yes|no|cancel"
 };
 
 class ScriptedMessages final : public MessageLayer {
@@ -27,17 +28,17 @@ public:
     int taskMessage(const QString& title, const QString& main, int icon, int buttons,
                     const QString& detail) override
     {
-        shown.push_back({QStringLiteral("task"), title, main, detail, icon, buttons});
+        shown.push_back({QStringLiteral("task"), title, main, detail, icon, buttons, {}});
         return next(buttons & BtnNo ? mrNo : mrOk);
     }
-    int askThreeWay(const QString& question, const QString&, const QString&, const QString&) override
+    int askThreeWay(const QString& question, const QString& yes, const QString& no, const QString& cancel) override
     {
-        shown.push_back({QStringLiteral("three"), {}, question, {}, 0, 0});
+        shown.push_back({QStringLiteral("three"), {}, question, {}, 0, 0, yes + u'|' + no + u'|' + cancel});
         return next(mrCancel);
     }
     bool inputBox(const QString& title, const QString& prompt, QString& text) override
     {
-        shown.push_back({QStringLiteral("input"), title, prompt, text, 0, 0});
+        shown.push_back({QStringLiteral("input"), title, prompt, text, 0, 0, {}});
         const QString answer = take();
         if (answer.isNull())
             return false;
@@ -46,18 +47,18 @@ public:
     }
     QString chooseOpenFile(const FileChoice& choice) override
     {
-        shown.push_back({QStringLiteral("open"), {}, choice.filter, {}, 0, 0});
+        shown.push_back({QStringLiteral("open"), {}, choice.filter, {}, 0, 0, {}});
         fileChoices.push_back(choice);
         return take();
     }
     QString chooseSaveFile(const FileChoice& choice) override
     {
-        shown.push_back({QStringLiteral("save"), {}, choice.filter, {}, 0, 0});
+        shown.push_back({QStringLiteral("save"), {}, choice.filter, {}, 0, 0, {}});
         fileChoices.push_back(choice);
         return take();
     }
-    void plainMessage(const QString& text) override { shown.push_back({QStringLiteral("plain"), {}, text, {}, 0, 0}); }
-    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}, {}, 0, 0}); }
+    void plainMessage(const QString& text) override { shown.push_back({QStringLiteral("plain"), {}, text, {}, 0, 0, {}}); }
+    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}, {}, 0, 0, {}}); }
 
     // "main|detail" of every task message, in order; handy for whole-sequence checks.
     QStringList texts_shown() const

@@ -1,0 +1,270 @@
+#include "common/WriterGuard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file name longer than this cannot be created on the usual Linux file systems.
+constexpr qsizetype NameMaxBytes = 255;
+
+QString ThisProgram()
+{
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    if (comm.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(comm.readAll()).trimmed();
+    return {};
+}
+
+QString ThisUser()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        if (const passwd* pw = getpwuid(getuid()))
+            user = QString::fromLocal8Bit(pw->pw_name);
+    return user;
+}
+
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The lock text; every field on its own line so that a name with a comma or blank reads back.
+QByteArray LockContent(const LockOwner& o)
+{
+    QByteArray text;
+    const auto field = [&](const char* key, const QString& value) {
+        QString clean = value;
+        clean.replace(u'\n', u' ').replace(u'\r', u' ');
+        text += key;
+        text += '=';
+        text += clean.toUtf8();
+        text += '\n';
+    };
+    field("user", o.user);
+    field("host", o.host);
+    field("program", o.program);
+    field("pid", QString::number(o.pid));
+    field("since", o.since.toString(Qt::ISODateWithMs));
+    return text;
+}
+
+// False when the text names no process: empty, cut short or not a lock of ours.
+bool ParseLock(const QByteArray& content, LockOwner& o)
+{
+    bool pidOk = false;
+    for (const QByteArray& line : content.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq);
+        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        if (key == "user")
+            o.user = value;
+        else if (key == "host")
+            o.host = value;
+        else if (key == "program")
+            o.program = value;
+        else if (key == "pid")
+            o.pid = value.toLongLong(&pidOk);
+        else if (key == "since")
+            o.since = QDateTime::fromString(value, Qt::ISODateWithMs);
+    }
+    return pidOk && o.pid > 0 && !o.host.isEmpty();
+}
+
+// A process of this host that still runs the program that took the lock (a reused process id runs
+// another program).
+bool StillRuns(const LockOwner& o)
+{
+    if (::kill(static_cast<pid_t>(o.pid), 0) != 0 && errno != EPERM)
+        return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(o.pid));
+    if (!o.program.isEmpty() && comm.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(comm.readAll()).trimmed() == o.program.left(15);
+    return true;
+}
+
+bool ReadWhole(const QString& path, QByteArray& content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    content = f.read(64 * 1024);
+    return true;
+}
+
+QString UniqueSibling(const QString& lockPath, const char* what)
+{
+    static std::atomic<int> counter{0};
+    return QFileInfo(lockPath).absolutePath()
+         + QStringLiteral("/.~lock.%1.%2.%3").arg(QString::fromLatin1(what)).arg(getpid()).arg(counter++);
+}
+
+// Creates the lock whole: written beside it, then linked to its name, which fails if it exists.
+// A file system without hard links gets an exclusive create, briefly empty.
+enum class Create { Done, Exists, Failed };
+Create CreateLock(const QString& lockPath, const QByteArray& content, QString& problem)
+{
+    const QByteArray target = Encoded(lockPath);
+    const QString temp = UniqueSibling(lockPath, "new");
+    const QByteArray tempName = Encoded(temp);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        return Create::Failed;
+    }
+    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    ::close(fd);
+    if (!written) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(tempName.constData());
+        return Create::Failed;
+    }
+    const int linked = ::link(tempName.constData(), target.constData());
+    const int linkError = errno;
+    ::unlink(tempName.constData());
+    if (linked == 0)
+        return Create::Done;
+    if (linkError == EEXIST)
+        return Create::Exists;
+    if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS) {
+        problem = QString::fromLocal8Bit(std::strerror(linkError));
+        return Create::Failed;
+    }
+    const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (direct < 0) {
+        if (errno == EEXIST)
+            return Create::Exists;
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        return Create::Failed;
+    }
+    const bool whole = ::write(direct, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    ::close(direct);
+    if (!whole) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(target.constData());
+        return Create::Failed;
+    }
+    return Create::Done;
+}
+
+// Moves a stale lock aside, but only the one that was judged stale: a writer that took it over in the
+// meantime keeps its fresh lock.
+void RemoveStale(const QString& lockPath, const QByteArray& staleContent)
+{
+    const QString aside = UniqueSibling(lockPath, "stale");
+    const QByteArray asideName = Encoded(aside);
+    if (::rename(Encoded(lockPath).constData(), asideName.constData()) != 0)
+        return;
+    QByteArray moved;
+    if (ReadWhole(aside, moved) && moved != staleContent)
+        ::link(asideName.constData(), Encoded(lockPath).constData());
+    ::unlink(asideName.constData());
+}
+
+} // namespace
+
+QString LockOwner::describe() const
+{
+    QString text = QStringLiteral("%1（%2、プロセス %3）").arg(user.isEmpty() ? QStringLiteral("?") : user, host).arg(pid);
+    if (since.isValid())
+        text += QStringLiteral("が %1 から").arg(since.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+    return text;
+}
+
+QString LockPathFor(const QString& file)
+{
+    const QFileInfo info(file);
+    QString name = QStringLiteral(".~lock.") + info.fileName() + u'#';
+    // A name that leaves no room for the lock's own characters is named by its hash instead.
+    if (Encoded(name).size() > NameMaxBytes)
+        name = QStringLiteral(".~lock.")
+             + QString::fromLatin1(QCryptographicHash::hash(Encoded(info.fileName()), QCryptographicHash::Sha1).toHex())
+             + u'#';
+    return info.absoluteDir().filePath(name);
+}
+
+QString LockHeldMessage(const QString& file, const LockOwner& holder)
+{
+    return QStringLiteral("%1\r\nこのファイルは %2開いています。\r\n"
+                          "開いている人がもういない場合は、次のロックファイルを削除して下さい: %3")
+        .arg(QDir::toNativeSeparators(file), holder.describe(), QDir::toNativeSeparators(LockPathFor(file)));
+}
+
+WriterLock::WriterLock(QString file, QString lockPath, QByteArray content)
+    : m_file(std::move(file)), m_lockPath(std::move(lockPath)), m_content(std::move(content))
+{
+}
+
+WriterLock::~WriterLock()
+{
+    QByteArray now;
+    if (ReadWhole(m_lockPath, now) && now == m_content)
+        ::unlink(Encoded(m_lockPath).constData());
+}
+
+WriterLock::Attempt WriterLock::tryTake(const QString& file, bool takeOverForeign)
+{
+    Attempt attempt;
+    const QString lockPath = LockPathFor(file);
+    LockOwner me{ThisUser(), QSysInfo::machineHostName(), ThisProgram(), getpid(), QDateTime::currentDateTime()};
+    const QByteArray content = LockContent(me);
+    // A stale lock removed by us may be replaced by another writer at once: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        switch (CreateLock(lockPath, content, attempt.problem)) {
+        case Create::Done:
+            attempt.outcome = Outcome::Taken;
+            attempt.lock.reset(new WriterLock(QFileInfo(file).absoluteFilePath(), lockPath, content));
+            return attempt;
+        case Create::Failed:
+            attempt.outcome = Outcome::Failed;
+            return attempt;
+        case Create::Exists:
+            break;
+        }
+        QByteArray held;
+        if (!ReadWhole(lockPath, held))
+            continue; // removed in the meantime
+        LockOwner holder;
+        const bool readable = ParseLock(held, holder);
+        const bool here = readable && holder.host == me.host;
+        const bool stale = !readable || (here && !StillRuns(holder)) || (!here && takeOverForeign);
+        if (!stale) {
+            attempt.outcome = Outcome::Held;
+            attempt.holder = holder;
+            attempt.holderOnThisHost = here;
+            return attempt;
+        }
+        RemoveStale(lockPath, held);
+    }
+    attempt.outcome = Outcome::Failed;
+    attempt.problem = QStringLiteral("ロックファイルを作成できません: %1").arg(QDir::toNativeSeparators(lockPath));
+    return attempt;
+}
+
+FileFingerprint FileFingerprint::of(const QString& path)
+{
+    FileFingerprint f;
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return f;
+    f.exists = true;
+    f.size = info.size();
+    f.modified = info.lastModified();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    f.hash = hash.result();
+    return f;
+}
