@@ -12,6 +12,8 @@ ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& s
     ReportPage page;
     page.pageNumber = pageNumber;
     page.lines = style;
+    // An old "Ver1.0" body is converted before its placeholders are filled, as they sit where Ver1.1 has them.
+    ConvertStyleVersion(page.lines);
     if (PrintsByMonth(kind) && book)
         page.composed = ComposeBookPage(page.lines, *book, pageNumber);
     else if (IsMonthlyList(kind) && monthly)
@@ -23,7 +25,7 @@ ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& s
     else if (kind == GraphReport && figures)
         page.composed = ComposeGraphPage(page.lines, *figures, pageNumber);
     try {
-        page.header = ConvertAndReadHeader(page.lines);
+        page.header = ReadStyleHeader(page.lines);
     } catch (const StyleFieldError& e) {
         page.problem = StyleLineProblem(stylePath, 0, e.message());
     }

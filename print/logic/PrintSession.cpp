@@ -258,13 +258,23 @@ std::vector<int> PrintSession::tickedMonths() const
     return months;
 }
 
+StyleHeaderValues PrintSession::WithOffsets(const StyleHeaderValues& offsets) const
+{
+    // Paper size, orientation and paper source stay as the template has them: the page changes offsets only.
+    StyleHeaderValues values = m_values;
+    values.oddX = offsets.oddX;
+    values.oddY = offsets.oddY;
+    values.evenX = offsets.evenX;
+    values.evenY = offsets.evenY;
+    values.zoom = m_settings.zoom;
+    return values;
+}
+
 void PrintSession::applyOffsets(const StyleHeaderValues& offsets)
 {
     if (!m_drawable)
         return;
-    StyleHeaderValues values = offsets;
-    values.zoom = m_settings.zoom;
-    values.printerIndex = m_values.printerIndex;
+    const StyleHeaderValues values = WithOffsets(offsets);
     StyleLines lines = m_lines;
     WriteStyleHeader(lines, values);
     // A box text the header cannot read keeps the header as it was.
@@ -281,11 +291,11 @@ PrintSession::Outcome PrintSession::saveOffsets(const StyleHeaderValues& offsets
 {
     if (!isOpen() || m_stylePath.isEmpty() || !QFileInfo(m_stylePath).isFile())
         return Outcome::NoReport;
-    StyleHeaderValues values = offsets;
-    values.zoom = m_settings.zoom;
-    values.printerIndex = m_values.printerIndex;
-    // The body as the file has it (placeholders intact); only line 0 is new.
+    const StyleHeaderValues values = WithOffsets(offsets);
+    // The body as the file has it (placeholders intact); only line 0 is new. An old "Ver1.0" body is
+    // converted first: a "Ver1.1" header over it would make the file unreadable.
     StyleLines lines = LoadStyle(m_stylePath);
+    ConvertStyleVersion(lines);
     WriteStyleHeader(lines, values);
     ReadStyleHeader(lines); // a header that could not be read back is not saved
     SaveStyle(lines, m_stylePath);
@@ -308,6 +318,7 @@ PrintSession::Outcome PrintSession::printerChosen(int printerIndex, int paperSiz
     if (m_stylePath.isEmpty() || !QFileInfo(m_stylePath).isFile())
         return Outcome::NoReport;
     StyleLines lines = LoadStyle(m_stylePath);
+    ConvertStyleVersion(lines);
     WriteStyleHeader(lines, m_values);
     SaveStyle(lines, m_stylePath);
     forgetData();

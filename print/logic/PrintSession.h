@@ -91,6 +91,7 @@ public:
 
     // The offset boxes as shown. applyOffsets rebuilds the header in memory only; saveOffsets writes it
     // into the style file ("確　定") and shows page 1 again. Throws IoError when the file cannot be saved.
+    // The four offsets of `offsets` change; every other header value stays as the template has it.
     void applyOffsets(const StyleHeaderValues& offsets);
     Outcome saveOffsets(const StyleHeaderValues& offsets);
     // The header values of the boxes and the hidden paper lists, with the zoom and the printer.
@@ -133,6 +134,8 @@ public:
     PrintControls controls() const;
 
 private:
+    // The header values shown, with the four offsets of `offsets`.
+    StyleHeaderValues WithOffsets(const StyleHeaderValues& offsets) const;
     Outcome compose(const QString& path);
     Outcome rechoose();
     // A page from the report's pages: each month's data and the style are taken once per report,

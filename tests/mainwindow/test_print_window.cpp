@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -163,6 +164,33 @@ TEST_F(PrintWindowTest, EveryOtherReportPrintsToPdf)
         EXPECT_EQ(pdfPages(pdf), 1) << c.action;
         EXPECT_EQ(drain(), QStringList{QStringLiteral("save:PDFファイル (*.pdf)")}) << c.action;
     }
+}
+
+// "確　定" through the page's own widgets: the offsets change, the paper size, orientation and source of
+// the landscape B4 template stay as they were.
+TEST_F(PrintWindowTest, ConfirmingOffsetsKeepsThePaperOfTheTemplate)
+{
+    startPrinting();
+    PrintSession& s = open("monthlyprint");
+    ASSERT_TRUE(s.drawable());
+    const QString path = s.stylePath();
+    const auto header = [&] {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readLine()).trimmed().split(u';');
+    };
+    const QStringList before = header();
+    ASSERT_EQ(before.value(5), QStringLiteral("1")) << "a landscape template";
+    auto* box = w->printSettings()->findChild<QDoubleSpinBox*>(QStringLiteral("ofx1box"));
+    ASSERT_NE(box, nullptr);
+    box->setValue(3);
+    emit box->editingFinished();
+    w->printSettings()->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    const QStringList after = header();
+    EXPECT_EQ(after.value(2), QStringLiteral("3"));
+    for (int field : {4, 5, 6}) // paper size, orientation, paper source
+        EXPECT_EQ(after.value(field), before.value(field)) << "field " << field;
+    EXPECT_EQ(s.header().orientation, 1);
 }
 
 } // namespace

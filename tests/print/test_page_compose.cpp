@@ -295,3 +295,28 @@ TEST(RunPlanTest, PageSelection)
     EXPECT_EQ(pages.pages.back().side, 0);
     EXPECT_EQ(pages.pages[1].side, 1);
 }
+
+// An old "Ver1.0" list template prints the figures of its Ver1.1 form, not its raw placeholders.
+TEST(OldTemplates, AVer10MonthlyListPrintsLikeItsVer11Form)
+{
+    const auto old = [](const QString& text) { return QStringLiteral("data;0;0;0;data;20;10;0;0;0;0;F;10;標準;0;-2;0;%1;0;0;1;").arg(text); };
+    const auto converted = [](const QString& text) {
+        return QStringLiteral("data;0;0;0;data;20;10;20;10;0;0;0;0;F;10;標準;0;-2;0;%1;0;0;1;").arg(text);
+    };
+    const QStringList texts{QStringLiteral("#maxline=2"), QStringLiteral("#kb_00"), QStringLiteral("#ka_01"), QStringLiteral("#kb_01")};
+    StyleLines v10{QStringLiteral("header;Ver1.0;0;0;9;1;0;100;")}, v11{QStringLiteral("header;Ver1.1;0;0;9;1;0;100;")};
+    for (const QString& t : texts) {
+        v10.push_back(old(t));
+        v11.push_back(converted(t));
+    }
+    MonthlyListData d;
+    d.common.today = QDate(2026, 12, 15);
+    d.exportLines = {QStringLiteral("科目;4月;5月;6月;7月;8月;9月;10月;11月;12月;1月;2月;3月;年間計;"),
+                     QStringLiteral("売上;1,500;;;;;;;;;;;;1,500;")};
+    const ReportPage a = ComposeReportPage(MonthlyListReport, v10, QStringLiteral("old.slf"), 1, nullptr, &d, nullptr, nullptr);
+    const ReportPage b = ComposeReportPage(MonthlyListReport, v11, QStringLiteral("new.slf"), 1, nullptr, &d, nullptr, nullptr);
+    EXPECT_TRUE(a.problem.isEmpty()) << a.problem.toStdString();
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.lines[3].section(u';', 19, 19), QStringLiteral("売上"));
+    EXPECT_EQ(a.lines[4].section(u';', 19, 19), QStringLiteral("1,500"));
+}

@@ -238,6 +238,28 @@ TEST_F(PrintSessionTest, OffsetsChangeTheHeaderInMemoryUntilConfirmedThenOnlyLin
     EXPECT_EQ(session.header().oddX, TextToAmount(u"-4.5"));
 }
 
+// "確　定" on an old "Ver1.0" template converts the whole file, so that it still reads back.
+TEST_F(PrintSessionTest, ConfirmingOffsetsOnAnOldTemplateConvertsTheWholeFile)
+{
+    const QString path = QDir(WorkPaths::StyleFolder(work)).filePath(QStringLiteral("a4現金出納帳_月分1_ゴシックg.sle"));
+    TLightStrings file;
+    file.Add(QStringLiteral("header;Ver1.0;2;3;9;0;0;100;"));
+    file.Add(QStringLiteral("data;0;0;0;data;0;0;0;0;0;0;ＭＳ ゴシック;9;標準;0;0;0;#maxline=3;0;0;0;"));
+    file.SaveToFile(path);
+    source.rows[4] = 6;
+    session.open(CashBookReport, 4, fiscal);
+    session.chooseStyle();
+    ASSERT_TRUE(session.drawable()) << session.problem().toStdString();
+    StyleHeaderValues v = session.headerValues();
+    v.oddX = QStringLiteral("5");
+    EXPECT_EQ(session.saveOffsets(v), PrintSession::Outcome::Shown);
+    const QStringList saved = lines(path);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral("header;Ver1.1;5;3;9;0;0;"))) << saved[0].toStdString();
+    EXPECT_EQ(saved[1], QStringLiteral("data;0;0;0;data;0;0;0;0;0;0;0;0;ＭＳ ゴシック;9;標準;0;0;0;#maxline=3;0;0;0;"));
+    EXPECT_TRUE(session.drawable()) << session.problem().toStdString();
+}
+
 TEST_F(PrintSessionTest, PrinterAndSettingsFilesAreWrittenForTheKindAndPaper)
 {
     const QString path = style(QStringLiteral("コクヨ金銭出納帳_リ-101.sle"));
