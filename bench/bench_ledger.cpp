@@ -2,6 +2,8 @@
 #include "bench/ListingSteps.h"
 #include "bench/YearGenerator.h"
 #include "cli/CliCommands.h"
+#include "common/Errors.h"
+#include "common/LightStr.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Entries.h"
 #include "ledger/Recalc.h"
@@ -9,6 +11,8 @@
 #include "views/logic/Listing.h"
 #include "views/logic/ViewController.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -104,8 +108,32 @@ void BM_CliBalances(benchmark::State& state)
     }
 }
 
+// A file whose one line is `bytes` long, read as lines: the time grows with the line, not its square.
+// The longest line a year file may hold, and a file far past it that is refused after its first MB.
+void BM_ReadLongLine(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    const qsizetype bytes = state.range(0);
+    const QString path = dir.filePath(QStringLiteral("long%1.exv").arg(bytes));
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("d04=,2024/04/01,0,x," + QByteArray(bytes, 'a') + ",1,0,,\r\n");
+    }
+    for (auto _ : state) {
+        TLightStrings lines;
+        try {
+            lines.LoadFromFile(path);
+        } catch (const IoError&) {
+        }
+        benchmark::DoNotOptimize(lines.Count());
+    }
+    state.SetBytesProcessed(state.iterations() * std::min<qsizetype>(bytes, TLightStrings::MaxLineBytes));
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadLongLine)->Arg(900'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliBalances)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreAndRelist)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
