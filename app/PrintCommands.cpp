@@ -226,7 +226,10 @@ void Tfledvue::ShowPrintOutcome(int outcomeValue)
     }
     m_printSettings->showSession(*m_print);
     if (outcome == PrintSession::Outcome::Problem) {
-        ErrorMessage(m_print->problem());
+        if (m_print->problemHeading().isEmpty())
+            ErrorMessage(m_print->problem());
+        else
+            InfoMessage(m_print->problemHeading(), m_print->problem());
         return;
     }
     if (outcome != PrintSession::Outcome::Shown)

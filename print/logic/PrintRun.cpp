@@ -28,6 +28,12 @@ ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& s
         page.header = ReadStyleHeader(page.lines);
     } catch (const StyleFieldError& e) {
         page.problem = StyleLineProblem(stylePath, 0, e.message());
+        return page;
+    }
+    // A list without rows per page would print its placeholders raw: nothing is printed.
+    if (IsMonthlyList(kind) && page.composed.missingMaxline) {
+        page.problem = NoMaxlineMessage;
+        page.problemHeading = QStringLiteral("確認");
     }
     return page;
 }

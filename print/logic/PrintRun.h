@@ -27,7 +27,8 @@ struct ReportPage {
     StyleHeader header;
     ComposedPage composed;
     int pageNumber = 1;
-    QString problem; // the style's header could not be read; the page is not drawable
+    QString problem; // the style cannot make this page (its header unreadable, a list without rows)
+    QString problemHeading; // "確認" for a notice; empty for an error
     bool missingStyle = false;
 };
 

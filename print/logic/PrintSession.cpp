@@ -44,6 +44,7 @@ void PrintSession::open(int kind, int reportMonth, const std::array<int, 12>& fi
     m_lines = NewBlankStyle();
     m_header = StyleHeader{};
     m_problem.clear();
+    m_problemHeading.clear();
     m_drawable = false;
     m_running = false;
     forgetData();
@@ -104,6 +105,7 @@ PrintSession::Outcome PrintSession::compose(const QString& path)
     // After the last page "→" starts again at page 1.
     m_pageNumber = composed.composed.last ? 0 : page;
     m_problem = composed.problem;
+    m_problemHeading = composed.problemHeading;
     if (composed.missingStyle) {
         m_drawable = false;
         return Outcome::MissingStyle;

@@ -129,6 +129,8 @@ public:
     const StyleLines& styleLines() const { return m_lines; }
     const StyleHeader& header() const { return m_header; }
     const QString& problem() const { return m_problem; }
+    // "確認" when the problem is a notice rather than an error.
+    const QString& problemHeading() const { return m_problemHeading; }
     // The style loaded for the settings is drawable.
     bool drawable() const { return m_drawable; }
     PrintControls controls() const;
@@ -162,6 +164,7 @@ private:
     StyleLines m_lines = NewBlankStyle();
     StyleHeader m_header;
     QString m_problem;
+    QString m_problemHeading;
     bool m_drawable = false;
     bool m_everOpened = false;
     bool m_running = false;

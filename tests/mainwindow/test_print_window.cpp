@@ -2,6 +2,7 @@
 // PDF named in the scripted save dialog.
 #include "app/Uledvue.h"
 #include "app/WorkFolder.h"
+#include "common/WorkPaths.h"
 #include "print/logic/PrintSession.h"
 #include "print/widgets/PreviewPane.h"
 #include "print/widgets/PrintPages.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +193,21 @@ TEST_F(PrintWindowTest, ConfirmingOffsetsKeepsThePaperOfTheTemplate)
     for (int field : {4, 5, 6}) // paper size, orientation, paper source
         EXPECT_EQ(after.value(field), before.value(field)) << "field " << field;
     EXPECT_EQ(s.header().orientation, 1);
+}
+
+// A list template without "#maxline=" would print its placeholders raw: the notice, and nothing to print.
+TEST_F(PrintWindowTest, AMonthlyListWithoutMaxlineIsNoticedAndNotPrinted)
+{
+    startPrinting();
+    const QString style = WorkPaths::StyleFolder(work) + QStringLiteral("/a4月別一覧表_科目_ゴシックg.slf");
+    QByteArray bytes = tmp.read(style);
+    const qsizetype at = bytes.indexOf("#maxline=");
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 9, "#nomaxli=");
+    tmp.write(QDir(tmp.path("")).relativeFilePath(style), bytes);
+    PrintSession& s = open("monthlyprint");
+    EXPECT_FALSE(s.drawable());
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|このスタイルには最大行数が指定されていません")});
 }
 
 } // namespace
