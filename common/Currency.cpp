@@ -140,7 +140,7 @@ QString FormatCurrencySymbol(Currency amount, QChar symbol)
 bool Currency::checkedAdd(Currency a, Currency b, Currency& out)
 {
     int64_t r = 0;
-    if (__builtin_add_overflow(a.m_raw, b.m_raw, &r))
+    if (__builtin_add_overflow(a.m_raw, b.m_raw, &r) || r == std::numeric_limits<int64_t>::min())
         return false;
     out = fromRaw(r);
     return true;
@@ -149,7 +149,7 @@ bool Currency::checkedAdd(Currency a, Currency b, Currency& out)
 bool Currency::checkedSubtract(Currency a, Currency b, Currency& out)
 {
     int64_t r = 0;
-    if (__builtin_sub_overflow(a.m_raw, b.m_raw, &r))
+    if (__builtin_sub_overflow(a.m_raw, b.m_raw, &r) || r == std::numeric_limits<int64_t>::min())
         return false;
     out = fromRaw(r);
     return true;
@@ -165,7 +165,7 @@ Currency Currency::clampedAdd(Currency a, Currency b)
     Currency r;
     if (checkedAdd(a, b, r))
         return r;
-    return fromRaw(b.m_raw < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
+    return fromRaw(b.m_raw < 0 ? -std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::max());
 }
 
 Currency Currency::clampedSubtract(Currency a, Currency b)
@@ -173,5 +173,5 @@ Currency Currency::clampedSubtract(Currency a, Currency b)
     Currency r;
     if (checkedSubtract(a, b, r))
         return r;
-    return fromRaw(b.m_raw > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
+    return fromRaw(b.m_raw > 0 ? -std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::max());
 }

@@ -22,7 +22,8 @@ public:
     constexpr Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
     constexpr auto operator<=>(const Currency&) const = default;
 
-    // Sum and difference that report an overflow instead of wrapping; false leaves `out` untouched.
+    // Sum and difference that report an overflow instead of wrapping; false leaves `out` untouched. The
+    // lowest 64-bit value counts as out of range: its text does not read back, and it has no negation.
     static bool checkedAdd(Currency a, Currency b, Currency& out);
     static bool checkedSubtract(Currency a, Currency b, Currency& out);
     // Sum and difference that stop at the 64-bit limit: a total of absurd amounts keeps its sign.

@@ -49,6 +49,20 @@ TEST(Currency, FormatsWholeYenWithSeparators)
     EXPECT_EQ(FormatCurrencySymbol(Currency::fromYen(-300), ShownCurrencySymbol), u"\u00A5-300");
 }
 
+// A sum is in range only where its text reads back: the lowest 64-bit value is not.
+TEST(Currency, CheckedSumsStopWhereTheTextStopsReadingBack)
+{
+    const Currency lowest = TextToAmount(u"-922337203685477.5807");
+    const Currency tiny = TextToAmount(u"0.0001");
+    Currency out;
+    EXPECT_FALSE(Currency::checkedSubtract(lowest, tiny, out));
+    EXPECT_FALSE(Currency::checkedAdd(lowest, Currency() - tiny, out));
+    EXPECT_TRUE(Currency::checkedAdd(lowest, tiny, out));
+    EXPECT_EQ(Currency::clampedSubtract(lowest, tiny), lowest);
+    Currency back;
+    EXPECT_FALSE(TryTextToAmount(u"-922337203685477.5808", back));
+}
+
 TEST(Dates, ShortFormParsesAndPrints)
 {
     QDate d;

@@ -982,10 +982,18 @@ OpOutcome Session::nextYear(const Op&)
         next.bookOpenings[i] = Currency::fromRaw(closing / Currency::Scale * Currency::Scale);
     }
     next.fiscalYear += 1;
+    // A year on: month ends stay month ends (February follows leap years), and a period that began the
+    // day after the one before it still does.
     for (int m = 1; m <= 12; ++m) {
-        next.start[m] = model.start[m].addMonths(12);
-        next.end[m] = model.end[m].addMonths(12);
+        const QDate end = model.end[m], later = end.addYears(1);
+        next.end[m] = end.day() == end.daysInMonth() ? QDate(later.year(), later.month(), later.daysInMonth()) : end.addMonths(12);
         next.lock[m] = 0;
+    }
+    for (int k = 1; k <= 12; ++k) {
+        const int m = model.calendarOf(k);
+        const int before = k > 1 ? model.calendarOf(k - 1) : 0;
+        next.start[m] = before != 0 && model.start[m] == model.end[before].addDays(1) ? next.end[before].addDays(1)
+                                                                                       : model.start[m].addMonths(12);
     }
     model = next;
     out.note = QStringLiteral("now the year %1").arg(ld.fiscalYear);
