@@ -43,7 +43,7 @@ std::shared_ptr<QPrinter> DefaultPrinter()
     // A PDF has no unprintable edge: the whole sheet is the printable area, as in zenicho5-cli.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        UseWholeSheet(*printer);
     }
     return printer;
 }

@@ -175,6 +175,7 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
             QPdfWriter writer(&file);
             writer.setResolution(600);
             writer.setCreator(QStringLiteral("zenicho5"));
+            UseWholeSheet(writer);
             const PrintJobResult result = PrintPages(writer, RenderTarget::printer(600, 96, settings.zoom), plan, setup, stylePath,
                                                      [&](const RunPage& p) { return report.page(p.month, p.page); });
             if (!result.ok()) {

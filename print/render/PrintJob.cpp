@@ -25,6 +25,11 @@ QPageLayout WholeSheetLayout(const StyleHeader& header)
                                                QPageLayout::Millimeter));
 }
 
+void UseWholeSheet(QPagedPaintDevice& pdf)
+{
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 bool WritePagePdf(const QString& path, const StyleLines& lines, const PageSetup& page, const QString& styleFile, int dpi,
                   const QString& title, QString& problem)
 {

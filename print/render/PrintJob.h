@@ -16,6 +16,9 @@ class PictureCache;
 QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback);
 // The same on a sheet with no unprintable edge (a PDF, an image), A4 for an unknown paper code.
 QPageLayout WholeSheetLayout(const StyleHeader& header);
+// A PDF has no unprintable edge: its pages start at the sheet's corner, as a window's PDF and the cli's
+// must, so that a template's millimetres land on the same spot of ledger paper.
+void UseWholeSheet(QPagedPaintDevice& pdf);
 
 // One page into a PDF at `path`, whole or not at all, at `dpi` as a printer draws it. False with
 // `problem` when a line cannot be drawn (naming `styleFile`) or the file cannot be written.

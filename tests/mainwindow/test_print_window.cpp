@@ -2,6 +2,7 @@
 // PDF named in the scripted save dialog.
 #include "app/Uledvue.h"
 #include "app/WorkFolder.h"
+#include "common/Cp932.h"
 #include "common/WorkPaths.h"
 #include "print/logic/PrintSession.h"
 #include "print/widgets/PreviewPane.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QProcess>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -208,6 +211,56 @@ TEST_F(PrintWindowTest, AMonthlyListWithoutMaxlineIsNoticedAndNotPrinted)
     PrintSession& s = open("monthlyprint");
     EXPECT_FALSE(s.drawable());
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|このスタイルには最大行数が指定されていません")});
+}
+
+// The top-left dark pixel of page 1 of a PDF drawn at 100 dpi.
+QPoint FirstInk(const QString& pdf, const QString& pgmBase)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-singlefile", "-f", "1", "-l", "1", pdf, pgmBase});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QImage page(pgmBase + QStringLiteral(".pgm"));
+    EXPECT_FALSE(page.isNull()) << pdf.toStdString();
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return {x, y};
+    return {-1, -1};
+}
+
+// A line at 20 mm, 30 mm from the sheet's corner lands there in the window's PDF and in the cli's.
+TEST_F(PrintWindowTest, TheWindowAndTheCliPutATemplateOnTheSameSpotOfTheSheet)
+{
+    startPrinting();
+    const QString stylePath = open("printnote").stylePath();
+    QByteArray style;
+    for (const QString& line : {QStringLiteral("header;Ver1.1;0;0;9;0;0;100;0;0;0;0;-1;;"),
+                                QStringLiteral("0;0;0;0;data;0;0;0;0;0;0;0;0;ＭＳ ゴシック;9;標準;0;0;0;#maxline=34;0;0;0;"),
+                                QStringLiteral("0;0;0;0;line;20;30;60;30;0;実線;0;0;")}) {
+        QByteArray bytes;
+        ASSERT_TRUE(TryEncodeCp932(line, bytes));
+        style += bytes + "\r\n";
+    }
+    const QString cliStyles = tmp.path("clistyles");
+    QDir().mkpath(cliStyles);
+    for (const QString& path : {stylePath, cliStyles + u'/' + QFileInfo(stylePath).fileName()}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(style);
+    }
+    open("printnote"); // the template as it now is
+    const QString windowPdf = tmp.path("window.pdf"), cliPdf = tmp.path("cli.pdf");
+    print(windowPdf);
+    QProcess cli;
+    cli.start(QStringLiteral(ZENICHO_CLI), {"print", tmp.path("year.exv"), "--report", "2", "--month", "5", "--paper", "0",
+                                            "--font", "0", "--column", "0", "--colour", "0", "--styles", cliStyles, "--out", cliPdf});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    const QPoint expected(qRound(20 / 25.4 * 100), qRound(30 / 25.4 * 100));
+    const QPoint window = FirstInk(windowPdf, tmp.path("window")), fromCli = FirstInk(cliPdf, tmp.path("cli"));
+    EXPECT_LE((window - expected).manhattanLength(), 2) << window.x() << "," << window.y();
+    EXPECT_LE((fromCli - expected).manhattanLength(), 2) << fromCli.x() << "," << fromCli.y();
 }
 
 } // namespace
