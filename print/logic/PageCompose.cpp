@@ -1,7 +1,10 @@
 #include "print/logic/PageCompose.h"
 
+#include "common/Errors.h"
 #include "common/Fields.h"
 #include "print/logic/FieldCursor.h"
+
+#include <QFileInfo>
 
 #include <array>
 #include <cmath>
@@ -109,6 +112,27 @@ int TakeMaxline(StyleLines& lines)
         return ok && rows > 0 ? rows : 0;
     }
     return 0;
+}
+
+QString MaxlineProblem(const StyleLines& lines, const QString& stylePath)
+{
+    // The line TakeMaxline reads.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].contains(QStringLiteral("#maxline=")))
+            continue;
+        const QString text = GetField(lines[i], u';', 20);
+        bool ok = false;
+        const qlonglong rows = text.mid(9).toLongLong(&ok);
+        if (!ok || (rows >= FewestRowsPerPage && rows <= MostRowsPerPage))
+            return {};
+        return QStringLiteral("スタイルファイル「%1」の %2 行目: 1ページの行数「%3」は %4 から %5 までにして下さい。")
+            .arg(QFileInfo(stylePath).fileName())
+            .arg(i + 1)
+            .arg(TextForMessage(text))
+            .arg(FewestRowsPerPage)
+            .arg(MostRowsPerPage);
+    }
+    return {};
 }
 
 QString StripWeekday(const QString& date)

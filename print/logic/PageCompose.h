@@ -79,6 +79,13 @@ struct ComposedPage {
 inline const QString ContinuedRow = QStringLiteral(";;   次頁へ続く;;;0");
 inline const QString NoMaxlineMessage = QStringLiteral("このスタイルには最大行数が指定されていません");
 inline constexpr int BalanceRowsPerPage = 56;
+// Rows per page a list template may ask for: below 2 no page ever ends (each holds only its marker
+// row), and above the height of the tallest sheet in millimetres (A3, 420 mm) no row can be read.
+inline constexpr int FewestRowsPerPage = 2;
+inline constexpr int MostRowsPerPage = 420;
+
+// The refusal, naming file and line, of a "#maxline=" number outside those bounds; empty otherwise.
+QString MaxlineProblem(const StyleLines& lines, const QString& stylePath);
 
 ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& data, int pageNumber);
 ComposedPage ComposeMonthlyListPage(StyleLines& lines, const MonthlyListData& data, int pageNumber);

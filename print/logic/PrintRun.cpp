@@ -101,7 +101,16 @@ ReportPage ReportPages::page(int month, int pageNumber)
     if (!m_styleLoaded) {
         m_styleExists = QFileInfo(m_stylePath).isFile();
         m_style = m_styleExists ? LoadStyle(m_stylePath) : StyleLines();
+        // Refused before any page is composed: a million rows a page would take the memory, one row
+        // a page would never end.
+        m_styleProblem = m_styleExists ? MaxlineProblem(m_style, m_stylePath) : QString();
         m_styleLoaded = true;
+    }
+    if (!m_styleProblem.isEmpty()) {
+        ReportPage refused;
+        refused.pageNumber = pageNumber;
+        refused.problem = m_styleProblem;
+        return refused;
     }
     if (!m_styleExists) {
         ReportPage missing;

@@ -97,6 +97,7 @@ private:
     bool m_styleLoaded = false;
     bool m_styleExists = false;
     StyleLines m_style;
+    QString m_styleProblem;
     std::map<int, BookPageData> m_books; // by month: the counting and the printing pass list each once
     bool m_haveOther = false;
     MonthlyListData m_monthly;

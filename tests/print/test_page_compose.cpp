@@ -320,3 +320,26 @@ TEST(OldTemplates, AVer10MonthlyListPrintsLikeItsVer11Form)
     EXPECT_EQ(a.lines[3].section(u';', 19, 19), QStringLiteral("売上"));
     EXPECT_EQ(a.lines[4].section(u';', 19, 19), QStringLiteral("1,500"));
 }
+
+// Rows per page that no sheet can hold, or that never end a page, are refused before any page is made.
+TEST(Maxline, RowsPerPageOutsideWhatASheetHoldsAreRefusedWithFileAndLine)
+{
+    struct Case {
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {{"#maxline=34", false}, {"#maxline=2", false},  {"#maxline=420", false},     {"#maxline=abc", false},
+                          {"#maxline=1", true},   {"#maxline=0", true},   {"#maxline=421", true},      {"#maxline=50000000", true},
+                          {"#maxline=2000000000", true}, {"#maxline=-5", true}};
+    for (const Case& c : cases) {
+        const StyleLines lines{QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), textLine(QStringLiteral("#pg")),
+                               textLine(QString::fromLatin1(c.text))};
+        const QString problem = MaxlineProblem(lines, QStringLiteral("/style/a4.sle"));
+        if (c.refused)
+            EXPECT_EQ(problem, QStringLiteral("スタイルファイル「a4.sle」の 3 行目: 1ページの行数「%1」は 2 から 420 までにして下さい。")
+                                   .arg(QString::fromLatin1(c.text)))
+                << c.text;
+        else
+            EXPECT_TRUE(problem.isEmpty()) << c.text;
+    }
+}
