@@ -1,5 +1,8 @@
 #include "print/render/Pictures.h"
 
+#include "common/Errors.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,11 +25,9 @@ struct JpegErrors {
 
 void jpegQuiet(j_common_ptr) {}
 
-// Pictures beyond this are refused rather than risk an allocation the page cannot afford.
-constexpr unsigned long long MaxPixels = 200'000'000ULL;
-
-// Only C objects live in this frame, so the jump back from libjpeg skips no destructor.
-bool decodeInto(const unsigned char* data, unsigned long size, QImage* out)
+// Only C objects live in this frame, so the jump back from libjpeg skips no destructor. A picture of
+// more than MaxPicturePixels is not decoded: its size goes to `refused`.
+bool decodeInto(const unsigned char* data, unsigned long size, QImage* out, QSize* refused)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -41,7 +42,9 @@ bool decodeInto(const unsigned char* data, unsigned long size, QImage* out)
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (static_cast<unsigned long long>(info.image_width) * info.image_height > MaxPixels) {
+    if (static_cast<long long>(info.image_width) * info.image_height > MaxPicturePixels) {
+        if (refused)
+            *refused = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -62,19 +65,28 @@ bool decodeInto(const unsigned char* data, unsigned long size, QImage* out)
 
 } // namespace
 
-QImage DecodeJpegData(const QByteArray& bytes)
+QImage DecodeJpegData(const QByteArray& bytes, QSize* refused)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     for (qsizetype at = 0; at <= 256 && at + 1 < n; ++at) {
         if (data[at] == 0xFF && data[at + 1] == 0xD8) {
             QImage image;
-            if (!decodeInto(data + at, static_cast<unsigned long>(n - at), &image))
+            if (!decodeInto(data + at, static_cast<unsigned long>(n - at), &image, refused))
                 return {};
             return image;
         }
     }
     return {};
+}
+
+[[noreturn]] static void pictureTooLarge(const QString& path, QSize size)
+{
+    throw ConvertError(QStringLiteral("画像が大きすぎます（%1 × %2 画素。描けるのは %3 万画素まで）: %4")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(MaxPicturePixels / 10000)
+                           .arg(QDir::toNativeSeparators(path)));
 }
 
 QImage LoadStylePicture(const QString& path)
@@ -89,13 +101,20 @@ QImage LoadStylePicture(const QString& path)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return DecodeJpegData(file.readAll());
+        QSize refused;
+        QImage image = DecodeJpegData(file.readAll(), &refused);
+        if (refused.isValid())
+            pictureTooLarge(path, refused);
+        return image;
     }
     // Other picture types load on Windows too but are not drawn there: only a bitmap is.
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     if (reader.format() != "bmp")
         return {};
+    const QSize size = reader.size();
+    if (static_cast<long long>(size.width()) * size.height() > MaxPicturePixels)
+        pictureTooLarge(path, size);
     return reader.read();
 }
 

@@ -69,6 +69,10 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
     PrintJobResult result;
     if (plan.pages.empty())
         return result;
+    // Each picture is decoded once for the whole run, not once a page.
+    PictureCache runPictures;
+    if (!pictures)
+        pictures = &runPictures;
     QPainter painter;
     for (const RunPage& planned : plan.pages) {
         ReportPage page = compose(planned);

@@ -1,5 +1,6 @@
 // Pictures of "image" elements: JPEG found by its marker and decoded, bitmaps through Qt, sizes and frames.
 #include "RenderSupport.h"
+#include "common/Errors.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
@@ -114,4 +115,29 @@ TEST(Pictures, FrameFollowsFieldOneEvenWithoutAPicture)
     const QImage page = drawLines({imageLine(QStringLiteral("1"), 30, 20, 1, broken), QStringLiteral("0;0;0;0;line;10;60;50;60;1;実線;0;0;")},
                                   Preview);
     EXPECT_FALSE(inkBox(page).isNull());
+}
+
+// A small file that claims a huge picture is refused by its header, naming the file, and stops the page.
+TEST(Pictures, APictureOfMoreThanFiftyMegapixelsIsRefusedNamingTheFile)
+{
+    TempDir dir;
+    QByteArray jpeg = encoded(solid(8, 8, Qt::red), "JPEG");
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GE(sof, 0);
+    // Height and width follow the marker, its length and the sample precision.
+    const char huge[] = {0x36, char(0xB0), 0x36, char(0xB0)}; // 14000 × 14000
+    jpeg.replace(sof + 5, 4, QByteArray(huge, 4));
+    const QString path = dir.write(QStringLiteral("huge.jpg"), jpeg);
+    const QString message = QStringLiteral("画像が大きすぎます（14000 × 14000 画素。描けるのは 5000 万画素まで）: ") + path;
+    try {
+        LoadStylePicture(path);
+        ADD_FAILURE() << "decoded";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+    QImage page(200, 200, QImage::Format_RGB32);
+    QPainter painter(&page);
+    const DrawOutcome outcome = DrawPage(painter, Preview, {imageLine(QStringLiteral("1"), 0, 0, 0, path)}, PageSetup{}, 0);
+    EXPECT_EQ(outcome.failedLine, 0);
+    EXPECT_EQ(outcome.detail, message);
 }
