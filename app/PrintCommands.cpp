@@ -388,6 +388,10 @@ void Tfledvue::RestoreAfterRun(int reportMonth, int shownMonth)
             m_printComposing = false;
             m_editMenu->setEnabled(false);
             ShowPrintOutcome(static_cast<int>(m_print->selectPrintMonth(reportMonth)));
+            // The tab follows the month the preview went back to.
+            for (int k = 0; k < 12; ++k)
+                if (ld.monthOrder[static_cast<size_t>(k + 1)] == reportMonth)
+                    m_printPreview->selectTab(k);
         });
         m_printComposing = false;
         return;

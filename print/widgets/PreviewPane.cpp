@@ -102,6 +102,8 @@ void PreviewPane::PaintPreview(QPainter& painter)
     const DrawOutcome outcome = DrawPage(painter, target, m_lines, m_page, 0, &m_pictures);
     if (!outcome.ok() && !m_problemSaid) {
         m_problemSaid = true;
-        emit drawProblem(StyleLineProblem(m_styleFile, outcome.failedLine, outcome.detail));
+        // Said once the paint is over: a message box opened inside it would paint with this painter active.
+        const QString problem = StyleLineProblem(m_styleFile, outcome.failedLine, outcome.detail);
+        QMetaObject::invokeMethod(this, [this, problem] { emit drawProblem(problem); }, Qt::QueuedConnection);
     }
 }

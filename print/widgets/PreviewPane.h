@@ -29,7 +29,7 @@ public:
     QWidget* surface() const;
 
 signals:
-    // A line of the style could not be drawn; said once per page shown.
+    // A line of the style could not be drawn; said once per page shown, after the paint that found it.
     void drawProblem(const QString& message);
 
 private:

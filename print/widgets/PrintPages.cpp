@@ -106,6 +106,13 @@ void PrintPreviewPage::setTabs(const QStringList& captions, int current)
         m_tabs->setCurrentIndex(current);
 }
 
+void PrintPreviewPage::selectTab(int index)
+{
+    const QSignalBlocker block(m_tabs);
+    if (index >= 0 && index < m_tabs->count())
+        m_tabs->setCurrentIndex(index);
+}
+
 void PrintPreviewPage::setTitle(const QString& title) { m_title->setText(title); }
 
 void PrintPreviewPage::setPageButtonsVisible(bool on)

@@ -30,6 +30,8 @@ public:
 
     // The month tabs (captions, the one selected; -1 none) without a tabChosen signal.
     void setTabs(const QStringList& captions, int current);
+    // Selects tab `index` without a tabChosen signal.
+    void selectTab(int index);
     void setTitle(const QString& title);
     void setPageButtonsVisible(bool on);
     void setPageShown(int page);

@@ -123,6 +123,19 @@ TEST_F(PrintWindowTest, TickedMonthsPrintIntoOnePdfAndTheListingComesBack)
     msgs.texts.clear();
 }
 
+// After a run from another month's tab, the preview goes back to the listed month and so does its tab.
+TEST_F(PrintWindowTest, AfterARunTheTabShowsTheMonthThePreviewShows)
+{
+    startPrinting();
+    PrintSession& s = open("printnote");
+    QTabBar* tabs = w->printPreview()->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_EQ(s.month(), 4);
+    print(tmp.path("april.pdf"));
+    EXPECT_EQ(s.month(), 5);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("5月"));
+}
+
 TEST_F(PrintWindowTest, APdfThatCannotBeWrittenEndsTheRunAndRestoresTheMonth)
 {
     startPrinting();

@@ -1,6 +1,7 @@
 // The preview pane: its geometry at a zoom, and a style that cannot be drawn said once.
 #include "print/widgets/PreviewPane.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ TEST(PreviewPaneTest, AnUndrawableLineIsSaidOnceAndTheRestStaysShown)
     pane.showPage(lines, PageSetup(), QStringLiteral("/work/style/a4.sle"));
     const QImage first = pane.surface()->grab().toImage();
     pane.surface()->grab();
+    // Not from inside the paint, where a message box would paint over an active painter.
+    EXPECT_EQ(said.count(), 0);
+    QCoreApplication::processEvents();
     ASSERT_EQ(said.count(), 1);
     EXPECT_EQ(said.at(0).at(0).toString(),
               QStringLiteral("スタイルファイル「a4.sle」の 3 行目が読めません。15 番目の項目「big」は整数ではありません。"
@@ -44,5 +48,6 @@ TEST(PreviewPaneTest, AnUndrawableLineIsSaidOnceAndTheRestStaysShown)
     // A new page may say its own problem.
     pane.showPage(lines, PageSetup(), QStringLiteral("b.sle"));
     pane.surface()->grab();
+    QCoreApplication::processEvents();
     EXPECT_EQ(said.count(), 2);
 }
