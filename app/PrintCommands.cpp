@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QCoreApplication>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSlider>
@@ -32,6 +34,9 @@
 namespace {
 
 constexpr int PrintLeftPage = 1;
+
+// Runs longer than this show a progress dialog with "キャンセル".
+constexpr size_t LongRunPages = 2000;
 
 const QString EvenPagesMissing = QStringLiteral(
     "偶数ページには印刷ページはありません。\n印　刷(現金出納帳)設定で全てのページにチェックを入れてください。");
@@ -357,9 +362,26 @@ void Tfledvue::RunPrint()
     setup.paperChoice = m_print->settings().paper;
     QWidget* screen = m_printPreview->pane();
     const RenderTarget target = RenderTarget::printer(m_printer->resolution(), screen->logicalDpiX(), m_print->settings().zoom);
+    // A long run shows how far it has come and can be stopped; the window stays usable meanwhile.
+    std::unique_ptr<QProgressDialog> progress;
+    PrintProgress keepGoing;
+    if (plan.pages.size() > LongRunPages) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("印刷しています…"), QStringLiteral("キャンセル"), 0,
+                                                     static_cast<int>(plan.pages.size()), this);
+        progress->setWindowTitle(ApplicationTitle());
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        keepGoing = [&progress](int sent, int) {
+            progress->setValue(sent);
+            QCoreApplication::processEvents();
+            return !progress->wasCanceled();
+        };
+    }
     const PrintJobResult result =
         PrintPages(*m_printer, target, plan, setup, m_print->stylePath(),
-                   [this](const RunPage& page) { return m_print->composeRunPage(page); }, &m_printPreview->pane()->pictures());
+                   [this](const RunPage& page) { return m_print->composeRunPage(page); }, &m_printPreview->pane()->pictures(),
+                   keepGoing);
+    progress.reset();
     if (toPdf)
         m_printer->setOutputFileName(QString());
     if (result.ok() && toPdf
@@ -371,7 +393,9 @@ void Tfledvue::RunPrint()
     if (result.ok() && toPdf)
         QFile::setPermissions(pdfPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                            | QFileDevice::ReadOther);
-    if (!result.ok())
+    if (result.cancelled)
+        InfoMessage(QStringLiteral("確認"), PrintCancelled);
+    else if (!result.ok())
         ErrorMessage(result.problem + QStringLiteral("\n印刷を中止しました。"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -195,9 +196,8 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
     const qsizetype n = d.exportLines.size();
     if (maxline > 0) {
         int i = 1;
-        for (qsizetype j = 0; j < n; ++j) {
-            if (j < static_cast<qsizetype>(pageNumber - 1) * m)
-                continue;
+        // The lines of earlier pages are skipped at once: page 1,000 reads no more than page 1.
+        for (qsizetype j = std::max<qsizetype>(0, static_cast<qsizetype>(pageNumber - 1) * m); j < n; ++j) {
             if (i > m && j < n - 1) {
                 out.last = false;
                 rows[static_cast<size_t>(i)] = ContinuedRow;

@@ -64,7 +64,7 @@ bool WritePagePdf(const QString& path, const StyleLines& lines, const PageSetup&
 
 PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,
                           const QString& styleFile, const std::function<ReportPage(const RunPage&)>& compose,
-                          PictureCache* pictures)
+                          PictureCache* pictures, const PrintProgress& progress)
 {
     PrintJobResult result;
     if (plan.pages.empty())
@@ -103,6 +103,11 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
             break;
         }
         ++result.pagesSent;
+        if (progress && !progress(result.pagesSent, static_cast<int>(plan.pages.size()))) {
+            result.problem = PrintCancelled;
+            result.cancelled = true;
+            break;
+        }
     }
     if (painter.isActive() && !painter.end() && result.problem.isEmpty())
         result.problem = QStringLiteral("印刷を終えられません。");

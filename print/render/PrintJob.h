@@ -28,12 +28,18 @@ bool WritePagePdf(const QString& path, const StyleLines& lines, const PageSetup&
 struct PrintJobResult {
     int pagesSent = 0;
     QString problem; // empty when every page went out
+    bool cancelled = false; // the user stopped the run (problem says so)
     bool ok() const { return problem.isEmpty(); }
 };
+
+inline const QString PrintCancelled = QStringLiteral("印刷を中止しました。");
+
+// Asked after every page sent with the pages sent and planned; false stops the run.
+using PrintProgress = std::function<bool(int sent, int planned)>;
 
 // Draws the planned pages on `device`, one device page each. `compose` makes the page of a planned
 // entry; `setup` is the report's page setup (kind and paper; the side comes from the plan).
 // Stops at the first page that cannot be composed or drawn, or when the device fails.
 PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,
                           const QString& styleFile, const std::function<ReportPage(const RunPage&)>& compose,
-                          PictureCache* pictures = nullptr);
+                          PictureCache* pictures = nullptr, const PrintProgress& progress = {});
