@@ -74,15 +74,8 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
             return Refused(io, {QString(), QStringLiteral("行 %1 の日付か金額を読み取れません。").arg(target.index)});
         if (const std::optional<Notice> locked = LockedLine(ld, v))
             return Refused(io, *locked);
-        target.storedDate = in.date = v.date;
-        in.ownKind = v.noteKind;
-        in.ownName = v.noteName;
-        const EditPage page = PageForLine(v.noteKind, v.noteName, v.partnerKind, v.partnerName, v.kamoku);
-        in.page = page.page;
-        in.item = page.item;
-        in.tekiyou = v.tekiyou;
-        in.income = v.income;
-        in.expense = v.expense;
+        in = EditInputOf(v);
+        target.storedDate = v.date;
     }
     if (o.values.contains(QStringLiteral("--date")) && !TryParseShortDate(o.values.value(QStringLiteral("--date")), in.date))
         return usage(QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(o.values.value(QStringLiteral("--date"))));

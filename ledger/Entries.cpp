@@ -195,6 +195,21 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     return r;
 }
 
+EntryInput EditInputOf(const LineValues& v)
+{
+    EntryInput in;
+    in.date = v.date;
+    in.ownKind = v.noteKind;
+    in.ownName = v.noteName;
+    const EditPage page = PageForLine(v.noteKind, v.noteName, v.partnerKind, v.partnerName, v.kamoku);
+    in.page = page.page;
+    in.item = page.item;
+    in.tekiyou = v.tekiyou;
+    in.income = v.income;
+    in.expense = v.expense;
+    return in;
+}
+
 EditPage PageForLine(const QString& k, const QString& n, const QString& p, const QString& q, const QString& kamoku)
 {
     const QString& main = BookKind::Main;

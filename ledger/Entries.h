@@ -81,6 +81,8 @@ struct LineValues {
 };
 // False when the line's date or amounts cannot be read (the index is assumed valid).
 bool ReadLineValues(const LedgerData& ld, int index, LineValues& out);
+// The entry dialog's fields in edit mode before any change: the line's values on the page it opens on.
+EntryInput EditInputOf(const LineValues& values);
 
 // The delete question's heading: "yyyy/mm/dd:category description".
 QString DeleteHeading(const LineValues& values);

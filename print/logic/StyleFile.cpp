@@ -4,6 +4,7 @@
 #include "print/logic/FieldCursor.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 StyleLines LoadStyle(const QString& path)
 {
@@ -30,6 +31,9 @@ StyleLines NewBlankStyle()
 
 void ConvertStyleVersion(StyleLines& lines)
 {
+    // Nearly every file is Ver1.1 already: a glance at the headers saves parsing every line.
+    if (std::none_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"header") && l.contains(u"Ver1.0"); }))
+        return;
     QString version;
     for (QString& line : lines) {
         if (line.isEmpty())

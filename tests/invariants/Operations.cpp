@@ -628,16 +628,7 @@ OpOutcome Session::editOrDelete(const Op& op)
         return out;
     }
 
-    EntryInput in;
-    in.date = v.date;
-    in.ownKind = v.noteKind;
-    in.ownName = v.noteName;
-    const EditPage page = PageForLine(v.noteKind, v.noteName, v.partnerKind, v.partnerName, v.kamoku);
-    in.page = page.page;
-    in.item = page.item;
-    in.tekiyou = v.tekiyou;
-    in.income = v.income;
-    in.expense = v.expense;
+    EntryInput in = EditInputOf(v);
     if (op.editFields & 1)
         in.date = dayOfYear(op.day);
     BookId partner = old.partner;
