@@ -101,39 +101,48 @@ bool hasPageWidePlaceholder(const QString& line)
 
 } // namespace
 
+namespace {
+
+// The first line from index 1 on that holds "#maxline=", and its text field; index -1 for none.
+struct MaxlineField {
+    qsizetype index = -1;
+    QString text;
+};
+
+MaxlineField FindMaxline(const StyleLines& lines)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("#maxline=")))
+            return {i, GetField(lines[i], u';', 20)};
+    return {};
+}
+
+} // namespace
+
 int TakeMaxline(StyleLines& lines)
 {
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines[i].contains(QStringLiteral("#maxline=")))
-            continue;
-        const QString text = GetField(lines[i], u';', 20);
-        bool ok = false;
-        const int rows = text.mid(9).toInt(&ok);
-        lines[i] = ReplaceFirst(lines[i], text, u"");
-        return ok && rows > 0 ? rows : 0;
-    }
-    return 0;
+    const MaxlineField found = FindMaxline(lines);
+    if (found.index < 0)
+        return 0;
+    bool ok = false;
+    const int rows = found.text.mid(9).toInt(&ok);
+    lines[found.index] = ReplaceFirst(lines[found.index], found.text, u"");
+    return ok && rows > 0 ? rows : 0;
 }
 
 QString MaxlineProblem(const StyleLines& lines, const QString& stylePath)
 {
-    // The line TakeMaxline reads.
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines[i].contains(QStringLiteral("#maxline=")))
-            continue;
-        const QString text = GetField(lines[i], u';', 20);
-        bool ok = false;
-        const qlonglong rows = text.mid(9).toLongLong(&ok);
-        if (!ok || (rows >= FewestRowsPerPage && rows <= MostRowsPerPage))
-            return {};
-        return QStringLiteral("スタイルファイル「%1」の %2 行目: 1ページの行数「%3」は %4 から %5 までにして下さい。")
-            .arg(QFileInfo(stylePath).fileName())
-            .arg(i + 1)
-            .arg(TextForMessage(text))
-            .arg(FewestRowsPerPage)
-            .arg(MostRowsPerPage);
-    }
-    return {};
+    const MaxlineField found = FindMaxline(lines);
+    bool ok = false;
+    const qlonglong rows = found.text.mid(9).toLongLong(&ok);
+    if (found.index < 0 || !ok || (rows >= FewestRowsPerPage && rows <= MostRowsPerPage))
+        return {};
+    return QStringLiteral("スタイルファイル「%1」の %2 行目: 1ページの行数「%3」は %4 から %5 までにして下さい。")
+        .arg(QFileInfo(stylePath).fileName())
+        .arg(found.index + 1)
+        .arg(TextForMessage(found.text))
+        .arg(FewestRowsPerPage)
+        .arg(MostRowsPerPage);
 }
 
 QString StripWeekday(const QString& date)
