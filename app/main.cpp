@@ -3,6 +3,7 @@
 #include "app/QtMessages.h"
 #include "app/Uledvue.h"
 #include "common/Formats.h"
+#include "common/QtTexts.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "common/SingleInstance.h"
@@ -35,6 +36,7 @@ public:
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
+    InstallJapaneseQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("zenicho5"));
     QApplication::setApplicationVersion(QStringLiteral(ZENICHO_VERSION));
     QCommandLineParser options;

@@ -2,6 +2,7 @@
 // calculator's hand-off in its data folder, shows the filled page and prints it (or saves it as PDF
 // when there is no printer), then ends. `--pdf FILE` prints straight into FILE without a window.
 #include "common/Formats.h"
+#include "common/QtTexts.h"
 #include "print/render/StyleFonts.h"
 #include "sheetrun/PreviewWindow.h"
 #include "sheetrun/SheetRunner.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     if (!pdf.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallJapaneseQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("sheetrun"));
     if (usage) {
         Say(QStringLiteral("使い方: sheetrun [--pdf FILE.pdf]"));

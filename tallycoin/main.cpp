@@ -2,6 +2,7 @@
 #include "app/GuardedApplication.h"
 #include "app/QtMessages.h"
 #include "common/Formats.h"
+#include "common/QtTexts.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "print/render/StyleFonts.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
+    InstallJapaneseQtTexts(app);
     SetProgramFormats();
     PrepareStyleFonts();
     QtMessages messages(ProgramFolder());

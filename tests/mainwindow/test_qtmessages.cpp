@@ -1,6 +1,7 @@
 // The Qt message layer: answers map to the result codes, texts are shown as written, and the save question
 // never depends on its picture.
 #include "app/QtMessages.h"
+#include "common/QtTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -240,3 +242,16 @@ TEST(QtMessages, TaskMessageIcons)
 }
 
 } // namespace
+
+// Qt's own dialogs speak Japanese like the rest of the program, whatever the locale.
+TEST(QtTexts, QtsOwnDialogTextsAreJapanese)
+{
+    const QString english = QStringLiteral("Look in:");
+    ASSERT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), english);
+    InstallJapaneseQtTexts(*qApp);
+    const QString shown = QCoreApplication::translate("QFileDialog", "Look in:");
+    for (QTranslator* t : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
+    EXPECT_NE(shown, english);
+    EXPECT_FALSE(shown.isEmpty());
+}
