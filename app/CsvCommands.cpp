@@ -5,6 +5,7 @@
 #include "summary/logic/CsvExport.h"
 #include "summary/widgets/CsvOptionDialog.h"
 
+#include <QDir>
 #include <QListWidget>
 
 void Tfledvue::csvfileOutExecute()
@@ -25,6 +26,8 @@ void Tfledvue::csvfileOutExecute()
         choice.filter = QStringLiteral("CSVファイル (*.csv)");
         choice.defaultSuffix = QStringLiteral("csv");
         choice.confirmOverwrite = true;
+        // The book and the year name the file the dialog offers.
+        choice.directory = QDir(DialogFolder()).filePath(QStringLiteral("%1_%2.csv").arg(vs.noteName).arg(ld.fiscalYear));
         const QString path = ChooseSaveFile(choice);
         if (path.isEmpty())
             return;

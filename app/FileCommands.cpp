@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -31,28 +32,37 @@ bool SameFile(const QString& a, const QString& b)
 }
 const QString DiscardDetail = QStringLiteral("編集中のデ－タは破棄されます。");
 
-FileChoice SaveChoice(const QString& filter)
+FileChoice SaveChoice(const QString& filter, const QString& folder)
 {
     FileChoice choice;
     choice.filter = filter;
+    choice.directory = folder;
     choice.defaultSuffix = QStringLiteral("exv");
     choice.confirmOverwrite = true;
     return choice;
 }
 
-FileChoice YearSaveChoice() { return SaveChoice(QStringLiteral("Morivel5-Zenicho-ファイル (*.exv)")); }
+FileChoice YearSaveChoice(const QString& folder) { return SaveChoice(QStringLiteral("Morivel5-Zenicho-ファイル (*.exv)"), folder); }
 
 } // namespace
 
 Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
 {
     if (saveTarget.isEmpty()) {
-        const QString path = ChooseSaveFile(YearSaveChoice());
+        const QString path = ChooseSaveFile(YearSaveChoice(DialogFolder()));
         if (path.isEmpty())
             return SaveOutcome::Cancelled;
         saveTarget = path;
     }
     return SaveTo(saveTarget) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+QString Tfledvue::DialogFolder() const
+{
+    const QString file = ld.currentFile.isEmpty() ? saveTarget : ld.currentFile;
+    if (!file.isEmpty() && QFileInfo(file).absoluteDir().exists())
+        return QFileInfo(file).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 bool Tfledvue::SaveTo(const QString& path)
@@ -92,7 +102,7 @@ bool Tfledvue::WriteYear(QString path, const std::function<SaveResult(const QStr
             break;
         if (answer != mrNo)
             return false;
-        const QString other = ChooseSaveFile(YearSaveChoice());
+        const QString other = ChooseSaveFile(YearSaveChoice(DialogFolder()));
         if (other.isEmpty())
             return false;
         lock.reset();
@@ -252,6 +262,7 @@ void Tfledvue::fileopenExecute()
     FileChoice choice;
     choice.filter = QStringLiteral("Morivel4、5-Zenicho-ファイル(*.exv);;Morivel(1～3)ファイル(*.clv)");
     choice.defaultSuffix = QStringLiteral("exv");
+    choice.directory = DialogFolder();
     const QString path = ChooseOpenFile(choice);
     if (!path.isEmpty())
         LoadFile(path);
@@ -261,7 +272,7 @@ void Tfledvue::filesaveExecute() { SaveCurrent(); }
 
 void Tfledvue::fileAsSaveExecute()
 {
-    const QString path = ChooseSaveFile(YearSaveChoice());
+    const QString path = ChooseSaveFile(YearSaveChoice(DialogFolder()));
     if (!path.isEmpty())
         SaveTo(path);
 }
@@ -306,7 +317,7 @@ void Tfledvue::makeNextDataExecute()
     // The next year replaces the open one: its unsaved entries would be lost with no copy anywhere.
     if (!OfferSave())
         return;
-    const QString path = ChooseSaveFile(SaveChoice(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)")));
+    const QString path = ChooseSaveFile(SaveChoice(QStringLiteral("現金出納帳-Zenicho5-ファイル (*.exv)"), DialogFolder()));
     if (path.isEmpty())
         return;
     // The view follows the new year before its save is reported, as the open file it now is.

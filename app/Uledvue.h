@@ -241,6 +241,8 @@ private:
     bool AskSearchKey(SearchKey key, const QString& prompt, const QString& initial);
     // The state after a year was opened or started.
     void ShowOpenedYear();
+    // Where the file dialogs start: the folder of the open year's file, else the documents folder.
+    QString DialogFolder() const;
 
     AppEnvironment m_env;
     bool m_shown = false;

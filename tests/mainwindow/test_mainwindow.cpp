@@ -755,3 +755,15 @@ TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
 }
 
 } // namespace
+
+// Open and save dialogs start beside the open year's file, not in the program's working folder.
+TEST_F(MainWindowTest, FileDialogsStartBesideTheOpenYear)
+{
+    Tfledvue& win = startWithYear();
+    const QString folder = QFileInfo(tmp.path("year.exv")).absolutePath();
+    win.fileopenExecute();
+    win.fileAsSaveExecute();
+    ASSERT_EQ(msgs.fileChoices.size(), 2u);
+    EXPECT_EQ(msgs.fileChoices[0].directory, folder);
+    EXPECT_EQ(msgs.fileChoices[1].directory, folder);
+}
