@@ -162,7 +162,7 @@ void Tfledvue::BuildCommands()
     on("N66", [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.workFolder)); });
     // The denomination calculator is a program of its own; until it is installed beside us it cannot start.
     m_actions.value(QStringLiteral("cashcalcExec"))
-        ->setEnabled(QFileInfo::exists(m_env.programFolder + QStringLiteral("/tallycoin")));
+        ->setEnabled(QFileInfo::exists(m_env.executableFolder + QStringLiteral("/tallycoin")));
 
     for (int i = 1; i <= BackupList::SlotCount; ++i) {
         auto* a = new QAction(QStringLiteral("---"), this);
@@ -353,5 +353,5 @@ void Tfledvue::calcExecExecute()
 
 void Tfledvue::cashcalcExecExecute()
 {
-    QProcess::startDetached(m_env.programFolder + QStringLiteral("/tallycoin"), {});
+    QProcess::startDetached(m_env.executableFolder + QStringLiteral("/tallycoin"), {});
 }

@@ -49,6 +49,8 @@ struct SaveResult;
 struct AppEnvironment {
     QString workFolder;
     QString programFolder;
+    // Where the programs are (the calculator beside us): in an installed tree not the program folder.
+    QString executableFolder;
     QString startFile; // a year file named on the command line: opened instead of the settings' start file
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

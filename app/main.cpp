@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     AppEnvironment env;
     env.workFolder = DefaultWorkFolder();
     env.programFolder = ProgramFolder();
+    env.executableFolder = QCoreApplication::applicationDirPath();
     if (!options.positionalArguments().isEmpty())
         env.startFile = QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     Tfledvue window(env);

@@ -767,3 +767,19 @@ TEST_F(MainWindowTest, FileDialogsStartBesideTheOpenYear)
     EXPECT_EQ(msgs.fileChoices[0].directory, folder);
     EXPECT_EQ(msgs.fileChoices[1].directory, folder);
 }
+
+// The calculator is looked for beside the running programs: in an installed tree the program folder
+// (share/zenicho5) holds none.
+TEST_F(MainWindowTest, TheCalculatorIsFoundBesideThePrograms)
+{
+    for (const bool installed : {true, false}) {
+        AppEnvironment e = env();
+        e.executableFolder = tmp.path(installed ? "bin" : "empty");
+        QDir().mkpath(e.executableFolder);
+        if (installed)
+            tmp.write("bin/tallycoin", "#!/bin/sh\n");
+        w = std::make_unique<Tfledvue>(e);
+        EXPECT_EQ(w->action(QStringLiteral("cashcalcExec"))->isEnabled(), installed);
+        w.reset();
+    }
+}
