@@ -111,26 +111,34 @@ QString UniqueSibling(const QString& lockPath, const char* what)
          + QStringLiteral("/.~lock.%1.%2.%3").arg(QString::fromLatin1(what)).arg(getpid()).arg(counter++);
 }
 
+// Creates `name` exclusively and writes `content` into it: 0, or the errno of what failed (a file
+// that was made is removed again).
+int WriteNewFile(const QByteArray& name, const QByteArray& content)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const ssize_t n = ::write(fd, content.constData(), static_cast<size_t>(content.size()));
+    const int error = n == content.size() ? 0 : n < 0 ? errno : ENOSPC;
+    ::close(fd);
+    if (error != 0)
+        ::unlink(name.constData());
+    return error;
+}
+
 // Creates the lock whole: written beside it, then linked to its name, which fails if it exists.
 // A file system without hard links gets an exclusive create, briefly empty.
 enum class Create { Done, Exists, Failed };
 Create CreateLock(const QString& lockPath, const QByteArray& content, QString& problem)
 {
+    const auto failed = [&problem](int error) {
+        problem = QString::fromLocal8Bit(std::strerror(error));
+        return Create::Failed;
+    };
     const QByteArray target = Encoded(lockPath);
-    const QString temp = UniqueSibling(lockPath, "new");
-    const QByteArray tempName = Encoded(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-        return Create::Failed;
-    }
-    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
-    ::close(fd);
-    if (!written) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(tempName.constData());
-        return Create::Failed;
-    }
+    const QByteArray tempName = Encoded(UniqueSibling(lockPath, "new"));
+    if (const int error = WriteNewFile(tempName, content))
+        return failed(error);
     const int linked = ::link(tempName.constData(), target.constData());
     const int linkError = errno;
     ::unlink(tempName.constData());
@@ -138,25 +146,12 @@ Create CreateLock(const QString& lockPath, const QByteArray& content, QString& p
         return Create::Done;
     if (linkError == EEXIST)
         return Create::Exists;
-    if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS) {
-        problem = QString::fromLocal8Bit(std::strerror(linkError));
-        return Create::Failed;
-    }
-    const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (direct < 0) {
-        if (errno == EEXIST)
-            return Create::Exists;
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-        return Create::Failed;
-    }
-    const bool whole = ::write(direct, content.constData(), static_cast<size_t>(content.size())) == content.size();
-    ::close(direct);
-    if (!whole) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(target.constData());
-        return Create::Failed;
-    }
-    return Create::Done;
+    if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS)
+        return failed(linkError);
+    const int error = WriteNewFile(target, content);
+    if (error == EEXIST)
+        return Create::Exists;
+    return error != 0 ? failed(error) : Create::Done;
 }
 
 // Moves a stale lock aside, but only the one that was judged stale: a writer that took it over in the
