@@ -2,6 +2,7 @@
 
 #include "print/render/PaperSizes.h"
 #include "print/render/Pictures.h"
+#include "print/render/TextShapes.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -69,10 +70,11 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
     PrintJobResult result;
     if (plan.pages.empty())
         return result;
-    // Each picture is decoded once for the whole run, not once a page.
+    // Each picture is decoded, and each text shaped, once for the whole run, not once a page.
     PictureCache runPictures;
     if (!pictures)
         pictures = &runPictures;
+    TextShapes shapes;
     QPainter painter;
     for (const RunPage& planned : plan.pages) {
         ReportPage page = compose(planned);
@@ -97,7 +99,7 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
         }
         setup.header = page.header;
         setup.pageSide = planned.side;
-        const DrawOutcome outcome = DrawPage(painter, target, page.lines, setup, 0, pictures);
+        const DrawOutcome outcome = DrawPage(painter, target, page.lines, setup, 0, pictures, &shapes);
         if (!outcome.ok()) {
             result.problem = StyleLineProblem(styleFile, outcome.failedLine, outcome.detail);
             break;

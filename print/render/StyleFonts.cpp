@@ -30,3 +30,14 @@ void PrepareStyleFonts()
     for (const Entry& e : entries)
         QFont::insertSubstitutions(QString::fromUtf8(e.name), *e.to);
 }
+
+QFont StyleFont(const QString& family, int pixelSize, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}

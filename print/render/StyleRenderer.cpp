@@ -5,6 +5,7 @@
 #include "print/logic/StyleElement.h"
 #include "print/render/Pictures.h"
 #include "print/render/StyleFonts.h"
+#include "print/render/TextShapes.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -80,8 +81,8 @@ std::vector<QStringView> characters(QStringView text)
 
 class PageDrawer {
 public:
-    PageDrawer(QPainter& p, const RenderTarget& t, const PageSetup& page, PictureCache* pictures)
-        : m_p(p), m_t(t), m_page(page), m_pictures(pictures)
+    PageDrawer(QPainter& p, const RenderTarget& t, const PageSetup& page, PictureCache* pictures, TextShapes* shapes)
+        : m_p(p), m_t(t), m_page(page), m_pictures(pictures), m_shapes(shapes)
     {
         m_scaleX = DotsPerMm(t.dpiX);
         m_scaleY = DotsPerMm(t.dpiY);
@@ -241,22 +242,26 @@ private:
         return printer() ? int(m_t.dpiY.raw() / Currency::Scale) : m_t.previewDpiX;
     }
 
+    int fontPixels(const StyleElement& e) const { return std::max(1, MulDiv(e.fontSize, fontDpi(), 72)); }
+    static bool italicOf(const StyleElement& e) { return e.fontStyle == FontStyle::Italic || e.fontStyle == FontStyle::BoldItalic; }
+    static bool boldOf(const StyleElement& e) { return e.fontStyle == FontStyle::Bold || e.fontStyle == FontStyle::BoldItalic; }
+
     QFont makeFont(const StyleElement& e, bool bold) const
     {
-        QFont f(e.fontName);
-        f.setPixelSize(std::max(1, MulDiv(e.fontSize, fontDpi(), 72)));
-        f.setBold(bold || e.fontStyle == FontStyle::Bold || e.fontStyle == FontStyle::BoldItalic);
-        f.setItalic(e.fontStyle == FontStyle::Italic || e.fontStyle == FontStyle::BoldItalic);
-        f.setKerning(false);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        return f;
+        return StyleFont(e.fontName, fontPixels(e), bold || boldOf(e), italicOf(e));
+    }
+
+    // Normal and vertical texts, shaped once for the run.
+    ShapedFont& shapedFont(const StyleElement& e)
+    {
+        return m_shapes->font(e.fontName, fontPixels(e), boldOf(e), italicOf(e), m_p.device());
     }
 
     // The glyph width of "5" (of "翔" before a surrogate pair) in whole millimetres at 100 %.
-    int glyphWidthMm(const QFontMetrics& fm, QStringView text) const
+    int glyphWidthMm(ShapedFont& font, QStringView text) const
     {
         const bool pair = !text.isEmpty() && text[0].isHighSurrogate();
-        const int px = fm.horizontalAdvance(pair ? QStringLiteral("翔") : QStringLiteral("5"));
+        const int px = TextShapes::referenceAdvance(font, pair);
         if (printer())
             return int(static_cast<long long>(px) * 254 * Currency::Scale / (10 * m_t.dpiX.raw()));
         // px × 25.4 / screen dpi / (zoom / 100)
@@ -294,13 +299,11 @@ private:
 
         switch (e.mode) {
         case NormalText: {
-            const QFont font = makeFont(e, false);
-            m_p.setFont(font);
+            ShapedFont& font = shapedFont(e);
             m_p.setPen(ink);
-            const QFontMetrics fm = m_p.fontMetrics();
             Currency pitch = e.pitch;
             if (pitch.raw() == 0) {
-                m_p.drawText(dx(x), dy(y) + fm.ascent(), text.toString());
+                m_shapes->draw(m_p, font, {TextPiece{text, QPointF(dx(x), dy(y) + font.ascent)}});
                 break;
             }
             if (pitch.raw() < 0) {
@@ -308,12 +311,15 @@ private:
                 x -= Currency::fromRaw(pitch.raw() * count);
             }
             if (digitBox == 1)
-                x -= Currency::fromYen(DigitBoxShiftMm(count, glyphWidthMm(fm, text), pitch, e.fontSize));
-            const int top = dy(y) + fm.ascent();
+                x -= Currency::fromYen(DigitBoxShiftMm(count, glyphWidthMm(font, text), pitch, e.fontSize));
+            const int top = dy(y) + font.ascent;
+            std::vector<TextPiece> pieces;
+            pieces.reserve(chars.size());
             for (QStringView ch : chars) {
-                m_p.drawText(dx(x), top, ch.toString());
+                pieces.push_back(TextPiece{ch, QPointF(dx(x), top)});
                 x += pitch;
             }
+            m_shapes->draw(m_p, font, pieces);
             break;
         }
         case SolidText:
@@ -363,20 +369,21 @@ private:
             break;
         }
         default: { // vertical writing
-            const QFont font = makeFont(e, false);
-            m_p.setFont(font);
+            ShapedFont& font = shapedFont(e);
             m_p.setPen(ink);
-            const int ascent = m_p.fontMetrics().ascent();
             Currency pitch = e.pitch.raw() == 0 ? Currency::fromRaw(e.fontSize * Currency::Scale / 2) : e.pitch;
             if (pitch.raw() < 0) {
                 pitch = -pitch;
                 y -= Currency::fromRaw(pitch.raw() * count);
             }
             const int left = dx(x);
+            std::vector<TextPiece> pieces;
+            pieces.reserve(chars.size());
             for (QStringView ch : chars) {
-                m_p.drawText(left, dy(y) + ascent, ch.toString());
+                pieces.push_back(TextPiece{ch, QPointF(left, dy(y) + font.ascent)});
                 y += pitch;
             }
+            m_shapes->draw(m_p, font, pieces);
             break;
         }
         }
@@ -428,6 +435,7 @@ private:
     const RenderTarget& m_t;
     const PageSetup& m_page;
     PictureCache* m_pictures;
+    TextShapes* m_shapes;
     Currency m_scaleX, m_scaleY;
     PageOffsets m_offsets;
     int m_penWidth = 1;
@@ -438,12 +446,13 @@ private:
 } // namespace
 
 DrawOutcome DrawPage(QPainter& painter, const RenderTarget& target, const StyleLines& lines, const PageSetup& page,
-                     int lineIndex, PictureCache* pictures)
+                     int lineIndex, PictureCache* pictures, TextShapes* shapes)
 {
     DrawOutcome outcome;
     PrepareStyleFonts();
+    TextShapes pageShapes;
     painter.save();
-    PageDrawer drawer(painter, target, page, pictures);
+    PageDrawer drawer(painter, target, page, pictures, shapes ? shapes : &pageShapes);
     const int first = lineIndex;
     const int last = lineIndex == 0 ? int(lines.size()) - 1 : std::min(lineIndex, int(lines.size()) - 1);
     for (int i = first; i <= last; ++i) {

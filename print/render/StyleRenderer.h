@@ -9,6 +9,7 @@
 
 class QPainter;
 class PictureCache;
+class TextShapes;
 
 // The device a page is drawn on and the preview settings that still steer it on the printer.
 struct RenderTarget {
@@ -40,6 +41,7 @@ struct DrawOutcome {
 
 // Draws every line from index 0 (lineIndex 0) or the one line asked for. Drawing stops at an empty
 // line; a malformed strict field stops it at that line and is reported, what came before stays drawn.
-// The painter's coordinates are the device pixels of the printable area.
+// The painter's coordinates are the device pixels of the printable area. Pictures and shaped texts are
+// kept in the caches given, else for this page only.
 DrawOutcome DrawPage(QPainter& painter, const RenderTarget& target, const StyleLines& lines, const PageSetup& page,
-                     int lineIndex = 0, PictureCache* pictures = nullptr);
+                     int lineIndex = 0, PictureCache* pictures = nullptr, TextShapes* shapes = nullptr);
