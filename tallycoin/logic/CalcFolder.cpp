@@ -23,20 +23,51 @@ QString PrintRunner(const QString& executableFolder) { return executableFolder +
 
 } // namespace CalcPaths
 
+namespace {
+
+// The cause in the user's words: the system's own error texts are English.
+QString TemplateReadCause(const QString& path, const QString& programFolder)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("リンク先のファイルがありません。");
+    if (!info.exists())
+        return QStringLiteral("ファイルがなく、プログラムフォルダーの「%1」から戻すこともできませんでした。")
+            .arg(CalcPaths::ShippedTemplate(programFolder));
+    if (!info.isFile())
+        return QStringLiteral("通常のファイルではありません。");
+    if (!info.isReadable())
+        return QStringLiteral("読み取りが許可されていません。");
+    return QStringLiteral("読み込み中にエラーが起きました。");
+}
+
+} // namespace
+
+void RestoreMissingTemplate(const QString& dataFolder, const QString& programFolder)
+{
+    const QString target = CalcPaths::Template(dataFolder);
+    const QFileInfo existing(target);
+    // A link the user made stays, even one that leads nowhere.
+    if (existing.exists() || existing.isSymLink())
+        return;
+    const QString shipped = CalcPaths::ShippedTemplate(programFolder);
+    if (!QFileInfo(shipped).isFile() || !QDir().mkpath(CalcPaths::StyleFolder(dataFolder)))
+        return;
+    try {
+        // Byte for byte: the template keeps its own encoding.
+        WriteFileAtomically(target, ReadWholeFile(shipped));
+    } catch (const std::exception&) {
+        // The print then names the template as missing.
+    }
+}
+
 bool PrepareCalcDataFolder(const QString& dataFolder, const QString& programFolder)
 {
-    if (QFileInfo::exists(dataFolder))
-        return false;
-    QDir().mkpath(dataFolder);
-    const QString shipped = CalcPaths::ShippedTemplate(programFolder);
-    if (QFileInfo::exists(shipped) && QDir().mkpath(CalcPaths::StyleFolder(dataFolder))) {
-        try {
-            // Byte for byte: the template keeps its own encoding.
-            WriteFileAtomically(CalcPaths::Template(dataFolder), ReadWholeFile(shipped));
-        } catch (const std::exception&) {
-        }
-    }
-    return true;
+    const bool firstStart = !QFileInfo::exists(dataFolder);
+    if (firstStart)
+        QDir().mkpath(dataFolder);
+    RestoreMissingTemplate(dataFolder, programFolder);
+    return firstStart;
 }
 
 QStringList PrintConfLines(const QString& templatePath, const QString& programFolder)
@@ -59,11 +90,18 @@ void WriteCountSheet(const QString& dataFolder, const QString& programFolder, co
     data.mkdir(QStringLiteral("print_data"));
 
     const QString templatePath = CalcPaths::Template(dataFolder);
+    RestoreMissingTemplate(dataFolder, programFolder);
     TLightStrings conf;
     conf.Assign(PrintConfLines(templatePath, programFolder));
     conf.SaveToFile(CalcPaths::PrintConf(dataFolder));
 
-    TextLines sheet = ReadTextLines(templatePath);
+    TextLines sheet;
+    try {
+        sheet = ReadTextLines(templatePath);
+    } catch (const IoError&) {
+        throw IoError(QStringLiteral("印刷のスタイルファイル「%1」を開けません。\r\n%2")
+                          .arg(templatePath, TemplateReadCause(templatePath, programFolder)));
+    }
     sheet.lines = FillCountSheet(sheet.lines, figures, today);
     WriteTextLines(CalcPaths::FilledSheet(dataFolder), sheet);
 }

@@ -26,17 +26,22 @@ QString ShippedTemplate(const QString& programFolder);
 QString PrintRunner(const QString& executableFolder);
 }
 
-// Creates the data folder with its missing parents when it does not exist, and on that first start
-// copies the template from the program folder into its "style" folder (a missing source is skipped,
-// a copy that fails leaves the folder without it). True on a first start.
+// Copies the template from the program folder into the data folder's "style" folder when the data
+// folder has none; one that is there, changed by the user or not, is never replaced. A missing source
+// is skipped, and a copy that fails leaves the folder without it.
+void RestoreMissingTemplate(const QString& dataFolder, const QString& programFolder);
+
+// Creates the data folder with its missing parents when it does not exist, and puts back a missing
+// template (RestoreMissingTemplate). True on a first start.
 bool PrepareCalcDataFolder(const QString& dataFolder, const QString& programFolder);
 
 // The six lines of "temp/Print.conf".
 QStringList PrintConfLines(const QString& templatePath, const QString& programFolder);
 
-// The hand-off up to the print runner: "temp" and "print_data" made when missing, "temp/Print.conf"
-// written, the template read and filled, the filled page written to "print_data". Throws IoError;
-// a template that cannot be read leaves "print_data" as it was (Print.conf has been written by then).
+// The hand-off up to the print runner: "temp" and "print_data" made when missing, a missing template
+// put back, "temp/Print.conf" written, the template read and filled, the filled page written to
+// "print_data". Throws IoError; a template that cannot be read is named with its cause in Japanese and
+// leaves "print_data" as it was (Print.conf has been written by then).
 void WriteCountSheet(const QString& dataFolder, const QString& programFolder, const SheetFigures& figures,
                      const QDate& today);
 

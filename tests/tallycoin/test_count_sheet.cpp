@@ -1,5 +1,5 @@
-// The count sheet: placeholders filled in table order, the template's own encoding kept, and the
-// hand-off files written byte for byte.
+// The count sheet: placeholders filled in table order, the template's own encoding kept, the hand-off
+// files written byte for byte, and the template put back or its fault named.
 #include "common/Errors.h"
 #include "common/LightStr.h"
 #include "support/TempDir.h"
@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,22 +184,71 @@ TEST(HandOffTest, PrintConfAndTheFilledSheetByteForByte)
     EXPECT_EQ(t.read(CalcPaths::Template(data)), header + date + "#ta\r\n" + total);
 }
 
-TEST(HandOffTest, AMissingTemplateFailsNamingItAndPrintsNothing)
+TEST(HandOffTest, AMissingTemplateIsPutBackFromTheProgramFolderAndAChangedOneIsKept)
 {
     TempDir t;
     const QString data = t.path(QStringLiteral("calc"));
-    QDir().mkpath(data + QStringLiteral("/print_data"));
-    // The sheet of an earlier print stays as it was.
-    WriteFileAtomically(CalcPaths::FilledSheet(data), "earlier\r\n");
-    try {
-        WriteCountSheet(data, t.path(QStringLiteral("program")), Figures(), Today);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_TRUE(e.message().contains(CalcPaths::Template(data))) << e.message().toStdString();
+    const QString program = t.path(QStringLiteral("program"));
+    QDir().mkpath(program + QStringLiteral("/style"));
+    const QByteArray shipped = "header;Ver1.1;\r\n#total\r\n";
+    WriteFileAtomically(CalcPaths::ShippedTemplate(program), shipped);
+    QDir().mkpath(data); // a data folder from an earlier start, its style folder gone too
+
+    WriteCountSheet(data, program, Figures(), Today);
+    EXPECT_EQ(t.read(CalcPaths::Template(data)), shipped);
+    EXPECT_EQ(t.read(CalcPaths::FilledSheet(data)), QByteArray("header;Ver1.1;\r\n35,712\r\n"));
+
+    const QByteArray changed = "mine;\r\n#total;\r\n";
+    WriteFileAtomically(CalcPaths::Template(data), changed);
+    WriteCountSheet(data, program, Figures(), Today);
+    EXPECT_EQ(t.read(CalcPaths::Template(data)), changed);
+    EXPECT_EQ(t.read(CalcPaths::FilledSheet(data)), QByteArray("mine;\r\n35,712;\r\n"));
+}
+
+TEST(HandOffTest, ATemplateThatCannotBeOpenedIsNamedInJapaneseAndPrintsNothing)
+{
+    TempDir t;
+    const QString program = t.path(QStringLiteral("program")); // holds no template to put back
+    const struct {
+        const char* name;
+        std::function<void(const QString& templatePath)> make;
+        const char* cause;
+    } cases[] = {
+        {"missing", [](const QString&) {}, "ファイルがなく、プログラムフォルダーの"},
+        {"folder", [](const QString& path) { QDir().mkpath(path); }, "通常のファイルではありません。"},
+        {"dangling link", [&t](const QString& path) { QFile::link(t.path(QStringLiteral("nowhere")), path); },
+         "リンク先のファイルがありません。"},
+        {"unreadable",
+         [](const QString& path) {
+             WriteFileAtomically(path, "#total\r\n");
+             QFile::setPermissions(path, QFile::WriteOwner);
+         },
+         "読み取りが許可されていません。"},
+    };
+    for (const auto& c : cases) {
+        const QString data = t.path(QString::fromLatin1(c.name));
+        QDir().mkpath(CalcPaths::StyleFolder(data));
+        QDir().mkpath(CalcPaths::PrintDataFolder(data));
+        c.make(CalcPaths::Template(data));
+        if (QByteArrayView(c.name) == "unreadable" && QFile(CalcPaths::Template(data)).open(QIODevice::ReadOnly))
+            continue; // the superuser reads it all the same
+        // The sheet of an earlier print stays as it was.
+        WriteFileAtomically(CalcPaths::FilledSheet(data), "earlier\r\n");
+        try {
+            WriteCountSheet(data, program, Figures(), Today);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const IoError& e) {
+            QString message = e.message();
+            EXPECT_TRUE(message.contains(CalcPaths::Template(data))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.cause))) << message.toStdString();
+            // Japanese throughout: no English system text beside the file names.
+            message.remove(CalcPaths::Template(data)).remove(CalcPaths::ShippedTemplate(program));
+            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << message.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/temp/Print.conf"))) << c.name;
+        EXPECT_EQ(t.read(CalcPaths::FilledSheet(data)), QByteArray("earlier\r\n")) << c.name;
+        EXPECT_EQ(QDir(CalcPaths::PrintDataFolder(data)).entryList(QDir::Files), QStringList{SheetFileName}) << c.name;
     }
-    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/temp/Print.conf")));
-    EXPECT_EQ(t.read(CalcPaths::FilledSheet(data)), QByteArray("earlier\r\n"));
-    EXPECT_EQ(QDir(data + QStringLiteral("/print_data")).entryList(QDir::Files), QStringList{SheetFileName});
 }
 
 TEST(HandOffTest, PrintConfReadsBackAndItsFaultsAreNamed)
@@ -249,10 +300,13 @@ TEST(CalcFolderTest, TheDataFolderIsBesideTheWorkFolderAndSeededOnTheFirstStart)
 
     EXPECT_TRUE(PrepareCalcDataFolder(data, program));
     EXPECT_EQ(t.read(CalcPaths::Template(data)), shipped);
-    // Later starts leave the folder to the user: a removed template is not put back.
+    // Later starts put back a template that has gone, and keep one the user changed.
     QFile::remove(CalcPaths::Template(data));
     EXPECT_FALSE(PrepareCalcDataFolder(data, program));
-    EXPECT_FALSE(QFileInfo::exists(CalcPaths::Template(data)));
+    EXPECT_EQ(t.read(CalcPaths::Template(data)), shipped);
+    WriteFileAtomically(CalcPaths::Template(data), "changed\r\n");
+    EXPECT_FALSE(PrepareCalcDataFolder(data, program));
+    EXPECT_EQ(t.read(CalcPaths::Template(data)), QByteArray("changed\r\n"));
 
     // Without the program folder's copy the first start still makes the folder.
     const QString other = t.path(QStringLiteral("other/deep/folder"));

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -173,16 +174,28 @@ TEST_F(TallyWindowTest, PrintComputesTheCountsAsTyped)
     EXPECT_TRUE(sheet.filter(QStringLiteral(";20,000;")).size() == 2) << sheet.join(u'\n').toStdString(); // value and total
 }
 
-TEST_F(TallyWindowTest, AMissingTemplateIsNamedAndNothingIsPrinted)
+TEST_F(TallyWindowTest, AMissingTemplateIsPutBackOrNamedInJapaneseAndNothingIsPrinted)
 {
     const QString data = window->calcDataFolder();
     QFile::remove(CalcPaths::Template(data));
     TypeExampleCounts();
     Click(window->ib5);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts_shown().join(u'\n').toStdString();
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(ReadWholeFile(CalcPaths::Template(data)), ReadWholeFile(CalcPaths::ShippedTemplate(programFolder)));
+
+    // Without the program folder's copy there is nothing to put back.
+    QFile::remove(CalcPaths::Template(data));
+    QFile::remove(CalcPaths::ShippedTemplate(programFolder));
+    QFile::remove(CalcPaths::FilledSheet(data));
+    Click(window->ib5);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].main, QStringLiteral("エラー"));
-    EXPECT_TRUE(messages.shown[0].detail.contains(CalcPaths::Template(data))) << messages.shown[0].detail.toStdString();
-    EXPECT_TRUE(started.isEmpty());
+    QString detail = messages.shown[0].detail;
+    EXPECT_TRUE(detail.contains(CalcPaths::Template(data))) << detail.toStdString();
+    detail.remove(CalcPaths::Template(data)).remove(CalcPaths::ShippedTemplate(programFolder));
+    EXPECT_FALSE(detail.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << detail.toStdString();
+    EXPECT_EQ(started.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(CalcPaths::PrintConf(data)));
     EXPECT_TRUE(QDir(CalcPaths::PrintDataFolder(data)).entryList(QDir::Files).isEmpty());
 }
