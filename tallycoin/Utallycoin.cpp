@@ -209,6 +209,8 @@ void TFtallycoin::IconButton9Click()
         m[k]->SetValue(0);
     }
     sum->SetValue(0);
+    // The click left the focus on the button, where typed digits would go nowhere.
+    m[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void TFtallycoin::ib5Click()

@@ -124,7 +124,7 @@ TEST_F(TallyWindowTest, OnlyTheFirstAltGoesToTheComputeButton)
     EXPECT_EQ(QApplication::focusWidget(), window->m[2]);
 }
 
-TEST_F(TallyWindowTest, ClearSetsEveryFieldToZero)
+TEST_F(TallyWindowTest, ClearSetsEveryFieldToZeroAndTypingGoesOnInTheFirstCount)
 {
     TypeExampleCounts();
     window->Button1->click();
@@ -136,6 +136,12 @@ TEST_F(TallyWindowTest, ClearSetsEveryFieldToZero)
         EXPECT_EQ(window->v[k]->Value(), 0) << k;
     }
     EXPECT_EQ(window->sum->Value(), 0);
+
+    ASSERT_EQ(QApplication::focusWidget(), window->m[0]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window->m[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->sum->text(), QStringLiteral("50000"));
 }
 
 TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
