@@ -7,6 +7,7 @@
 #include "components/NumberEdit.h"
 #include "tallycoin/MoneyPictures.h"
 #include "tallycoin/logic/CalcFolder.h"
+#include "tallycoin/logic/CountEntry.h"
 #include "tallycoin/logic/CountSheet.h"
 
 #include <QApplication>
@@ -253,14 +254,26 @@ bool TFtallycoin::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    const int k = CountIndexOf(watched);
+    if (k < 0)
+        return QWidget::eventFilter(watched, event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        for (int k = 0; k < DenominationCount; ++k) {
-            if (watched != m[k])
-                continue;
-            Calculate();
-            m[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+        Calculate();
+        m[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!m[k]->hasSelectedText() && !(key->modifiers() & Qt::ControlModifier)) {
+        const qsizetype zero = ZeroReplacedByTyping(m[k]->text(), key->text());
+        if (zero >= 0)
+            m[k]->setSelection(static_cast<int>(zero), 1);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+int TFtallycoin::CountIndexOf(const QObject* field) const
+{
+    for (int k = 0; k < DenominationCount; ++k)
+        if (field == m[k])
+            return k;
+    return -1;
 }

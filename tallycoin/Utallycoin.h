@@ -53,6 +53,7 @@ protected:
 private:
     void FormCreate();
     void Calculate();
+    int CountIndexOf(const QObject* field) const;
 
     TallycoinEnvironment FEnv;
     QString FcalcDataFolder;

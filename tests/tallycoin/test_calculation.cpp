@@ -1,5 +1,6 @@
-// The count calculation, the money text of the sheet and the Japanese date texts.
+// The count calculation, typing into a count, the money text of the sheet and the Japanese date texts.
 #include "tallycoin/logic/Calculation.h"
+#include "tallycoin/logic/CountEntry.h"
 #include "tallycoin/logic/EraDate.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,23 @@ TEST(CalculationTest, EveryDenominationOnceAndSignedOrPartCounts)
     EXPECT_EQ(odd.values[3], -2000);
     EXPECT_EQ(odd.values[8], 2.5L);
     EXPECT_EQ(odd.sum, -1997.5L);
+}
+
+TEST(CountEntryTest, ADigitTypedIntoAZeroCountTakesThePlaceOfTheZero)
+{
+    const struct {
+        const char* text;
+        const char* typed;
+        qsizetype replaced;
+    } cases[] = {
+        {"0", "3", 0},   {"0", "0", 0},   {"-0", "3", 1},  {"+0", "9", 1},
+        {"12", "3", -1}, {"10", "3", -1}, {"0.", "5", -1}, {"0.0", "5", -1}, // a zero being typed stays
+        {"0", ".", -1},  {"0", "-", -1},  {"0", "\b", -1}, {"0", "３", -1},  // only a digit the field takes
+        {"", "3", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZeroReplacedByTyping(QString::fromUtf8(c.text), QString::fromUtf8(c.typed)), c.replaced)
+            << c.text << " " << c.typed;
 }
 
 TEST(CalculationTest, MoneyTextIsTheCurrencyFormWithoutTheYenSign)

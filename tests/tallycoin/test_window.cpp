@@ -1,5 +1,5 @@
-// The calculator's window: its fields, the calculation by button and by Enter, the Alt key, Clear and
-// the print hand-off with and without a template.
+// The calculator's window: its fields, typing into a count, the calculation by button and by Enter,
+// the Alt key, Clear and the print hand-off with and without a template.
 #include "TallyFixture.h"
 #include "components/IconBtn.h"
 #include "components/NumberEdit.h"
@@ -142,6 +142,30 @@ TEST_F(TallyWindowTest, ClearSetsEveryFieldToZeroAndTypingGoesOnInTheFirstCount)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(window->m[0]->text(), QStringLiteral("5"));
     EXPECT_EQ(window->sum->text(), QStringLiteral("50000"));
+}
+
+TEST_F(TallyWindowTest, ADigitTypedIntoAZeroCountTakesThePlaceOfTheZero)
+{
+    const struct {
+        long double count;
+        bool clickAtTheLeft; // the caret before the text, or after it
+        const char* keys;
+        const char* text;
+    } cases[] = {
+        {0, true, "3", "3"},     {0, false, "3", "3"},     {0, false, "37", "37"}, {0, false, "-3", "-3"},
+        {0, false, ".5", "0.5"}, {12, false, "3", "123"},  {12, true, "3", "312"}, // other counts edit as usual
+    };
+    TNumberEdit* field = window->m[2];
+    for (const auto& c : cases) {
+        window->Button1->setFocus(); // the click below is a new entry into the field
+        field->SetValue(c.count);
+        field->repaint(); // a click finds its caret place in the text as last painted
+        const QPoint at(c.clickAtTheLeft ? 2 : field->width() - 2, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QString::fromUtf8(c.keys));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.text)) << c.keys << (c.clickAtTheLeft ? " at the left" : "");
+    }
 }
 
 TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
