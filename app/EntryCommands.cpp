@@ -63,7 +63,8 @@ void Tfledvue::dataeditExecute()
 
 void Tfledvue::moveOneRowDown()
 {
-    const MoveCheck check = CheckMoveDown(ld, m_listing, m_grid->currentGridRow());
+    const int gridRow = m_grid->currentGridRow();
+    const MoveCheck check = CheckMoveDown(ld, m_listing, gridRow);
     if (check.refusal) {
         Show(check.refusal);
         return;
@@ -73,6 +74,8 @@ void Tfledvue::moveOneRowDown()
         return;
     }
     datadisp3();
+    // The selection follows the moved entry, so that it can be moved on.
+    m_grid->selectGridRow(gridRow + 1);
 }
 
 void Tfledvue::moveTopExecute()

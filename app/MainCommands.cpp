@@ -160,9 +160,7 @@ void Tfledvue::BuildCommands()
     on("releaseVersion", [this] { releaseVersionExecute(); });
     on("N67", [this] { Action7Execute(); }); // the offline manual
     on("N66", [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.workFolder)); });
-    // The denomination calculator is a program of its own; until it is installed beside us it cannot start.
-    m_actions.value(QStringLiteral("cashcalcExec"))
-        ->setEnabled(QFileInfo::exists(m_env.executableFolder + QStringLiteral("/tallycoin")));
+    m_actions.value(QStringLiteral("cashcalcExec"))->setEnabled(!m_env.calculatorProgram().isEmpty());
 
     for (int i = 1; i <= BackupList::SlotCount; ++i) {
         auto* a = new QAction(QStringLiteral("---"), this);
@@ -351,7 +349,15 @@ void Tfledvue::calcExecExecute()
     }
 }
 
+QString AppEnvironment::calculatorProgram() const
+{
+    const QFileInfo program(executableFolder + QStringLiteral("/tallycoin"));
+    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+}
+
 void Tfledvue::cashcalcExecExecute()
 {
-    QProcess::startDetached(m_env.executableFolder + QStringLiteral("/tallycoin"), {});
+    const QString calculator = m_env.calculatorProgram();
+    if (!calculator.isEmpty())
+        QProcess::startDetached(calculator, {});
 }

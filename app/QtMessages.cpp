@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -24,6 +25,60 @@ QString WithLineBreaks(QString s) { return s.replace(QStringLiteral("\r\n"), QSt
 
 // The texts as the task dialog received them; a cut may leave a lone CR, which reads as a break.
 QString Shown(const QString& s) { return WithLineBreaks(Capped(s)).replace(u'\r', u'\n'); }
+
+// A line may end after a path separator, a blank, a Japanese stop or comma or a closing bracket, and
+// before an opening one: a long path is broken between its folders, never the words around it.
+bool BreakAfter(QChar c)
+{
+    return c == u'/' || c == u'\\' || c == u' ' || c == u'\u3000' || c == u'。' || c == u'、' || c == u'」'
+        || c == u'』' || c == u')' || c == u'）';
+}
+bool BreakBefore(QChar c) { return c == u'「' || c == u'『' || c == u'(' || c == u'（'; }
+
+// The text with line breaks of its own wherever a line would be wider than `width`. A piece wider
+// than a whole line is cut where it must be.
+QString WrappedForWidth(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList out;
+    for (const QString& paragraph : text.split(u'\n')) {
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            out << paragraph;
+            continue;
+        }
+        QStringList pieces;
+        QString piece;
+        for (const QChar c : paragraph) {
+            if (BreakBefore(c) && !piece.isEmpty()) {
+                pieces << piece;
+                piece.clear();
+            }
+            piece += c;
+            if (BreakAfter(c)) {
+                pieces << piece;
+                piece.clear();
+            }
+        }
+        if (!piece.isEmpty())
+            pieces << piece;
+        QString line;
+        for (const QString& p : std::as_const(pieces)) {
+            if (!line.isEmpty() && metrics.horizontalAdvance(line + p) > width) {
+                out << line;
+                line.clear();
+            }
+            line += p;
+            while (metrics.horizontalAdvance(line) > width && line.size() > 1) {
+                qsizetype fits = line.size() - 1;
+                while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
+                    --fits;
+                out << line.left(fits);
+                line.remove(0, fits);
+            }
+        }
+        out << line;
+    }
+    return out.join(u'\n');
+}
 
 bool StandardPixmap(int icon, QStyle::StandardPixmap& pixmap)
 {
@@ -84,12 +139,14 @@ int QtMessages::taskMessage(const QString& title, const QString& main, int icon,
     bold.setBold(true);
     heading->setFont(bold);
     QLabel* content = textLabel(QStringLiteral("taskDetail"), detail);
+    const int unit = dialog.fontMetrics().averageCharWidth();
+    for (QLabel* label : {heading, content})
+        label->setText(WrappedForWidth(label->text(), label->fontMetrics(), 80 * unit));
     // Wrapped labels would settle on a narrow column: take the width of the longest line, within bounds.
     int natural = 0;
     for (const QLabel* label : {heading, content})
         for (const QString& line : label->text().split(u'\n'))
             natural = std::max(natural, label->fontMetrics().horizontalAdvance(line));
-    const int unit = dialog.fontMetrics().averageCharWidth();
     for (QLabel* label : {heading, content})
         label->setMinimumWidth(std::clamp(natural, 40 * unit, 80 * unit));
 

@@ -250,7 +250,7 @@ void Tfledvue::datadisp3()
     }
     m_notesGrid->setRows(m_listing.books);
     m_editMenu->setEnabled(true);
-    m_panel8->setText(m_listing.title);
+    m_panel8->setText(m_listing.title + m_listing.searchKeys);
     m_searchrange->setText(m_listing.range);
     m_grid->setListing(m_listing);
     ShowState();
@@ -283,10 +283,17 @@ void Tfledvue::ShowState()
         if (tab >= 0 && tab < m_monthTabs->count())
             m_monthTabs->setCurrentIndex(tab);
     }
-    if (vs.kamokuKey.isEmpty()) {
+    {
+        // The category searched for stays marked in the list, whichever command searched.
         const QSignalBlocker block(m_categories);
-        m_categories->clearSelection();
-        m_categories->setCurrentRow(-1);
+        const QList<QListWidgetItem*> found =
+            vs.kamokuKey.isEmpty() ? QList<QListWidgetItem*>() : m_categories->findItems(vs.kamokuKey, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            m_categories->clearSelection();
+            m_categories->setCurrentRow(-1);
+        } else if (m_categories->currentItem() != found.first()) {
+            m_categories->setCurrentItem(found.first());
+        }
     }
     ShowTitleBarPicture(vs.titlePicture());
 }

@@ -54,6 +54,9 @@ struct AppEnvironment {
     QString startFile; // a year file named on the command line: opened instead of the settings' start file
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // The denomination calculator's executable, or empty while it is not installed beside us.
+    QString calculatorProgram() const;
 };
 
 class Tfledvue : public QMainWindow {

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QProxyStyle>
+#include <QTextStream>
 #include <QToolTip>
 
 namespace {
@@ -43,8 +44,24 @@ int main(int argc, char** argv)
     options.setApplicationDescription(QStringLiteral("金銭出納帳"));
     options.addHelpOption();
     options.addVersionOption();
+    const QCommandLineOption showPaths(QStringLiteral("paths"), QStringLiteral("使用するフォルダーと金種計算のプログラムを表示して終了します"));
+    options.addOption(showPaths);
     options.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く年度ファイル (.exv, .clv)"), QStringLiteral("[FILE]"));
     options.process(app);
+
+    AppEnvironment env;
+    env.workFolder = DefaultWorkFolder();
+    env.programFolder = ProgramFolder();
+    env.executableFolder = QCoreApplication::applicationDirPath();
+    if (options.isSet(showPaths)) {
+        // What the window will use, for support and for the install test; no window, no lock.
+        const QString calculator = env.calculatorProgram();
+        QTextStream out(stdout);
+        out << "プログラムフォルダー: " << env.programFolder << '\n'
+            << "作業フォルダー: " << env.workFolder << '\n'
+            << "金種計算: " << (calculator.isEmpty() ? QStringLiteral("見つかりません") : calculator) << '\n';
+        return 0;
+    }
 
     SetProgramFormats();
     PrepareStyleFonts();
@@ -68,10 +85,6 @@ int main(int argc, char** argv)
     tips.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
     QToolTip::setPalette(tips);
 
-    AppEnvironment env;
-    env.workFolder = DefaultWorkFolder();
-    env.programFolder = ProgramFolder();
-    env.executableFolder = QCoreApplication::applicationDirPath();
     if (!options.positionalArguments().isEmpty())
         env.startFile = QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     Tfledvue window(env);

@@ -1,6 +1,7 @@
 #include "components/NumberEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -187,6 +188,10 @@ void TNumberEdit::PasteFrom(QClipboard::Mode mode)
             inserted = true;
         }
     }
+    if (FRefuseBeyondLimits && NumberText::BeyondLimits(t, FSettings)) {
+        emit PasteRefused();
+        return;
+    }
     setText(t);
     setCursorPosition(MapCaret(t, i, text()));
 }
@@ -243,6 +248,19 @@ void TNumberEdit::keyPressEvent(QKeyEvent* e)
         return;
     if (c != u'\b' && FMaxLength > 0 && text().size() - selectionLength() + typed.size() > FMaxLength)
         return;
+    if (c != u'\b' && FRefuseBeyondLimits) {
+        QString t = text();
+        int at = cursorPosition();
+        if (hasSelectedText()) {
+            at = selectionStart();
+            t.remove(at, selectionLength());
+        }
+        t.insert(at, typed);
+        if (NumberText::BeyondLimits(t, FSettings)) {
+            QApplication::beep();
+            return;
+        }
+    }
     FKeyin = true;
     QLineEdit::keyPressEvent(e);
 }

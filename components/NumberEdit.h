@@ -58,6 +58,10 @@ public:
     // program sets, so separators added by formatting cannot lose digits.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int n) { FMaxLength = n < 0 ? 0 : n; }
+    // Refuse a key (with a beep) or a paste (with PasteRefused) that would take the value past Max or
+    // Min, instead of clamping it silently when the edit is left.
+    bool RefuseBeyondLimits() const { return FRefuseBeyondLimits; }
+    void SetRefuseBeyondLimits(bool on) { FRefuseBeyondLimits = on; }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
 
@@ -75,6 +79,7 @@ public:
 signals:
     void OnChange();
     void OnExit();
+    void PasteRefused();
 
 protected:
     virtual void DoArrowKeyChange(TArrowKeyDirection direction, Extended& newValue);
@@ -109,6 +114,7 @@ private:
     NumberText::Settings FSettings;
     Extended FIncrement = 1;
     int FMaxIntLength = 0;
+    bool FRefuseBeyondLimits = false;
     int FMaxLength = 0;
     bool FChangeSave = false;
     bool FKeyin = false;

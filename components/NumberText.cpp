@@ -264,6 +264,14 @@ std::optional<Extended> TextToValue(const QString& text, const Settings& s)
     return ParseDecimal(t);
 }
 
+bool BeyondLimits(const QString& text, const Settings& s)
+{
+    const std::optional<Extended> v = TextToValue(text, s);
+    if (!v || !s.Limit)
+        return false;
+    return ((s.LimitOptions & loMax) && *v > s.Max) || ((s.LimitOptions & loMin) && *v < s.Min);
+}
+
 std::optional<Extended> TypedValue(const QString& text, const Settings& s)
 {
     auto v = TextToValue(text, s);

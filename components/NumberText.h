@@ -53,6 +53,8 @@ int MapCaret(const QString& from, int pos, const QString& to);
 
 // The value a text reads as; empty when it is no number. Uses NumberType and ValidMinus.
 std::optional<Extended> TextToValue(const QString& text, const Settings& s);
+// Whether the value of a text lies past the bounds that Limit and LimitOptions enforce.
+bool BeyondLimits(const QString& text, const Settings& s);
 // The value of a text as it is being typed: rounded by Figure and clamped, the text left as it is.
 std::optional<Extended> TypedValue(const QString& text, const Settings& s);
 // The display text of a value and the value that text stands for (rounded, clamped, made whole in

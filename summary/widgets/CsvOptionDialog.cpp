@@ -6,6 +6,7 @@
 #include "views/widgets/DialogTitle.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,10 +16,29 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+// Gives the code column the width the category column leaves in the table's viewport.
+class CodeColumnFitter final : public QObject {
+public:
+    explicit CodeColumnFitter(QTableWidget* grid) : QObject(grid), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_grid->setColumnWidth(1, std::max(40, m_grid->viewport()->width() - m_grid->columnWidth(0)));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget* m_grid;
+};
 
 const std::array<const char16_t*, CsvColumnCount> ColumnCaptions{
     u"種   別", u"帳簿名", u"相手種別", u"相手帳簿名", u"日　付", u"科　目", u"摘　要", u"収　入", u"支　出", u"残　高"};
@@ -68,9 +88,16 @@ Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("科目"), QStringLiteral("コード")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setMinimumSectionSize(40);
     m_grid->setColumnWidth(0, 104);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The code column takes what is left, and the table never scrolls sideways: making a code current
+    // scrolled the categories' first characters out of sight.
+    m_grid->viewport()->installEventFilter(new CodeColumnFitter(m_grid));
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_grid, [this](int value) {
+        if (value != 0)
+            m_grid->horizontalScrollBar()->setValue(0);
+    });
     m_grid->setMinimumWidth(200);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -1,6 +1,7 @@
 #include "summary/widgets/GraphPage.h"
 
 #include "components/Gradpan.h"
+#include "summary/widgets/FittedText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ void GraphCanvas::paintEvent(QPaintEvent*)
         p.fillRect(f.rect, f.background);
         p.setPen(f.textColour);
         p.setFont(f.font);
-        p.drawText(f.rect.adjusted(2, 0, -2, 0), static_cast<int>(f.align) | Qt::TextSingleLine, f.text);
+        DrawFittedText(p, f.rect.adjusted(2, 0, -2, 0), static_cast<int>(f.align), f.text);
     }
 }
 

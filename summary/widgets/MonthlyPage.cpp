@@ -1,14 +1,18 @@
 #include "summary/widgets/MonthlyPage.h"
 
 #include "common/Messages.h"
+#include "summary/widgets/FittedText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +43,7 @@ public:
             p->fillRect(r, option.palette.highlight().color().lighter(170));
         const QRect textRect(r.left() - 3, r.top() + 2, r.width() - 5, r.height() - 2);
         p->setPen(m_grid->negativeRed() && text.contains(u'-') ? QColor(255, 0, 0) : QColor(Qt::black));
-        p->drawText(textRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
+        DrawFittedText(*p, textRect, Qt::AlignRight | Qt::AlignTop, text);
         p->restore();
     }
 
@@ -67,6 +71,83 @@ MonthlyGrid::MonthlyGrid(QWidget* parent) : QTableWidget(InitialRows, SummaryTab
     f.setPixelSize(13);
     setFont(f);
     setItemDelegate(new CellDelegate(this));
+    // Pixel scrolling, so that the frozen views follow the body exactly.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozenRow = makeFrozenView(QStringLiteral("frozenMonthRow"));
+    m_frozenColumns = makeFrozenView(QStringLiteral("frozenLabelColumns"));
+    m_frozenCorner = makeFrozenView(QStringLiteral("frozenCorner"));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRow->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenColumns->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        for (QTableView* v : {m_frozenRow, m_frozenColumns, m_frozenCorner})
+            v->setColumnWidth(column, width);
+        placeFrozenViews();
+    });
+    for (int c = 0; c < columnCount(); ++c)
+        for (QTableView* v : {m_frozenRow, m_frozenColumns, m_frozenCorner})
+            v->setColumnWidth(c, columnWidth(c));
+}
+
+QTableView* MonthlyGrid::makeFrozenView(const QString& name)
+{
+    auto* v = new QTableView(this);
+    v->setObjectName(name);
+    v->setModel(model());
+    v->setSelectionModel(selectionModel());
+    v->setItemDelegate(itemDelegate());
+    v->setFont(font());
+    v->horizontalHeader()->hide();
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    v->setFrameShape(QFrame::NoFrame);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->setSelectionBehavior(selectionBehavior());
+    v->setSelectionMode(selectionMode());
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setShowGrid(showGrid());
+    v->viewport()->setCursor(Qt::PointingHandCursor);
+    // A double-click on a frozen label drills down as one on the body does.
+    connect(v, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        emit cellDoubleClicked(index.row(), index.column());
+    });
+    return v;
+}
+
+void MonthlyGrid::placeFrozenViews()
+{
+    if (!m_frozenRow || !m_frozenColumns || !m_frozenCorner)
+        return;
+    const QRect area = viewport()->geometry();
+    int labelsWidth = 0;
+    for (int c = 0; c < FrozenColumns && c < columnCount(); ++c)
+        labelsWidth += columnWidth(c);
+    const int rowHeight = rowCount() > 0 ? this->rowHeight(0) : 0;
+    m_frozenRow->setGeometry(area.x(), area.y(), area.width(), std::min(rowHeight, area.height()));
+    m_frozenColumns->setGeometry(area.x(), area.y(), std::min(labelsWidth, area.width()), area.height());
+    m_frozenCorner->setGeometry(area.x(), area.y(), std::min(labelsWidth, area.width()), std::min(rowHeight, area.height()));
+    m_frozenRow->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_frozenColumns->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    // Stacked in this order: the corner over both.
+    m_frozenColumns->raise();
+    m_frozenRow->raise();
+    m_frozenCorner->raise();
+}
+
+void MonthlyGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    placeFrozenViews();
+}
+
+void MonthlyGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    placeFrozenViews();
 }
 
 QString MonthlyGrid::cell(int col, int row) const
@@ -87,6 +168,8 @@ void MonthlyGrid::setNegativeRed(bool on)
 {
     m_negativeRed = on;
     viewport()->update();
+    for (QTableView* v : {m_frozenRow, m_frozenColumns, m_frozenCorner})
+        v->viewport()->update();
 }
 
 MonthlyPage::MonthlyPage(QWidget* parent) : QWidget(parent)

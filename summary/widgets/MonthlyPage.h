@@ -11,19 +11,35 @@
 class QComboBox;
 class QLabel;
 
-// The summary grid: row 0 and column 0 are the fixed header and marker column.
+// The summary grid: row 0 and column 0 are the fixed header and marker column. The month row and the
+// label columns stay in place while the body scrolls under them.
 class MonthlyGrid : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int InitialRows = 50;
+    static constexpr int FrozenColumns = 2; // the marker and the label
     explicit MonthlyGrid(QWidget* parent = nullptr);
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
     void setNegativeRed(bool on);
     bool negativeRed() const { return m_negativeRed; }
 
+    // The views over the same cells that hold the month row, the label columns and their corner.
+    QTableView* frozenRow() const { return m_frozenRow; }
+    QTableView* frozenColumns() const { return m_frozenColumns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
 private:
+    QTableView* makeFrozenView(const QString& name);
+    void placeFrozenViews();
+
     bool m_negativeRed = false;
+    QTableView* m_frozenRow = nullptr;
+    QTableView* m_frozenColumns = nullptr;
+    QTableView* m_frozenCorner = nullptr;
 };
 
 class MonthlyPage : public QWidget {

@@ -31,14 +31,24 @@ cli=$prefix/bin/zenicho5-cli
   || fail "print with the installed templates"
 grep -q "現金出納帳" "$prefix/page.txt" || fail "the printed page holds no title"
 
+# The window finds the calculator beside itself, and the calculator it names starts.
+paths=$("$prefix/bin/zenicho5" --paths) || fail "zenicho5 --paths"
+grep -qx "金種計算: $prefix/bin/tallycoin" <<<"$paths" || fail "the installed zenicho5 does not find its calculator: $paths"
+"$prefix/bin/tallycoin" >/dev/null 2>&1 &
+calculator=$!
+sleep 2
+kill -0 "$calculator" 2>/dev/null || fail "the calculator zenicho5 names did not start"
+kill "$calculator"; wait "$calculator" 2>/dev/null || true
+
 # The window's first start copies the masters and templates of share/zenicho5 into the work folder.
 "$prefix/bin/zenicho5" "$prefix/year.exv" >/dev/null 2>&1 &
+window=$!
 work=$XDG_DATA_HOME/harbora/zenicho_xe5
 for _ in $(seq 1 120); do
   [ -e "$work/style/金種計算A4.sle" ] && [ -e "$work/cldata/kamoku1.dat" ] && break
   sleep 0.5
 done
-kill %1 2>/dev/null || true
+kill "$window" 2>/dev/null || true
 [ -e "$work/style/金種計算A4.sle" ] || fail "zenicho5 did not seed the work folder from share/zenicho5"
 cmp -s "$work/cldata/kamoku1.dat" "$prefix/share/zenicho5/cldata/kamoku1.dat" || fail "seeded master differs"
 echo "installed programs work from $prefix"

@@ -570,6 +570,38 @@ TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
     EXPECT_EQ(win.listing().rows[1].cells[0], QStringLiteral("05月07日(火)"));
     EXPECT_EQ(win.listing().rows[2].cells[1], QStringLiteral("通信費"));
     EXPECT_EQ(win.ld.modified, 1);
+    // The selection stays on the moved entry.
+    EXPECT_EQ(win.listingGrid()->currentGridRow(), 3);
+}
+
+// A search in force is named beside the listing's title, and its category stays marked in the list,
+// whichever command set it; a reset takes both away.
+TEST_F(MainWindowTest, TheSearchKeysInForceAreShownBesideTheTitle)
+{
+    QDir().mkpath(work + "/cldata");
+    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
+    Tfledvue& win = startWithYear();
+    ASSERT_GT(win.categoryList()->count(), 2);
+    const QString category = win.categoryList()->item(2)->text();
+    QLabel* title = win.findChild<QLabel*>(QStringLiteral("Panel8"));
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->text().contains(QStringLiteral("検索中")));
+
+    // As the category dialog's search does it: through the view, not the list.
+    win.view.setSearchKey(SearchKey::Kamoku, category);
+    win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("タクシー"));
+    win.view.setSearchKey(SearchKey::Expense, QStringLiteral("1000"));
+    win.datadisp3();
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("検索中: 科目=%1 摘要=タクシー 支出=1000").arg(category)))
+        << title->text().toStdString();
+    ASSERT_TRUE(win.categoryList()->currentItem());
+    EXPECT_EQ(win.categoryList()->currentItem()->text(), category);
+    EXPECT_TRUE(win.categoryList()->currentItem()->isSelected());
+
+    win.view.resetSearch(SearchReset::Everything);
+    win.datadisp3();
+    EXPECT_FALSE(title->text().contains(QStringLiteral("検索中")));
+    EXPECT_EQ(win.categoryList()->currentItem(), nullptr);
 }
 
 // F5 stores an entry through the dialog: the listing, the month and the calendar follow it.
@@ -776,8 +808,10 @@ TEST_F(MainWindowTest, TheCalculatorIsFoundBesideThePrograms)
         AppEnvironment e = env();
         e.executableFolder = tmp.path(installed ? "bin" : "empty");
         QDir().mkpath(e.executableFolder);
-        if (installed)
+        if (installed) {
             tmp.write("bin/tallycoin", "#!/bin/sh\n");
+            QFile::setPermissions(tmp.path("bin/tallycoin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         w = std::make_unique<Tfledvue>(e);
         EXPECT_EQ(w->action(QStringLiteral("cashcalcExec"))->isEnabled(), installed);
         w.reset();

@@ -255,3 +255,30 @@ TEST(QtTexts, QtsOwnDialogTextsAreJapanese)
     EXPECT_NE(shown, english);
     EXPECT_FALSE(shown.isEmpty());
 }
+
+// A message naming a long path breaks the path between its folders, never inside the words around it,
+// and every line fits the label.
+TEST(QtMessages, ALongPathIsBrokenBetweenItsFoldersNotInsideWords)
+{
+    QtMessages messages(QString{});
+    QString path = QStringLiteral("/home/yamada");
+    for (int i = 0; i < 12; ++i)
+        path += QStringLiteral("/取引先の書類と帳簿%1").arg(i);
+    path += QStringLiteral("/現金出納帳2026.exv");
+    const QString detail = QStringLiteral("「%1」を保存しました。").arg(path);
+    OnTask([&](QDialog* dialog) {
+        QLabel* label = Label(dialog, "taskDetail");
+        const QStringList lines = label->text().split(u'\n');
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QString()), detail); // nothing lost or added but the breaks
+        for (const QString& line : lines) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+            // Every break falls after a folder's "/" or after the closing bracket.
+            if (&line != &lines.last())
+                EXPECT_TRUE(line.endsWith(u'/') || line.endsWith(u'」')) << line.toStdString();
+        }
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("を保存しました。")));
+        TaskButton(dialog, "OK")->click();
+    });
+    EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QStringLiteral("確認"), IconInformation, BtnOk, detail), mrOk);
+}

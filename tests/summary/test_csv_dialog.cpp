@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,6 +91,13 @@ TEST(CsvOptionDialog, StartsWithEveryColumnAndTheTitleLineAndLooksAsDesigned)
     t.write("in_code.dat", TableBytes);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Morivel5-Zenicho Version5");
+    // The code column is current, yet the category column is shown whole from its first character.
+    auto* grid = child<QTableWidget>(d, "ValueListEditor1");
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(grid->visualRect(grid->model()->index(0, 0)).left(), 0);
+    EXPECT_LE(grid->visualRect(grid->model()->index(0, 1)).right(), grid->viewport()->width());
     if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
         d.grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
     d.close();

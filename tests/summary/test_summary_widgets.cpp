@@ -1,11 +1,15 @@
 #include "summary/logic/GraphFigures.h"
+#include "summary/widgets/FittedText.h"
 #include "summary/widgets/GraphPage.h"
 #include "summary/widgets/MonthlyPage.h"
 
 #include "support/LedgerFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -140,6 +144,42 @@ TEST_F(MonthlyPageTest, GridGrowsAndNeverShrinks)
     EXPECT_EQ(row(40), "");
 }
 
+// Scrolled down and right, the grid keeps the month row on top and the label columns on the left, each
+// in step with the body beside it; a double-click on a frozen label drills down as on the body.
+TEST_F(MonthlyPageTest, TheMonthRowAndTheLabelsStayWhenTheGridScrolls)
+{
+    MonthlyGrid* g = page.grid();
+    page.resize(500, 300);
+    QApplication::processEvents();
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum() / 2);
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    ASSERT_GT(g->rowAt(5), 0);
+    ASSERT_GT(g->columnAt(5), 1);
+
+    QTableView* top = g->frozenRow();
+    QTableView* left = g->frozenColumns();
+    EXPECT_EQ(top->geometry().topLeft(), g->viewport()->geometry().topLeft());
+    EXPECT_EQ(top->rowAt(5), 0);
+    EXPECT_EQ(left->columnAt(5), 0);
+    EXPECT_EQ(left->width(), g->columnWidth(0) + g->columnWidth(1));
+    for (int y : {40, 100, 200}) {
+        EXPECT_EQ(left->rowAt(y), g->rowAt(y)) << y;
+        EXPECT_EQ(top->columnAt(300), g->columnAt(300));
+    }
+    EXPECT_TRUE(top->isVisible() && left->isVisible());
+
+    // A double-click on the frozen label 売上 goes down to its descriptions.
+    g->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_EQ(row(2), "売上");
+    const QPoint at = left->visualRect(left->model()->index(2, 1)).center();
+    QTest::mousePress(left->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(left->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(left->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(page.summaryLevel(), 1);
+}
+
 // With negative balances in red, the net cell "-2,997" is drawn red and a positive figure is not.
 TEST_F(MonthlyPageTest, NegativeFiguresDrawnRed)
 {
@@ -159,6 +199,33 @@ TEST_F(MonthlyPageTest, NegativeFiguresDrawnRed)
     g->setNegativeRed(true);
     EXPECT_TRUE(hasRed(2, 10));
     EXPECT_FALSE(hasRed(2, 2));
+}
+
+// A figure wider than its cell gets a smaller font in which it fits whole; one that fits keeps its font.
+TEST(FittedText, AFigureTooWideForItsCellShrinksUntilItFits)
+{
+    QFont pixels(QStringLiteral("ＭＳ Ｐゴシック"));
+    pixels.setPixelSize(13);
+    QFont points(QStringLiteral("ＭＳ Ｐゴシック"));
+    points.setPointSize(9);
+    const struct {
+        QFont font;
+        QString text;
+        int width;
+    } cases[] = {
+        {pixels, QStringLiteral("-99,999,999,999,999"), 92},
+        {points, QStringLiteral("99,999,999,999,999"), 74},
+        {points, QStringLiteral("桁あふれ"), 74},
+        {pixels, QStringLiteral("12,345"), 92},
+    };
+    for (const auto& c : cases) {
+        const QFont fitted = FittedFont(c.font, c.text, c.width);
+        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(c.text), c.width) << c.text.toStdString();
+        if (QFontMetrics(c.font).horizontalAdvance(c.text) <= c.width)
+            EXPECT_EQ(fitted, c.font) << c.text.toStdString();
+        else
+            EXPECT_EQ(fitted.family(), c.font.family());
+    }
 }
 
 TEST(GraphPage, NamedFieldsHoldTextsHintsBarsAndFittedFonts)

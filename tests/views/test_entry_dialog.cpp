@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -328,6 +329,49 @@ TEST_F(EntryDialogTest, RefusalsAreShownAndChangeNothing)
         EXPECT_EQ(dlg.expenseEdit()->text(), c.expense);
         dlg.hide();
     }
+}
+
+// The date and category boxes only show: they look read-only, and after a click on one the keys
+// typed go nowhere (with a beep), never into the amount that had the focus.
+TEST_F(EntryDialogTest, KeysTypedAfterAClickOnAShowOnlyBoxLeaveTheAmountsAlone)
+{
+    openNew(QDate(2024, 4, 10));
+    QApplication::setActiveWindow(&dlg);
+    const auto dates = dlg.dateEdits();
+    std::vector<QLineEdit*> boxes(dates.begin(), dates.end());
+    boxes.push_back(dlg.kamokuEdit());
+    for (QLineEdit* box : boxes) {
+        type(dlg.incomeEdit(), "1000");
+        ASSERT_EQ(QApplication::focusWidget(), dlg.incomeEdit());
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::keyClicks(QApplication::focusWidget(), "15");
+        EXPECT_EQ(dlg.incomeEdit()->Value(), 1000) << box->objectName().toStdString();
+        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    }
+    EXPECT_EQ(date(), "2024/04/10");
+    EXPECT_EQ(dlg.kamokuEdit()->text(), "");
+}
+
+// An amount takes no digit past 99,999,999,999,999: the extra key is refused, a longer paste is
+// refused with a message and leaves the box as it was.
+TEST_F(EntryDialogTest, AnAmountPastTheLimitIsRefusedNotCut)
+{
+    openNew(QDate(2024, 4, 10));
+    type(dlg.incomeEdit(), QString(20, u'9'));
+    EXPECT_EQ(dlg.incomeEdit()->text(), QString(14, u'9'));
+    EXPECT_TRUE(msgs.shown.empty());
+
+    type(dlg.expenseEdit(), "12");
+    QApplication::clipboard()->setText(QString(15, u'1'));
+    dlg.expenseEdit()->end(false);
+    QTest::keyClick(dlg.expenseEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg.expenseEdit()->text(), "12");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_TRUE((msgs.shown[0].main + msgs.shown[0].detail).contains("貼り付けた金額")) << msgs.shown[0].main.toStdString();
+    // A paste that fits goes in.
+    QApplication::clipboard()->setText("345");
+    QTest::keyClick(dlg.expenseEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg.expenseEdit()->text(), "12345");
 }
 
 TEST_F(EntryDialogTest, BlankLineIsStoredOnlyAfterYes)

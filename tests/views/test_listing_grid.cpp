@@ -2,6 +2,8 @@
 #include "views/widgets/ListingGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,3 +147,33 @@ TEST_F(ListingGridTest, RowOneSelectedAndDoubleClickNamesTheRow)
 }
 
 } // namespace
+
+// A description longer than its column ends in "…" and shows whole in a tool tip; a short one and an
+// amount get none.
+TEST_F(ListingGridTest, ALongDescriptionIsElidedAndShownWholeInAToolTip)
+{
+    Listing l = Sample();
+    const QString whole = QStringLiteral("東京駅から新宿の取引先まで、雨のためタクシーを利用（領収書あり）");
+    l.rows[1].cells[2] = whole;
+    grid.setListing(l);
+    grid.setColumnWidth(3, 120);
+    QAbstractItemDelegate* delegate = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.font = grid.font();
+    option.fontMetrics = QFontMetrics(grid.font());
+    // Tool tips come and go on timers: wait for the one asked for, or for none.
+    const auto toolTipOf = [&](int gridRow, int column) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QModelIndex index = grid.model()->index(gridRow - 1, column);
+        option.rect = grid.visualRect(index);
+        QHelpEvent help(QEvent::ToolTip, option.rect.center(), grid.viewport()->mapToGlobal(option.rect.center()));
+        delegate->helpEvent(&help, &grid, option, index);
+        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 200);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipOf(2, 3), whole);
+    EXPECT_EQ(toolTipOf(2, 2), QString()); // 交通費 fits
+    EXPECT_EQ(toolTipOf(2, 5), QString());
+}

@@ -99,6 +99,17 @@ QString RangeDate(const QDate& date)
     return QString::number(date.year()).rightJustified(4, u'0') + u'年' + ListingDate(date);
 }
 
+QString ActiveSearchText(const ViewState& vs)
+{
+    const std::pair<const char16_t*, const QString*> keys[] = {
+        {u"科目", &vs.kamokuKey}, {u"摘要", &vs.tekiyouKey}, {u"収入", &vs.incomeKey}, {u"支出", &vs.expenseKey}};
+    QString text;
+    for (const auto& [name, key] : keys)
+        if (!key->isEmpty())
+            text += u' ' + QString::fromUtf16(name) + u'=' + *key;
+    return text.isEmpty() ? text : QStringLiteral("検索中:") + text;
+}
+
 Listing datadisp3(const LedgerData& ld, const ViewState& vs)
 {
     Listing out;
@@ -135,6 +146,7 @@ Listing datadisp3(const LedgerData& ld, const ViewState& vs)
         out.title = vs.noteKind + u' ' + vs.noteName + QStringLiteral("   ");
     if (vs.allBooks)
         out.title = QStringLiteral("全帳簿 : ");
+    out.searchKeys = ActiveSearchText(vs);
 
     if (!filtered && !vs.allBooks) {
         if (month == ld.startMonth) {

@@ -26,6 +26,7 @@ struct Listing {
     std::vector<ListingRow> rows; // grid rows 1..n (the header row is not included)
     bool endMarker = false;       // "=" in the marker column of the row below the last one
     QString title;                // Panel8
+    QString searchKeys;           // "検索中: 科目=売上 摘要=タクシー", beside the title; empty without a search
     QString range;                // searchrange
     bool hasTotal = false;
     QString totalIncome, totalExpense, totalNet; // "#,##0"; the hidden labels read by printing
@@ -38,6 +39,10 @@ struct Listing {
 // last RecalculateBooks left in `ld` (the current book's balances and carries); walks only the
 // month's own lines.
 Listing datadisp3(const LedgerData& ld, const ViewState& vs);
+
+// "検索中: 科目=売上 摘要=タクシー": every search key in force, in the order of the search commands;
+// empty when none is.
+QString ActiveSearchText(const ViewState& vs);
 
 // "03月05日(火)": the date field of a listing row.
 QString ListingDate(const QDate& date);

@@ -15,9 +15,11 @@
 #include "views/widgets/DialogTitle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,12 +60,40 @@ QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* pa
     return b;
 }
 
+// Beeps at a key typed into a box that only shows: the key goes nowhere, and the user hears so.
+class BeepOnTyping final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (!typed.isEmpty() && typed[0].isPrint())
+                QApplication::beep();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The date and category boxes are set by the calendar and the lists, never typed into. They look
+// read-only, and a click takes the focus so that keys typed next cannot land in an amount box.
+void MakeShowOnly(QLineEdit* e)
+{
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    QPalette look = e->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    e->setPalette(look);
+    e->installEventFilter(new BeepOnTyping(e));
+}
+
 QLineEdit* MakeDateEdit(const QString& name, int width, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
+    MakeShowOnly(e);
     e->setAlignment(Qt::AlignCenter);
     e->setFixedWidth(width);
     return e;
@@ -77,6 +107,7 @@ TNumberEdit* MakeAmountEdit(const QString& name, QWidget* parent)
     e->SetMax(AmountLimit);
     e->SetMin(-AmountLimit);
     e->SetLimit(true);
+    e->SetRefuseBeyondLimits(true);
     e->SetValue(0);
     e->setFixedWidth(116);
     return e;
@@ -264,8 +295,7 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     m_boxLabel->setObjectName(QStringLiteral("BoxLabel3"));
     m_kamoku = new QLineEdit(this);
     m_kamoku->setObjectName(QStringLiteral("dkamoku"));
-    m_kamoku->setReadOnly(true);
-    m_kamoku->setFocusPolicy(Qt::NoFocus);
+    MakeShowOnly(m_kamoku);
     m_kamoku->setFixedWidth(170);
     m_tekiyou = new QLineEdit(this);
     m_tekiyou->setObjectName(QStringLiteral("dtekiyou"));
@@ -275,6 +305,10 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     connect(m_tekiyou, &QLineEdit::returnPressed, this, [this] { m_expense->setFocus(Qt::TabFocusReason); });
     m_income = MakeAmountEdit(QStringLiteral("dkingaku"), this);
     m_expense = MakeAmountEdit(QStringLiteral("gkingaku"), this);
+    for (TNumberEdit* amount : {m_income, m_expense})
+        connect(amount, &TNumberEdit::PasteRefused, this, [] {
+            ErrorMessage(QStringLiteral("貼り付けた金額は扱える範囲（99,999,999,999,999 まで）を超えています。"));
+        });
     connect(m_income, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
     connect(m_expense, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -165,9 +167,34 @@ public:
         painter->setFont(option.font);
         painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        painter->drawText(option.rect.adjusted(3, 2, marker ? 0 : -2, 0), align | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        const QRect box = textBox(option.rect, marker);
+        painter->drawText(box, align | Qt::TextSingleLine, shownText(option.fontMetrics, index, box.width()));
         painter->restore();
+    }
+
+    // A text cut to its cell shows whole in a tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int width = textBox(option.rect, index.column() == 0).width();
+        if (elides(index.column()) && option.fontMetrics.horizontalAdvance(text) > width)
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    static QRect textBox(const QRect& cell, bool marker) { return cell.adjusted(3, 2, marker ? 0 : -2, 0); }
+    // The category and the description end in "…" when cut; figures are never shortened.
+    static bool elides(int column) { return column == 2 || column == 3; }
+    static QString shownText(const QFontMetrics& metrics, const QModelIndex& index, int width)
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return elides(index.column()) ? metrics.elidedText(text, Qt::ElideRight, width) : text;
     }
 };
 

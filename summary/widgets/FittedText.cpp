@@ -1,0 +1,52 @@
+#include "summary/widgets/FittedText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Below this a figure is no longer readable; it is drawn there and may still be cut.
+constexpr double SmallestSize = 5.0;
+
+double sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); }
+
+QFont withSize(QFont font, double size)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(size)));
+    else
+        font.setPointSizeF(size);
+    return font;
+}
+
+} // namespace
+
+QFont FittedFont(const QFont& font, const QString& text, int width)
+{
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural <= width || width <= 0)
+        return font;
+    // Start from the proportional size and step down: glyph widths do not scale exactly.
+    double size = std::max(SmallestSize, sizeOf(font) * width / natural);
+    QFont fitted = withSize(font, size);
+    while (size > SmallestSize && QFontMetrics(fitted).horizontalAdvance(text) > width) {
+        size = std::max(SmallestSize, size - 0.5);
+        fitted = withSize(font, size);
+    }
+    return fitted;
+}
+
+void DrawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text)
+{
+    const QFont font = painter.font();
+    const QFont fitted = FittedFont(font, text, box.width());
+    if (fitted == font) {
+        painter.drawText(box, flags | Qt::TextSingleLine, text);
+        return;
+    }
+    painter.setFont(fitted);
+    painter.drawText(box, flags | Qt::TextSingleLine, text);
+    painter.setFont(font);
+}

@@ -1,0 +1,15 @@
+// Figures drawn whole in a cell too narrow for them: the font shrinks until the text fits, as the
+// printed pages do, rather than losing digits at the edge.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// `font`, or a smaller copy of it, in which `text` is no wider than `width` pixels.
+QFont FittedFont(const QFont& font, const QString& text, int width);
+
+// Draws `text` in `box` with `flags` (one line), in the painter's font or a smaller one that fits.
+void DrawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text);
