@@ -190,15 +190,32 @@ void TFtallycoin::FormCreate()
     qApp->installEventFilter(this);
 }
 
-void TFtallycoin::Calculate()
+bool TFtallycoin::Calculate()
 {
-    CountValues counts{};
+    CountValues typed{};
     for (int k = 0; k < DenominationCount; ++k)
-        counts[k] = m[k]->Value();
-    const CountResult r = ::Calculate(counts);
+        typed[k] = m[k]->Value();
+    const CheckedCalculation c = CalculateWithinAmounts(typed, FAcceptedCounts);
+    if (c.refusal) {
+        int first = -1;
+        for (int k = 0; k < DenominationCount; ++k)
+            if (c.refused[k]) {
+                m[k]->SetValue(FAcceptedCounts[k]);
+                if (first < 0)
+                    first = k;
+            }
+        InfoMessage(c.refusal->heading, c.refusal->text);
+        if (first >= 0) {
+            m[first]->setFocus(Qt::OtherFocusReason);
+            m[first]->selectAll(); // the field may have had the focus already
+        }
+        return false;
+    }
+    FAcceptedCounts = typed;
     for (int k = 0; k < DenominationCount; ++k)
-        v[k]->SetValue(r.values[k]);
-    sum->SetValue(r.sum);
+        v[k]->SetValue(c.result.values[k]);
+    sum->SetValue(c.result.sum);
+    return true;
 }
 
 void TFtallycoin::Button1Click() { Calculate(); }
@@ -210,6 +227,7 @@ void TFtallycoin::IconButton9Click()
         m[k]->SetValue(0);
     }
     sum->SetValue(0);
+    FAcceptedCounts = {};
     // The click left the focus on the button, where typed digits would go nowhere.
     m[0]->setFocus(Qt::OtherFocusReason);
 }
@@ -217,7 +235,8 @@ void TFtallycoin::IconButton9Click()
 void TFtallycoin::ib5Click()
 {
     // The sheet must show the counts as typed with their own values, not those of the last calculation.
-    Calculate();
+    if (!Calculate())
+        return;
     CountValues counts{};
     CountResult result;
     for (int k = 0; k < DenominationCount; ++k) {
@@ -258,8 +277,9 @@ bool TFtallycoin::eventFilter(QObject* watched, QEvent* event)
     if (k < 0)
         return QWidget::eventFilter(watched, event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        Calculate();
-        m[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
+        // After a refusal the focus stays on the refused count for another try.
+        if (Calculate())
+            m[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (!m[k]->hasSelectedText() && !(key->modifiers() & Qt::ControlModifier)) {

@@ -52,10 +52,12 @@ protected:
 
 private:
     void FormCreate();
-    void Calculate();
+    // False when a count was refused: it is back at its accepted count, the values and total unchanged.
+    bool Calculate();
     int CountIndexOf(const QObject* field) const;
 
     TallycoinEnvironment FEnv;
     QString FcalcDataFolder;
     bool FAltDone = false;
+    CountValues FAcceptedCounts{}; // the counts the values and total now show
 };

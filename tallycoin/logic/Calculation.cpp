@@ -1,5 +1,6 @@
 #include "tallycoin/logic/Calculation.h"
 
+#include <QStringList>
 #include <cmath>
 
 const std::array<Denomination, DenominationCount> Denominations{{
@@ -23,6 +24,37 @@ CountResult Calculate(const CountValues& counts)
         r.sum += r.values[k];
     }
     return r;
+}
+
+CheckedCalculation CalculateWithinAmounts(const CountValues& typed, const CountValues& accepted)
+{
+    CheckedCalculation c;
+    c.result = Calculate(typed);
+    Currency unused;
+    CountValues kept = typed;
+    bool valueTooLarge = false;
+    for (int k = 0; k < DenominationCount; ++k)
+        if (!ToAmount(c.result.values[k], unused)) {
+            valueTooLarge = c.refused[k] = true;
+            kept[k] = accepted[k];
+        }
+    // The total of what is left is checked too, so that one refusal is never followed by another.
+    const bool totalTooLarge = !ToAmount(Calculate(kept).sum, unused);
+    if (!valueTooLarge && !totalTooLarge)
+        return c;
+    if (totalTooLarge)
+        for (int k = 0; k < DenominationCount; ++k)
+            c.refused[k] = c.refused[k] || typed[k] != accepted[k];
+
+    QStringList names;
+    for (int k = 0; k < DenominationCount; ++k)
+        if (c.refused[k])
+            names << QString::fromUtf16(Denominations[k].caption);
+    const QString reason = totalTooLarge ? QStringLiteral("合計金額が大きすぎるため、%1の枚数では計算できません。")
+                                         : QStringLiteral("%1の金額が大きすぎるため、この枚数では計算できません。");
+    c.refusal = Notice{QStringLiteral("確認してください。"),
+                       reason.arg(names.join(u'、')) + QStringLiteral("枚数を元に戻しました。")};
+    return c;
 }
 
 bool ToAmount(long double value, Currency& out)

@@ -1,10 +1,12 @@
-// The count calculation, typing into a count, the money text of the sheet and the Japanese date texts.
+// The count calculation and its refusals, typing into a count, the money text of the sheet and the
+// Japanese date texts.
 #include "tallycoin/logic/Calculation.h"
 #include "tallycoin/logic/CountEntry.h"
 #include "tallycoin/logic/EraDate.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 TEST(CalculationTest, ValuesAndTotalOfTheCounts)
 {
@@ -25,6 +27,50 @@ TEST(CalculationTest, EveryDenominationOnceAndSignedOrPartCounts)
     EXPECT_EQ(odd.values[3], -2000);
     EXPECT_EQ(odd.values[8], 2.5L);
     EXPECT_EQ(odd.sum, -1997.5L);
+}
+
+TEST(CalculationTest, CountsWhoseValuesOrTotalAnAmountCannotHoldAreRefused)
+{
+    // An amount holds up to 922,337,203,685,477 yen: 92,233,720,368 notes of 10000 yen, not one more.
+    const long double huge = std::numeric_limits<long double>::max() / 2; // its value is no finite number
+    const struct {
+        const char* name;
+        CountValues typed;
+        CountValues accepted;
+        std::vector<int> refused;
+        const char* reason; // empty: taken
+    } cases[] = {
+        {"the largest count that fits", {92233720368.0L, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {}, ""},
+        {"one more note", {92233720369.0L, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {0}, "10000円札の金額が大きすぎる"},
+        {"negative", {0, 0, 0, 0, 0, 0, 0, 0, 0, -1e15L}, {}, {9}, "1円硬貨の金額が大きすぎる"},
+        {"past the floating range", {0, 0, 0, 0, 0, 0, 0, 0, huge, 0}, {}, {8}, "5円硬貨の金額"},
+        {"two values", {1e11L, 1e12L, 0, 0, 0, 0, 0, 0, 0, 3}, {}, {0, 1}, "10000円札、5000円札の金額"},
+        // Each value fits; the total does not: only the count changed since the last calculation goes.
+        {"the total after one change", {9e10L, 1e10L, 0, 0, 0, 0, 0, 0, 0, 0}, {9e10L, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {1}, "合計金額が大きすぎるため、5000円札の枚数"},
+        {"the total after two changes", {9e10L, 1e10L, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {0, 1}, "合計金額"},
+        // Without the refused count the total still does not fit: the others go with it at once.
+        {"a value and then the total", {1e11L, 9e10L, 3e11L, 0, 0, 0, 0, 0, 0, 0}, {}, {0, 1, 2}, "合計金額"},
+        {"an unchanged count is kept", {1e11L, 0, 0, 0, 0, 0, 0, 0, 0, 7}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, {0}, "10000円札"},
+    };
+    for (const auto& c : cases) {
+        const CheckedCalculation r = CalculateWithinAmounts(c.typed, c.accepted);
+        std::vector<int> refused;
+        for (int k = 0; k < DenominationCount; ++k)
+            if (r.refused[k])
+                refused.push_back(k);
+        EXPECT_EQ(refused, c.refused) << c.name;
+        if (!*c.reason) {
+            EXPECT_FALSE(r.refusal) << c.name;
+            EXPECT_EQ(r.result.values, Calculate(c.typed).values) << c.name;
+            EXPECT_EQ(r.result.sum, Calculate(c.typed).sum) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(r.refusal) << c.name;
+        EXPECT_EQ(r.refusal->heading, QStringLiteral("確認してください。"));
+        EXPECT_TRUE(r.refusal->text.contains(QString::fromUtf8(c.reason))) << r.refusal->text.toStdString();
+        EXPECT_TRUE(r.refusal->text.endsWith(QStringLiteral("枚数を元に戻しました。"))) << c.name;
+    }
 }
 
 TEST(CountEntryTest, ADigitTypedIntoAZeroCountTakesThePlaceOfTheZero)

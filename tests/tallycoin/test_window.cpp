@@ -1,5 +1,5 @@
-// The calculator's window: its fields, typing into a count, the calculation by button and by Enter,
-// the Alt key, Clear and the print hand-off with and without a template.
+// The calculator's window: its fields, typing into a count, the calculation by button and by Enter and
+// its refusals, the Alt key, Clear and the print hand-off with and without a template.
 #include "TallyFixture.h"
 #include "components/IconBtn.h"
 #include "components/NumberEdit.h"
@@ -168,6 +168,48 @@ TEST_F(TallyWindowTest, ADigitTypedIntoAZeroCountTakesThePlaceOfTheZero)
     }
 }
 
+TEST_F(TallyWindowTest, ACountTooLargeForAnAmountIsRefusedAndTheFiguresStay)
+{
+    TypeCount(window->m[0], QStringLiteral("9"));
+    QTest::keyClick(window->m[0], Qt::Key_Return);
+    const QStringList before = ValueTexts();
+    ASSERT_EQ(window->sum->text(), QStringLiteral("90000"));
+
+    // 10^11 notes of 10000 yen are past what an amount holds.
+    TypeCount(window->m[0], QStringLiteral("100000000000"));
+    QTest::keyClick(window->m[0], Qt::Key_Return);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].main, QStringLiteral("確認してください。"));
+    EXPECT_EQ(messages.shown[0].detail,
+              QStringLiteral("10000円札の金額が大きすぎるため、この枚数では計算できません。枚数を元に戻しました。"));
+    EXPECT_EQ(window->m[0]->text(), QStringLiteral("9"));
+    EXPECT_EQ(ValueTexts(), before);
+    EXPECT_EQ(QApplication::focusWidget(), window->m[0]);
+    EXPECT_EQ(window->m[0]->selectedText(), QStringLiteral("9")); // ready to be typed over
+
+    // A count whose value is past even the floating range (its field used to show 0).
+    window->m[1]->setText(QStringLiteral("1") + QString(4931, u'0'));
+    window->Button1->click();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[1].detail.startsWith(QStringLiteral("5000円札の金額が大きすぎる")));
+    EXPECT_EQ(window->m[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(ValueTexts(), before);
+    EXPECT_EQ(QApplication::focusWidget(), window->m[1]);
+
+    // Each value fits, their total does not: the count just typed goes back.
+    TypeCount(window->m[3], QStringLiteral("400000000000"));
+    QTest::keyClick(window->m[3], Qt::Key_Return);
+    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts_shown().join(u'\n').toStdString();
+    TypeCount(window->m[4], QStringLiteral("1100000000000"));
+    QTest::keyClick(window->m[4], Qt::Key_Return);
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_TRUE(messages.shown[2].detail.startsWith(QStringLiteral("合計金額が大きすぎるため、500円硬貨の枚数")))
+        << messages.shown[2].detail.toStdString();
+    EXPECT_EQ(window->m[3]->text(), QStringLiteral("400000000000"));
+    EXPECT_EQ(window->m[4]->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->sum->text(), QStringLiteral("400000000090000"));
+}
+
 TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
 {
     TypeExampleCounts();
@@ -235,7 +277,9 @@ TEST_F(TallyWindowTest, FiguresTooLargeToPrintAreRefusedBeforeAnyFile)
     TypeCount(window->m[0], QStringLiteral("100000000000"));
     Click(window->ib5);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].detail, QStringLiteral("金額が大きすぎるため印刷できません。"));
+    EXPECT_TRUE(messages.shown[0].detail.startsWith(QStringLiteral("10000円札の金額が大きすぎる")))
+        << messages.shown[0].detail.toStdString();
+    EXPECT_EQ(window->m[0]->text(), QStringLiteral("0"));
     EXPECT_TRUE(started.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(CalcPaths::TempFolder(window->calcDataFolder())));
 }
