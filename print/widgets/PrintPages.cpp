@@ -162,38 +162,45 @@ PrintSettingsPage::PrintSettingsPage(QWidget* parent) : QWidget(parent)
     auto* inner = new QWidget(scroll);
     scroll->setWidget(inner);
     auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
 
+    // Laid out to fit the left panel at the window's designed size without scrolling: short choices
+    // share rows, the months take two rows of six, the buttons one row.
+    const auto row = [inner](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QWidget(inner);
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        for (QWidget* w : widgets) {
+            w->setParent(line);
+            layout->addWidget(w, 1);
+        }
+        return line;
+    };
     m_paper = Choice(inner, "paper_sel", {});
     column->addWidget(Group(inner, QStringLiteral("用　紙"), m_paper));
     m_font = Choice(inner, "font_sel", {QStringLiteral("ゴシック"), QStringLiteral("明　朝")});
     m_column = Choice(inner, "kamoku_sel", {QStringLiteral("あり"), QStringLiteral("なし")});
-    auto* fontRow = new QWidget(inner);
-    auto* fontLayout = new QHBoxLayout(fontRow);
-    fontLayout->setContentsMargins(0, 0, 0, 0);
-    fontLayout->addWidget(Group(fontRow, QStringLiteral("フォント"), m_font));
-    fontLayout->addWidget(Group(fontRow, QStringLiteral("科目列"), m_column));
-    column->addWidget(fontRow);
     m_colour = Choice(inner, "Color_Sel", {QStringLiteral("GRAY"), QStringLiteral("BLUE"), QStringLiteral("PINK"),
                                            QStringLiteral("WHITE")});
-    column->addWidget(Group(inner, QStringLiteral("見出しカラー"), m_colour));
-
+    column->addWidget(row({Group(inner, QStringLiteral("フォント"), m_font), Group(inner, QStringLiteral("科目列"), m_column)}));
     m_zoom = new QSlider(Qt::Horizontal, inner);
     m_zoom->setObjectName(QStringLiteral("TrackBar1"));
     m_zoom->setRange(5, 200);
     m_zoom->setValue(100);
-    column->addWidget(Group(inner, QStringLiteral("プレビュー倍率"), m_zoom));
+    column->addWidget(row({Group(inner, QStringLiteral("見出しカラー"), m_colour), Group(inner, QStringLiteral("プレビュー倍率"), m_zoom)}));
 
     auto* months = new QWidget(inner);
     months->setObjectName(QStringLiteral("month_select"));
     auto* monthGrid = new QGridLayout(months);
     monthGrid->setContentsMargins(0, 0, 0, 0);
-    monthGrid->setSpacing(2);
+    monthGrid->setHorizontalSpacing(0);
+    monthGrid->setVerticalSpacing(2);
     for (int i = 0; i < 12; ++i) {
         auto* box = new QCheckBox(QString::number(i + 1), months);
         box->setObjectName(QStringLiteral("month_select%1").arg(i + 1));
-        monthGrid->addWidget(box, i / 4, i % 4);
+        monthGrid->addWidget(box, i / 6, i % 6);
         m_months[static_cast<size_t>(i)] = box;
         m_monthOf[static_cast<size_t>(i)] = i + 1;
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) { emit monthToggled(m_monthOf[static_cast<size_t>(i)], on); });
@@ -202,11 +209,13 @@ PrintSettingsPage::PrintSettingsPage(QWidget* parent) : QWidget(parent)
     column->addWidget(m_monthGroup);
 
     auto radios = [this](QWidget* parent, const QString& title, const char* name, QButtonGroup*& group,
-                         const QStringList& captions) {
+                         const QStringList& captions, Qt::Orientation direction) {
         auto* box = new QGroupBox(title, parent);
         box->setObjectName(QString::fromLatin1(name));
-        auto* layout = new QVBoxLayout(box);
+        QBoxLayout* layout = direction == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
+                                                       : static_cast<QBoxLayout*>(new QHBoxLayout(box));
         layout->setContentsMargins(4, 2, 4, 4);
+        layout->setSpacing(2);
         group = new QButtonGroup(box);
         for (int i = 0; i < captions.size(); ++i) {
             auto* r = new QRadioButton(captions[i], box);
@@ -216,15 +225,17 @@ PrintSettingsPage::PrintSettingsPage(QWidget* parent) : QWidget(parent)
         return box;
     };
     m_pagesGroup = radios(inner, QStringLiteral("印　刷"), "PanelRadioGroup1", m_pages,
-                          {QStringLiteral("全てのページ"), QStringLiteral("奇数ページのみ"), QStringLiteral("偶数ページのみ")});
+                          {QStringLiteral("全てのページ"), QStringLiteral("奇数ページのみ"), QStringLiteral("偶数ページのみ")},
+                          Qt::Vertical);
     column->addWidget(m_pagesGroup);
     m_kokuyoGroup = radios(inner, QStringLiteral("コクヨ用紙科目検索時オプション"), "kokuyoOpt", m_kokuyo,
-                           {QStringLiteral("整数での表示"), QStringLiteral("マイナスでの表示")});
+                           {QStringLiteral("整数での表示"), QStringLiteral("マイナスでの表示")}, Qt::Vertical);
     column->addWidget(m_kokuyoGroup);
 
     auto* offsets = new QGroupBox(QStringLiteral("印刷位置設定(mm単位)"), inner);
     auto* grid = new QGridLayout(offsets);
     grid->setContentsMargins(4, 2, 4, 4);
+    grid->setVerticalSpacing(2);
     static const char* const BoxNames[] = {"ofx1box", "ofy1box", "ofx2box", "ofy2box"};
     for (int i = 0; i < 4; ++i) {
         auto* box = new QDoubleSpinBox(offsets);
@@ -235,8 +246,12 @@ PrintSettingsPage::PrintSettingsPage(QWidget* parent) : QWidget(parent)
         m_offsets[static_cast<size_t>(i)] = box;
         connect(box, &QAbstractSpinBox::editingFinished, this, &PrintSettingsPage::offsetsEdited);
     }
+    // "確　定" beside the first caption and "偶数から開始" beside the even one: two rows fewer.
+    m_confirm = new QPushButton(QStringLiteral("確　定"), offsets);
+    m_confirm->setObjectName(QStringLiteral("Button1"));
     m_oddCaption = new QLabel(QStringLiteral("全体位置調整"), offsets);
-    grid->addWidget(m_oddCaption, 0, 0, 1, 4);
+    grid->addWidget(m_oddCaption, 0, 0, 1, 2);
+    grid->addWidget(m_confirm, 0, 2, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("横"), offsets), 1, 0);
     grid->addWidget(m_offsets[0], 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("縦"), offsets), 1, 2);
@@ -244,27 +259,25 @@ PrintSettingsPage::PrintSettingsPage(QWidget* parent) : QWidget(parent)
     m_evenRow = new QWidget(offsets);
     auto* even = new QGridLayout(m_evenRow);
     even->setContentsMargins(0, 0, 0, 0);
-    even->addWidget(new QLabel(QStringLiteral("偶数ページ"), m_evenRow), 0, 0, 1, 4);
+    even->setVerticalSpacing(2);
+    m_evenFirst = new QCheckBox(QStringLiteral("偶数から開始"), m_evenRow);
+    m_evenFirst->setObjectName(QStringLiteral("CheckBox2"));
+    even->addWidget(new QLabel(QStringLiteral("偶数ページ"), m_evenRow), 0, 0, 1, 2);
+    even->addWidget(m_evenFirst, 0, 2, 1, 2);
     even->addWidget(new QLabel(QStringLiteral("横"), m_evenRow), 1, 0);
     even->addWidget(m_offsets[2], 1, 1);
     even->addWidget(new QLabel(QStringLiteral("縦"), m_evenRow), 1, 2);
     even->addWidget(m_offsets[3], 1, 3);
     grid->addWidget(m_evenRow, 2, 0, 1, 4);
-    m_confirm = new QPushButton(QStringLiteral("確　定"), offsets);
-    m_confirm->setObjectName(QStringLiteral("Button1"));
-    grid->addWidget(m_confirm, 3, 0, 1, 4);
     column->addWidget(offsets);
 
-    m_evenFirst = new QCheckBox(QStringLiteral("偶数から開始"), inner);
-    m_evenFirst->setObjectName(QStringLiteral("CheckBox2"));
-    column->addWidget(m_evenFirst);
     m_printer = new QPushButton(QStringLiteral("プリンター設定"), inner);
     m_printer->setObjectName(QStringLiteral("Button4"));
     m_run = new QPushButton(QStringLiteral("印刷実行"), inner);
     m_run->setObjectName(QStringLiteral("Button7"));
-    m_run->setMinimumHeight(36);
-    column->addWidget(m_printer);
-    column->addWidget(m_run);
+    m_run->setMinimumHeight(32);
+    m_printer->setMinimumHeight(32);
+    column->addWidget(row({m_printer, m_run}));
     column->addStretch(1);
 
     connect(m_paper, &QComboBox::activated, this, &PrintSettingsPage::paperChanged);

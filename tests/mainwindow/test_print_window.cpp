@@ -10,7 +10,10 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
 #include <QImage>
 #include <QProcess>
 #include <QDir>
@@ -277,3 +280,38 @@ TEST_F(PrintWindowTest, TheWindowAndTheCliPutATemplateOnTheSameSpotOfTheSheet)
 }
 
 } // namespace
+
+// At the window's designed size (a 1263 × 725 client area) every control of the print settings page,
+// "印刷実行" included, is in sight without scrolling.
+TEST_F(PrintWindowTest, EveryPrintSettingIsInSightAtTheDesignedSize)
+{
+    startPrinting();
+    w->resize(1263, 725);
+    open("printnote");
+    QApplication::processEvents();
+    PrintSettingsPage* page = w->printSettings();
+    ASSERT_TRUE(page->isVisible());
+    // Each paper: ledger paper shows the even-page offsets and "偶数から開始" as well.
+    QComboBox* paper = page->findChild<QComboBox*>(QStringLiteral("paper_sel"));
+    ASSERT_TRUE(paper);
+    ASSERT_GT(paper->count(), 1);
+    for (int choice = 0; choice < paper->count(); ++choice) {
+        paper->setCurrentIndex(choice);
+        emit paper->activated(choice);
+        QApplication::processEvents();
+        const QRect shown = QRect(page->mapTo(w.get(), QPoint(0, 0)), page->size()).intersected(w->rect());
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(page)
+                || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
+                     || qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QSlider*>(control)))
+                continue;
+            const QRect at(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            EXPECT_TRUE(shown.contains(at)) << paper->currentText().toStdString() << ": "
+                                            << control->objectName().toStdString() << " "
+                                            << (button ? button->text().toStdString() : std::string());
+        }
+    }
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+        w->grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+}

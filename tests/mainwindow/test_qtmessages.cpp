@@ -274,8 +274,9 @@ TEST(QtMessages, ALongPathIsBrokenBetweenItsFoldersNotInsideWords)
         for (const QString& line : lines) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
             // Every break falls after a folder's "/" or after the closing bracket.
-            if (&line != &lines.last())
+            if (&line != &lines.last()) {
                 EXPECT_TRUE(line.endsWith(u'/') || line.endsWith(u'」')) << line.toStdString();
+            }
         }
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("を保存しました。")));
         TaskButton(dialog, "OK")->click();
