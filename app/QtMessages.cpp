@@ -36,7 +36,7 @@ bool BreakAfter(QChar c)
 bool BreakBefore(QChar c) { return c == u'「' || c == u'『' || c == u'(' || c == u'（'; }
 
 // The text with line breaks of its own wherever a line would be wider than `width`. A piece wider
-// than a whole line is cut where it must be.
+// than a whole line stays whole, for the label's own wrapping.
 QString WrappedForWidth(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList out;
@@ -67,13 +67,6 @@ QString WrappedForWidth(const QString& text, const QFontMetrics& metrics, int wi
                 line.clear();
             }
             line += p;
-            while (metrics.horizontalAdvance(line) > width && line.size() > 1) {
-                qsizetype fits = line.size() - 1;
-                while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
-                    --fits;
-                out << line.left(fits);
-                line.remove(0, fits);
-            }
         }
         out << line;
     }
