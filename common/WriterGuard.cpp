@@ -163,8 +163,10 @@ void RemoveStale(const QString& lockPath, const QByteArray& staleContent)
     if (::rename(Encoded(lockPath).constData(), asideName.constData()) != 0)
         return;
     QByteArray moved;
-    if (ReadWhole(aside, moved) && moved != staleContent)
-        ::link(asideName.constData(), Encoded(lockPath).constData());
+    if (ReadWhole(aside, moved) && moved != staleContent) {
+        // Put back; should that fail, a newer lock already stands at the path and is the one to keep.
+        [[maybe_unused]] const int relinked = ::link(asideName.constData(), Encoded(lockPath).constData());
+    }
     ::unlink(asideName.constData());
 }
 

@@ -1,7 +1,7 @@
 #include "summary/widgets/GraphPage.h"
 
 #include "components/Gradpan.h"
-#include "summary/widgets/FittedText.h"
+#include "components/FittedText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

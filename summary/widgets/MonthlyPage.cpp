@@ -1,7 +1,7 @@
 #include "summary/widgets/MonthlyPage.h"
 
 #include "common/Messages.h"
-#include "summary/widgets/FittedText.h"
+#include "components/FittedText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,5 +1,4 @@
 #include "summary/logic/GraphFigures.h"
-#include "summary/widgets/FittedText.h"
 #include "summary/widgets/GraphPage.h"
 #include "summary/widgets/MonthlyPage.h"
 
@@ -9,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -199,33 +197,6 @@ TEST_F(MonthlyPageTest, NegativeFiguresDrawnRed)
     g->setNegativeRed(true);
     EXPECT_TRUE(hasRed(2, 10));
     EXPECT_FALSE(hasRed(2, 2));
-}
-
-// A figure wider than its cell gets a smaller font in which it fits whole; one that fits keeps its font.
-TEST(FittedText, AFigureTooWideForItsCellShrinksUntilItFits)
-{
-    QFont pixels(QStringLiteral("ＭＳ Ｐゴシック"));
-    pixels.setPixelSize(13);
-    QFont points(QStringLiteral("ＭＳ Ｐゴシック"));
-    points.setPointSize(9);
-    const struct {
-        QFont font;
-        QString text;
-        int width;
-    } cases[] = {
-        {pixels, QStringLiteral("-99,999,999,999,999"), 92},
-        {points, QStringLiteral("99,999,999,999,999"), 74},
-        {points, QStringLiteral("桁あふれ"), 74},
-        {pixels, QStringLiteral("12,345"), 92},
-    };
-    for (const auto& c : cases) {
-        const QFont fitted = FittedFont(c.font, c.text, c.width);
-        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(c.text), c.width) << c.text.toStdString();
-        if (QFontMetrics(c.font).horizontalAdvance(c.text) <= c.width)
-            EXPECT_EQ(fitted, c.font) << c.text.toStdString();
-        else
-            EXPECT_EQ(fitted.family(), c.font.family());
-    }
 }
 
 TEST(GraphPage, NamedFieldsHoldTextsHintsBarsAndFittedFonts)

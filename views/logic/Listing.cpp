@@ -165,6 +165,11 @@ Listing datadisp3(const LedgerData& ld, const ViewState& vs)
     bool first = true;
     for (int i = start; i < count; ++i) {
         const QString& line = lines[i];
+        // A search key that is nowhere in the line cannot match one of its fields (keys hold no quote
+        // a split could unescape): most lines of a year are passed over without splitting them.
+        if (allMonths && ((kamokuSearch && !line.contains(vs.kamokuKey))
+                          || (!vs.tekiyouKey.isEmpty() && !line.contains(vs.tekiyouKey))))
+            continue;
         SplitLine(line, s);
         if (!allMonths && s[F_MonthTag] != key)
             break; // a month's lines are contiguous

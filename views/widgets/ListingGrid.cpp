@@ -1,5 +1,7 @@
 #include "views/widgets/ListingGrid.h"
 
+#include "components/FittedText.h"
+
 #include <algorithm>
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -168,7 +170,12 @@ public:
         painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         const QRect box = textBox(option.rect, marker);
-        painter->drawText(box, align | Qt::TextSingleLine, shownText(option.fontMetrics, index, box.width()));
+        // Texts end in "…" when cut; a figure is never cut but drawn smaller to fit.
+        if (elides(index.column()))
+            painter->drawText(box, align | Qt::TextSingleLine,
+                              option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, box.width()));
+        else
+            DrawFittedText(*painter, box, align, index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 
@@ -189,13 +196,8 @@ public:
 
 private:
     static QRect textBox(const QRect& cell, bool marker) { return cell.adjusted(3, 2, marker ? 0 : -2, 0); }
-    // The category and the description end in "…" when cut; figures are never shortened.
+    // The category and the description.
     static bool elides(int column) { return column == 2 || column == 3; }
-    static QString shownText(const QFontMetrics& metrics, const QModelIndex& index, int width)
-    {
-        const QString text = index.data(Qt::DisplayRole).toString();
-        return elides(index.column()) ? metrics.elidedText(text, Qt::ElideRight, width) : text;
-    }
 };
 
 } // namespace

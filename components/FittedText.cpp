@@ -1,4 +1,4 @@
-#include "summary/widgets/FittedText.h"
+#include "components/FittedText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
