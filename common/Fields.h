@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <type_traits>
+
 // The n-th (1-based) piece of `line` terminated by `sep`; empty when there are fewer.
 QString GetField(QStringView line, QChar sep, int n);
 // Like GetField with ";", but past the end it gives the last terminated piece.
@@ -23,9 +25,19 @@ QString CleanRecordText(QStringView text);
 // protects commas up to the next quote, a comma at the very end adds no item, CR ends an item.
 // Returns true when the text holds no double quote and no control character: it is then exactly its
 // items, each followed by a comma (the last one maybe not), and a store would keep each as it is.
+// A sink that returns bool ends the walk by returning false (what it saw then decides nothing more).
 template <class Sink>
 bool ScanCommaText(QStringView text, Sink&& sink)
 {
+    constexpr bool canStop = std::is_same_v<decltype(sink(QStringView())), bool>;
+    const auto take = [&sink](QStringView item) {
+        if constexpr (canStop)
+            return sink(item);
+        else {
+            sink(item);
+            return true;
+        }
+    };
     const QChar* p = text.data();
     const qsizetype n = text.size();
     qsizetype pos = 0;
@@ -36,7 +48,8 @@ bool ScanCommaText(QStringView text, Sink&& sink)
             const qsizetype start = ++pos;
             while (pos < n && p[pos] != u'"' && p[pos] != u'\r')
                 ++pos;
-            sink(text.sliced(start, pos - start));
+            if (!take(text.sliced(start, pos - start)))
+                return false;
             pos += 2;
         } else {
             const qsizetype start = pos;
@@ -54,7 +67,8 @@ bool ScanCommaText(QStringView text, Sink&& sink)
             }
             if (pos < n && p[pos] != u',')
                 plain = false;
-            sink(text.sliced(start, pos - start));
+            if (!take(text.sliced(start, pos - start)))
+                return plain && pos < n && p[pos] == u',';
             ++pos;
         }
     }

@@ -23,6 +23,21 @@ QFont withSize(QFont font, double size)
 
 } // namespace
 
+bool SurelyFits(const QFontMetrics& metrics, const QString& text, int width)
+{
+    // Kerning may shift a glyph by a pixel or so: keep that much room.
+    constexpr int Slack = 2;
+    int sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        sum += metrics.horizontalAdvance(c);
+        if (sum + Slack > width)
+            return false;
+    }
+    return true;
+}
+
 QFont FittedFont(const QFont& font, const QString& text, int width)
 {
     const int natural = QFontMetrics(font).horizontalAdvance(text);
@@ -40,6 +55,10 @@ QFont FittedFont(const QFont& font, const QString& text, int width)
 
 void DrawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text)
 {
+    if (SurelyFits(painter.fontMetrics(), text, box.width())) {
+        painter.drawText(box, flags | Qt::TextSingleLine, text);
+        return;
+    }
     const QFont font = painter.font();
     const QFont fitted = FittedFont(font, text, box.width());
     if (fitted == font) {

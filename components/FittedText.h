@@ -6,7 +6,12 @@
 #include <QRect>
 #include <QString>
 
+class QFontMetrics;
 class QPainter;
+
+// Whether `text` surely fits `width` pixels, told from its characters' advances without shaping it:
+// cells are painted by the thousand, and nearly all fit. False means "measure it".
+bool SurelyFits(const QFontMetrics& metrics, const QString& text, int width);
 
 // `font`, or a smaller copy of it, in which `text` is no wider than `width` pixels.
 QFont FittedFont(const QFont& font, const QString& text, int width);

@@ -257,3 +257,25 @@ TEST(Listing, DateTexts)
 }
 
 } // namespace
+
+// The category search over all months reads each line's category as the full split does: quoted
+// fields and the key standing in another field decide as they always did.
+TEST(Listing, CategorySearchOverAllMonthsReadsQuotedLinesAsTheSplitDoes)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2024, 4);
+    const QString book = QStringLiteral("現金,現金出納帳,現金,現金出納帳,");
+    ld.dataLines.Add(MonthTag(4) + ",2024/04/01,0,\"交通費\",タクシー,0,1500,," + book);
+    ld.dataLines.Add(MonthTag(4) + ",2024/04/02,0,雑費,交通費の立替,0,300,," + book);
+    ld.dataLines.Add('"' + MonthTag(5) + "\",\"2024/05/02\",\"0\",\"交通費\",電車,0,200,," + book);
+    ld.dataLines.Add(MonthTag(5) + ",2024/05/03,0,交通費x,バス,0,100,," + book);
+    ld.currentMonth = AllMonths;
+    ViewState vs;
+    vs.kamokuKey = QStringLiteral("交通費");
+    const Listing l = Relist(ld, vs);
+    std::vector<int> found;
+    for (const ListingRow& r : l.rows)
+        if (r.lineIndex >= 0)
+            found.push_back(r.lineIndex);
+    EXPECT_EQ(found, (std::vector<int>{0, 2}));
+}

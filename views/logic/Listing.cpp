@@ -1,5 +1,6 @@
 #include "views/logic/Listing.h"
 
+#include "common/Fields.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
@@ -38,6 +39,20 @@ QStringView monthTagOf(QStringView line, LineFields& s)
     while (end < line.size() && line[end] != u',' && line[end] != u'"' && line[end] != u'\r')
         ++end;
     return line.first(end);
+}
+
+// The category field of a line, read as SplitLine reads it, without the fields after it.
+QStringView kamokuOf(QStringView line)
+{
+    QStringView kamoku;
+    int index = 0;
+    ScanCommaText(line, [&](QStringView item) {
+        if (index++ < F_Kamoku)
+            return true;
+        kamoku = item;
+        return false;
+    });
+    return kamoku;
 }
 
 // The listing shows what it can of a damaged line instead of failing: a non-number counts as zero.
@@ -165,10 +180,9 @@ Listing datadisp3(const LedgerData& ld, const ViewState& vs)
     bool first = true;
     for (int i = start; i < count; ++i) {
         const QString& line = lines[i];
-        // A search key that is nowhere in the line cannot match one of its fields (keys hold no quote
-        // a split could unescape): most lines of a year are passed over without splitting them.
-        if (allMonths && ((kamokuSearch && !line.contains(vs.kamokuKey))
-                          || (!vs.tekiyouKey.isEmpty() && !line.contains(vs.tekiyouKey))))
+        // A category search over the year reads each line's category first: most lines are passed
+        // over without splitting the rest of them.
+        if (allMonths && kamokuSearch && kamokuOf(line) != vs.kamokuKey)
             continue;
         SplitLine(line, s);
         if (!allMonths && s[F_MonthTag] != key)

@@ -171,11 +171,11 @@ public:
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         const QRect box = textBox(option.rect, marker);
         // Texts end in "…" when cut; a figure is never cut but drawn smaller to fit.
-        if (elides(index.column()))
-            painter->drawText(box, align | Qt::TextSingleLine,
-                              option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, box.width()));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (elides(index.column()) && !SurelyFits(option.fontMetrics, text, box.width()))
+            painter->drawText(box, align | Qt::TextSingleLine, option.fontMetrics.elidedText(text, Qt::ElideRight, box.width()));
         else
-            DrawFittedText(*painter, box, align, index.data(Qt::DisplayRole).toString());
+            DrawFittedText(*painter, box, align, text);
         painter->restore();
     }
 
