@@ -2,7 +2,7 @@
 
 #include "common/ConfFile.h"
 #include "common/Fields.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/Entries.h"
 #include "ledger/LineFields.h"
 
@@ -21,7 +21,7 @@ ConfigFile ReadConfigFile(const QString& path)
     ConfigFile conf;
     if (!QFileInfo::exists(path))
         return conf;
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromLocalFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines[i];
@@ -55,7 +55,7 @@ ConfigFile ReadConfigFile(const QString& path)
 
 void WriteConfigFile(const QString& path, const ConfigFile& conf)
 {
-    TLightStrings lines;
+    LightStringList lines;
     lines.Add(QStringLiteral("[FILE_DIR]=") + conf.fileDir);
     // The name is printed on every page; a line break would also split this file.
     lines.Add(QStringLiteral("[COMPANY_NAME]=") + CleanRecordText(conf.companyName));

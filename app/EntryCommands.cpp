@@ -31,9 +31,9 @@ void Tfledvue::ConnectEntries()
     m_datain->setToday(m_env.today());
     m_datain->onStored = [this](const StoreResult& result, const QDate& date) {
         view.entryStored(result.month, date);
-        datadisp3();
+        rebuildListing();
     };
-    m_datain->onDeleted = [this] { datadisp3(); };
+    m_datain->onDeleted = [this] { rebuildListing(); };
 
     connect(m_grid, &ListingGrid::rowDoubleClicked, this, [this] { RunCommand([this] { dataeditExecute(); }); });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -73,7 +73,7 @@ void Tfledvue::moveOneRowDown()
         Show(refusal);
         return;
     }
-    datadisp3();
+    rebuildListing();
     // The selection follows the moved entry, so that it can be moved on.
     m_grid->selectGridRow(gridRow + 1);
 }
@@ -107,5 +107,5 @@ void Tfledvue::searchKamokuExecute()
         view.setSearchKey(SearchKey::Kamoku, dialog.chosenKey());
     else if (dialog.cancelled())
         view.setDateFilter(false);
-    datadisp3();
+    rebuildListing();
 }

@@ -223,7 +223,7 @@ void Tfledvue::ShowOpenedYear()
     RebuildMonthTabs();
     view.openYear(m_env.today());
     m_graph->resetGraph(m_env.today().year());
-    datadisp3();
+    rebuildListing();
     ShowLedgerPages();
 }
 
@@ -327,7 +327,7 @@ void Tfledvue::makeNextDataExecute()
         view.switchBook(BookSwitch::Main);
         // The same month of the new year: the calendar and the year field follow it.
         view.selectMonth(ld.currentMonth);
-        datadisp3();
+        rebuildListing();
         ShowLedgerPages();
         return result;
     });
@@ -335,12 +335,12 @@ void Tfledvue::makeNextDataExecute()
 
 void Tfledvue::kingakuAgainExecute()
 {
-    datadisp3();
+    rebuildListing();
 }
 
 void Tfledvue::dateAgainExecute()
 {
-    const TLightStrings before = ld.dataLines; // shares the texts; cheap
+    const LightStringList before = ld.dataLines; // shares the texts; cheap
     try {
         RetagLines(ld);
     } catch (const AppError& e) {
@@ -354,5 +354,5 @@ void Tfledvue::dateAgainExecute()
             break;
         }
     }
-    datadisp3();
+    rebuildListing();
 }

@@ -1,7 +1,7 @@
 #include "app/LayoutFiles.h"
 
 #include "common/ConfFile.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ bool ReadDisplayLayout(const QString& path, DisplayLayout& layout)
 
 void WriteDisplayLayout(const QString& path, const DisplayLayout& layout)
 {
-    TLightStrings lines;
+    LightStringList lines;
     lines.Add(QStringLiteral("[Version]=1.00"));
     lines.Add(QStringLiteral("[left_panel_width]=%1").arg(layout.leftPanelWidth));
     for (int c = 0; c < int(layout.listColWidths.size()); ++c)
@@ -82,7 +82,7 @@ bool ReadMonthlyLayout(const QString& path, MonthlyLayout& layout)
 
 bool WriteMonthlyLayout(const QString& path, const MonthlyLayout& layout)
 {
-    TLightStrings lines;
+    LightStringList lines;
     lines.Add(QStringLiteral("[Version]=1.00"));
     for (int c = 0; c < int(layout.colWidths.size()); ++c)
         lines.Add(ListColKey(c) + u'=' + QString::number(layout.colWidths[size_t(c)]));

@@ -3,8 +3,8 @@
 #include "app/Uledvue.h"
 
 #include "common/Messages.h"
-#include "components/GradBox.h"
-#include "components/GradBtn.h"
+#include "components/GradientBox.h"
+#include "components/GradientButton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -232,7 +232,7 @@ QWidget* Tfledvue::BuildCommandPages()
         std::initializer_list<const char*> commands;
     };
     auto page = [this](const QString& caption, std::initializer_list<Group> groups) {
-        auto* back = new TGradBox(m_menuPages);
+        auto* back = new GradientBox(m_menuPages);
         back->SetStartColor(QColor(214, 228, 245));
         back->SetEndColor(QColor(150, 180, 220));
         back->SetGradStep(64);
@@ -260,7 +260,7 @@ QWidget* Tfledvue::BuildCommandPages()
                     continue;
                 }
                 QAction* a = m_actions.value(QString::fromLatin1(name));
-                auto* b = new TGradBtn(box);
+                auto* b = new GradientButton(box);
                 b->setObjectName(QStringLiteral("btn_") + a->objectName());
                 const bool next = a->objectName() == QStringLiteral("makeNextData");
                 if (next)

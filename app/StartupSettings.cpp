@@ -1,7 +1,7 @@
 #include "app/StartupSettings.h"
 
 #include "common/ConfFile.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QFileInfo>
 
@@ -9,7 +9,7 @@ void ReadStartupSettings(const QString& path, StartupSettings& settings)
 {
     if (!QFileInfo::exists(path))
         return;
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromLocalFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines[i];

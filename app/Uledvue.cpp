@@ -6,7 +6,7 @@
 #include "common/Formats.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "views/logic/Masters.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
@@ -48,14 +48,14 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
     BuildStatusBar();
 
     m_notesSelect = new Tfnotes_select(ld, this);
-    m_notesSelect->onBooksChanged = [this] { datadisp3(); };
+    m_notesSelect->onBooksChanged = [this] { rebuildListing(); };
     m_notesSelect->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
         view.bookRenamed(kind, oldName, newName);
         ShowState();
     };
     m_notesSelect->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
         view.bookDeleted(kind, name);
-        datadisp3();
+        rebuildListing();
     };
     ConnectViews();
     ConnectEntries();
@@ -239,7 +239,7 @@ void Tfledvue::ShowError(const AppError& error)
     ErrorMessage(error.message());
 }
 
-void Tfledvue::datadisp3()
+void Tfledvue::rebuildListing()
 {
     try {
         m_listing = view.relist();
@@ -303,7 +303,7 @@ void Tfledvue::ShowStep(const ViewStep& step)
     if (step.beep)
         Beep();
     InfoMessages(step.notices);
-    datadisp3();
+    rebuildListing();
 }
 
 void Tfledvue::ShowTitleBarPicture(int n)

@@ -39,7 +39,7 @@ class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
-class TGradPan;
+class GradientPanel;
 class Tfdatain;
 class Tfnotes_select;
 struct SaveContext;
@@ -91,7 +91,7 @@ public:
 
     // The one rebuild after every change: recalculation, listing, book balances, and the view state
     // shown on the calendar, the tabs, the check boxes and the status bar.
-    void datadisp3();
+    void rebuildListing();
     // Selects month tab k (0 = "ALL") as a click on it does.
     void selectMonthTab(int tab);
     // notes_change: the book switch; Petty and Bank ask for the book in the book list dialog.
@@ -261,7 +261,7 @@ private:
     QTabWidget* m_leftTabs = nullptr;       // 科目別集計 / 各帳簿別残高
     QStackedWidget* m_mainPages = nullptr;  // PageControl1
     QTabBar* m_monthTabs = nullptr;         // TabControl1
-    TGradPan* m_titleBar = nullptr;
+    GradientPanel* m_titleBar = nullptr;
     int m_titlePicture = 0;                 // the bar picture shown (1..3), 0 none yet
     QLabel* m_panel8 = nullptr;
     QLabel* m_searchrange = nullptr;

@@ -42,7 +42,7 @@ void Tfledvue::OnCategoryChosen(const QString& kamoku)
 {
     RunCommand([&] {
         view.setSearchKey(SearchKey::Kamoku, kamoku);
-        datadisp3();
+        rebuildListing();
     });
 }
 
@@ -70,7 +70,7 @@ void Tfledvue::notes_change(BookSwitch which)
     } else {
         view.switchBook(which);
     }
-    datadisp3();
+    rebuildListing();
     ShowLedgerPages();
 }
 
@@ -96,20 +96,20 @@ void Tfledvue::OnTodayClicked()
 {
     RunCommand([&] {
         view.clickToday(m_env.today());
-        datadisp3();
+        rebuildListing();
     });
 }
 
 void Tfledvue::ResetSearch(SearchReset kind)
 {
     view.resetSearch(kind);
-    datadisp3();
+    rebuildListing();
 }
 
 void Tfledvue::target_NotesExecute()
 {
     view.applyAllBooks();
-    datadisp3();
+    rebuildListing();
     if (vs.allBooks)
         ShowLedgerPages();
 }
@@ -132,7 +132,7 @@ bool Tfledvue::AskSearchKey(SearchKey key, const QString& prompt, const QString&
     if (!InputBox(windowTitle(), prompt, text))
         return false;
     view.setSearchKey(key, text);
-    datadisp3();
+    rebuildListing();
     return true;
 }
 

@@ -2,7 +2,7 @@
 // to them. What the widgets do when used is wired in the command files.
 #include "app/Uledvue.h"
 
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "print/widgets/PrintPages.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
@@ -78,7 +78,7 @@ void Tfledvue::BuildWindow()
     m_monthTabs->setExpanding(false);
     m_monthTabs->setDrawBase(true);
     ledgerLayout->addWidget(m_monthTabs);
-    m_titleBar = new TGradPan(ledgerPage);
+    m_titleBar = new GradientPanel(ledgerPage);
     m_titleBar->setFixedHeight(28);
     auto* titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(8, 0, 8, 0);

@@ -1,6 +1,6 @@
 #include "app/WorkFolder.h"
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "common/WorkPaths.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ void CopyThroughList(const QString& from, const QString& to)
     if (!QFileInfo::exists(from))
         return;
     try {
-        TLightStrings lines;
+        LightStringList lines;
         lines.LoadFromFile(from);
         lines.SaveToFile(to);
     } catch (const std::exception&) {

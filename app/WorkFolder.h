@@ -6,6 +6,6 @@
 // Creates `workFolder` (with missing parents) when it does not exist and seeds it; true on a first start.
 // Errors while copying are not reported; a missing source file is skipped.
 bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder);
-// The first-start setup: the sub-folders, the masters (read and written through TLightStrings) and the
+// The first-start setup: the sub-folders, the masters (read and written through LightStringList) and the
 // program folder's style files.
 void SeedWorkFolder(const QString& workFolder, const QString& programFolder);

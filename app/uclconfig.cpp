@@ -1,7 +1,7 @@
 #include "app/uclconfig.h"
 
 #include "common/Errors.h"
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "components/NumberEdit.h"
 #include "views/widgets/DialogTitle.h"
 
@@ -57,11 +57,11 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     setModal(true);
 
     QLabel* caption = nullptr;
-    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QStringLiteral("環境設定"), caption);
+    GradientPanel* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QStringLiteral("環境設定"), caption);
 
     // Start year, start month, opening balance.
     auto* yearBox = new QGroupBox(QStringLiteral("開始月年度"), this);
-    m_year = new TNumberEdit(yearBox);
+    m_year = new NumberEdit(yearBox);
     m_year->setObjectName(QStringLiteral("NValEdit2"));
     m_year->SetComma(false);
     m_year->SetMaxLength(4);
@@ -87,7 +87,7 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     }
 
     auto* openingBox = new QGroupBox(QStringLiteral("開始月残高"), this);
-    m_opening = new TNumberEdit(openingBox);
+    m_opening = new NumberEdit(openingBox);
     m_opening->setObjectName(QStringLiteral("NValEdit1"));
     m_opening->SetMaxLength(9);
     m_opening->SetComma(true);

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-class TNumberEdit;
+class NumberEdit;
 
 class Tfclconfig : public QDialog {
     Q_OBJECT
@@ -53,8 +53,8 @@ private:
     bool m_applied = false;
     std::array<int, 12> m_order{};
 
-    TNumberEdit* m_year = nullptr;    // NValEdit2
-    TNumberEdit* m_opening = nullptr; // NValEdit1
+    NumberEdit* m_year = nullptr;    // NValEdit2
+    NumberEdit* m_opening = nullptr; // NValEdit1
     std::array<QRadioButton*, 13> m_month{};
     std::array<QLabel*, 13> m_p{};
     std::array<QDateEdit*, 13> m_s{};

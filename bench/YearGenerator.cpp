@@ -11,7 +11,7 @@
 #include <tuple>
 #include <random>
 
-TLightStrings GenerateYearLines(const YearShape& shape)
+LightStringList GenerateYearLines(const YearShape& shape)
 {
     std::mt19937 rng(shape.seed);
     struct Book { QString kind, name; };
@@ -35,7 +35,7 @@ TLightStrings GenerateYearLines(const YearShape& shape)
     std::uniform_int_distribution<int> bookDist(0, static_cast<int>(books.size()) - 1);
     std::uniform_int_distribution<int> pct(0, 99);
     std::uniform_int_distribution<int> amount(1, 50000);
-    TLightStrings lines;
+    LightStringList lines;
     lines.SetCapacity(shape.entries + static_cast<int>(books.size()) + 13);
     for (int i = 0; i < shape.entries; ++i) {
         const QDate date = first.addDays(days[static_cast<size_t>(i)]);

@@ -1,7 +1,7 @@
 // Synthetic year files for benchmarks: many entries over a fiscal year, many books, some transfers.
 #pragma once
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/Entries.h"
 #include "ledger/LedgerData.h"
 
@@ -15,7 +15,7 @@ struct YearShape {
 };
 
 // The lines of a year file in file order (entries, book lines, periods, header); balances left empty.
-TLightStrings GenerateYearLines(const YearShape& shape);
+LightStringList GenerateYearLines(const YearShape& shape);
 
 // The benchmarks' year: `entries` entries over `books` books (half petty-cash, half bank), generated
 // once per shape and saved by the program, so that it holds what a real year file holds.

@@ -50,7 +50,7 @@ void BM_CsvExportBusiestBook(benchmark::State& state)
     const CsvOptions options;
     qsizetype lines = 0;
     for (auto _ : state) {
-        const TLightStrings out = CsvExportLines(ld, vs, options);
+        const LightStringList out = CsvExportLines(ld, vs, options);
         const QByteArray bytes = out.ToFileBytes();
         lines = out.Count();
         benchmark::DoNotOptimize(bytes.data());

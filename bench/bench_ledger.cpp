@@ -3,7 +3,7 @@
 #include "bench/YearGenerator.h"
 #include "cli/CliCommands.h"
 #include "common/Errors.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Entries.h"
 #include "ledger/Recalc.h"
@@ -49,7 +49,7 @@ void BM_TotalCheckMain(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
+        RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
         benchmark::DoNotOptimize(ld.noteBalance);
     }
 }
@@ -59,7 +59,7 @@ void BM_BookBalances(benchmark::State& state)
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         RecalculateBooks(ld, BookKind::Main, ld.bookTitle);
-        auto rows = noteListup(ld);
+        auto rows = BookBalanceRows(ld);
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -121,14 +121,14 @@ void BM_ReadLongLine(benchmark::State& state)
         f.write("d04=,2024/04/01,0,x," + QByteArray(bytes, 'a') + ",1,0,,\r\n");
     }
     for (auto _ : state) {
-        TLightStrings lines;
+        LightStringList lines;
         try {
             lines.LoadFromFile(path);
         } catch (const IoError&) {
         }
         benchmark::DoNotOptimize(lines.Count());
     }
-    state.SetBytesProcessed(state.iterations() * std::min<qsizetype>(bytes, TLightStrings::MaxLineBytes));
+    state.SetBytesProcessed(state.iterations() * std::min<qsizetype>(bytes, LightStringList::MaxLineBytes));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ void BM_ScaleBookBalances(benchmark::State& state)
     LedgerData ld = LoadBenchYear(entriesOf(state), booksOf(state));
     for (auto _ : state) {
         RecalculateBooks(ld, BookKind::Main, ld.bookTitle);
-        auto rows = noteListup(ld);
+        auto rows = BookBalanceRows(ld);
         benchmark::DoNotOptimize(rows.data());
     }
     perEntry(state);

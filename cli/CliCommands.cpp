@@ -223,7 +223,7 @@ int RunCli(QStringList args, CliStreams io)
             if (!load(ld, args[1], today, io))
                 return 1;
             ld.currentMonth = month;
-            for (const BookBalanceRow& row : noteListup(ld))
+            for (const BookBalanceRow& row : BookBalanceRows(ld))
                 io.out << row.cell() << '\n';
             return 0;
         }

@@ -1,6 +1,6 @@
 #include "common/ConfFile.h"
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "common/WorkPaths.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ static bool VisitLines(const QString& path, bool local,
 {
     if (!QFileInfo::exists(path))
         return false;
-    TLightStrings lines;
+    LightStringList lines;
     if (local)
         lines.LoadFromLocalFile(path);
     else
@@ -48,7 +48,7 @@ void UpdateConfValue(const QString& key, const QString& value, const QString& pa
 {
     if (!QFileInfo::exists(path))
         return;
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromLocalFile(path);
     bool changed = false;
     const QString replacement = key + u'=' + value;
@@ -67,7 +67,7 @@ void UpdateConfValue(const QString& key, const QString& value, const QString& pa
 void SaveWindowPos(const QString& workFolder, const QString& name, int top, int left, int width, int height)
 {
     QDir().mkpath(WorkPaths::IniFolder(workFolder));
-    TLightStrings lines;
+    LightStringList lines;
     lines.Add(QStringLiteral("[Screen_Top]=%1").arg(top));
     lines.Add(QStringLiteral("[Screen_Left]=%1").arg(left));
     lines.Add(QStringLiteral("[Screen_Width]=%1").arg(width));

@@ -11,7 +11,7 @@ bool SplitConfLine(QStringView line, QStringView& key, QStringView& value);
 // Calls `visit` with the key and value of every "key=value" line of the file; false when it is missing.
 bool ReadConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit);
 
-// The same for "backup.conf" and "zenicho.conf", which may be UTF-8 (see TLightStrings::LoadFromLocalFile).
+// The same for "backup.conf" and "zenicho.conf", which may be UTF-8 (see LightStringList::LoadFromLocalFile).
 bool ReadLocalConfFile(const QString& path, const std::function<void(QStringView key, QStringView value)>& visit);
 
 // Replaces every line whose key is `key` in an existing file; adds nothing, creates nothing.

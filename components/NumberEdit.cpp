@@ -16,7 +16,7 @@ constexpr QChar kThousands = ThousandSeparator;
 
 } // namespace
 
-TNumberEdit::TNumberEdit(QWidget* parent) : QLineEdit(parent)
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
 {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -25,7 +25,7 @@ TNumberEdit::TNumberEdit(QWidget* parent) : QLineEdit(parent)
     SetTextGuarded(QStringLiteral("0"));
 }
 
-void TNumberEdit::SetTextGuarded(const QString& s)
+void NumberEdit::SetTextGuarded(const QString& s)
 {
     const bool saved = FChangeSave;
     FChangeSave = true;
@@ -33,25 +33,25 @@ void TNumberEdit::SetTextGuarded(const QString& s)
     FChangeSave = saved;
 }
 
-void TNumberEdit::SetValue(Extended v)
+void NumberEdit::SetValue(Extended v)
 {
     FValue = Clamped(v, FSettings);
     Reformat();
 }
 
-void TNumberEdit::Reformat()
+void NumberEdit::Reformat()
 {
     auto [s, v] = FormatValueText();
     FValue = v;
     setText(s);
 }
 
-std::pair<QString, Extended> TNumberEdit::FormatValueText() const
+std::pair<QString, Extended> NumberEdit::FormatValueText() const
 {
     return NumberText::FormatValueText(FValue, text().startsWith(u'+'), FSettings);
 }
 
-void TNumberEdit::Change()
+void NumberEdit::Change()
 {
     if (FChangeSave)
         return;
@@ -78,7 +78,7 @@ void TNumberEdit::Change()
     emit OnChange();
 }
 
-bool TNumberEdit::IsValidChar(QChar c, Qt::KeyboardModifiers modifiers) const
+bool NumberEdit::IsValidChar(QChar c, Qt::KeyboardModifiers modifiers) const
 {
     if (modifiers & Qt::ControlModifier)
         return true;
@@ -118,7 +118,7 @@ bool TNumberEdit::IsValidChar(QChar c, Qt::KeyboardModifiers modifiers) const
     return false;
 }
 
-void TNumberEdit::ToggleSign(QChar sign)
+void NumberEdit::ToggleSign(QChar sign)
 {
     const QString before = text();
     QString t = before;
@@ -156,7 +156,7 @@ void TNumberEdit::ToggleSign(QChar sign)
     setCursorPosition(MapCaret(t, caret, text()));
 }
 
-void TNumberEdit::PasteFrom(QClipboard::Mode mode)
+void NumberEdit::PasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
@@ -196,20 +196,20 @@ void TNumberEdit::PasteFrom(QClipboard::Mode mode)
     setCursorPosition(MapCaret(t, i, text()));
 }
 
-void TNumberEdit::DoArrowKeyChange(TArrowKeyDirection direction, Extended& newValue)
+void NumberEdit::DoArrowKeyChange(TArrowKeyDirection direction, Extended& newValue)
 {
     if (OnArrowKeyChange)
         OnArrowKeyChange(this, direction, newValue);
 }
 
-void TNumberEdit::StepValue(TArrowKeyDirection direction)
+void NumberEdit::StepValue(TArrowKeyDirection direction)
 {
     Extended v = SteppedValue(FValue, GetIncrement(), direction, FSettings);
     DoArrowKeyChange(direction, v);
     SetValue(v);
 }
 
-void TNumberEdit::keyPressEvent(QKeyEvent* e)
+void NumberEdit::keyPressEvent(QKeyEvent* e)
 {
     if (e->matches(QKeySequence::Paste)) {
         PasteFrom(QClipboard::Clipboard);
@@ -265,7 +265,7 @@ void TNumberEdit::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-void TNumberEdit::focusInEvent(QFocusEvent* e)
+void NumberEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -281,7 +281,7 @@ void TNumberEdit::focusInEvent(QFocusEvent* e)
     FKeyin = false;
 }
 
-void TNumberEdit::focusOutEvent(QFocusEvent* e)
+void NumberEdit::focusOutEvent(QFocusEvent* e)
 {
     // A menu or another window taking the focus is no exit from the field.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
@@ -302,7 +302,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent* e)
     FChangeSave = saved;
 }
 
-void TNumberEdit::changeEvent(QEvent* e)
+void NumberEdit::changeEvent(QEvent* e)
 {
     // setReadOnly() switches the input method back on.
     if (e->type() == QEvent::ReadOnlyChange)
@@ -310,7 +310,7 @@ void TNumberEdit::changeEvent(QEvent* e)
     QLineEdit::changeEvent(e);
 }
 
-QVariant TNumberEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant NumberEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Japanese conversion stays off in a number field, read-only or not.
     if (query == Qt::ImEnabled)
@@ -318,7 +318,7 @@ QVariant TNumberEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return QLineEdit::inputMethodQuery(query);
 }
 
-void TNumberEdit::contextMenuEvent(QContextMenuEvent* e)
+void NumberEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
     // Qt may connect its paste by name, which a disconnect by member pointer misses; its caption is certain.
@@ -332,7 +332,7 @@ void TNumberEdit::contextMenuEvent(QContextMenuEvent* e)
     menu->popup(e->globalPos());
 }
 
-void TNumberEdit::mousePressEvent(QMouseEvent* e)
+void NumberEdit::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         e->accept();
@@ -341,7 +341,7 @@ void TNumberEdit::mousePressEvent(QMouseEvent* e)
     QLineEdit::mousePressEvent(e);
 }
 
-void TNumberEdit::mouseReleaseEvent(QMouseEvent* e)
+void NumberEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         PasteFrom(QClipboard::Selection);
@@ -351,7 +351,7 @@ void TNumberEdit::mouseReleaseEvent(QMouseEvent* e)
     QLineEdit::mouseReleaseEvent(e);
 }
 
-void TNumberEdit::SetAlignment(TAlignment a)
+void NumberEdit::SetAlignment(TAlignment a)
 {
     if (a == FAlignment)
         return;
@@ -360,7 +360,7 @@ void TNumberEdit::SetAlignment(TAlignment a)
     QLineEdit::setAlignment(h | Qt::AlignVCenter);
 }
 
-void TNumberEdit::SetComma(bool on)
+void NumberEdit::SetComma(bool on)
 {
     FSettings.Comma = on;
     auto [s, v] = FormatValueText();
@@ -369,35 +369,35 @@ void TNumberEdit::SetComma(bool on)
     update();
 }
 
-void TNumberEdit::SetFigure(int figure)
+void NumberEdit::SetFigure(int figure)
 {
     FSettings.Figure = figure;
     Reformat();
     update();
 }
 
-void TNumberEdit::SetFixed(bool on)
+void NumberEdit::SetFixed(bool on)
 {
     FSettings.Fixed = on;
     Reformat();
     update();
 }
 
-void TNumberEdit::SetLimit(bool on)
+void NumberEdit::SetLimit(bool on)
 {
     FSettings.Limit = on;
     if (on)
         SetValue(FValue);
 }
 
-void TNumberEdit::SetLimitOptions(TLimitOptions options)
+void NumberEdit::SetLimitOptions(TLimitOptions options)
 {
     FSettings.LimitOptions = options;
     if (FSettings.Limit)
         SetValue(FValue);
 }
 
-void TNumberEdit::SetMax(Extended v)
+void NumberEdit::SetMax(Extended v)
 {
     auto& s = FSettings;
     s.Max = v;
@@ -409,7 +409,7 @@ void TNumberEdit::SetMax(Extended v)
     }
 }
 
-void TNumberEdit::SetMin(Extended v)
+void NumberEdit::SetMin(Extended v)
 {
     auto& s = FSettings;
     s.Min = v;
@@ -421,7 +421,7 @@ void TNumberEdit::SetMin(Extended v)
     }
 }
 
-void TNumberEdit::SetNumberType(TNumberType type)
+void NumberEdit::SetNumberType(TNumberType type)
 {
     if (type == FSettings.NumberType)
         return;
@@ -433,14 +433,14 @@ void TNumberEdit::SetNumberType(TNumberType type)
     setText(type == ntDecimal ? FloatToStr(value) : HexText(whole, FSettings.ValidMinus, FSettings.Figure));
 }
 
-void TNumberEdit::SetValidMinus(bool on)
+void NumberEdit::SetValidMinus(bool on)
 {
     FSettings.ValidMinus = on;
     if (FSettings.NumberType == ntHex)
         Reformat();
 }
 
-void TNumberEdit::SetZeroVisible(bool on)
+void NumberEdit::SetZeroVisible(bool on)
 {
     if (on == FSettings.ZeroVisible)
         return;

@@ -9,13 +9,13 @@
 #include <functional>
 #include <utility>
 
-class TNumberEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
     static constexpr QChar DecimalSeparator = NumberText::DecimalSeparator;
     static constexpr QChar ThousandSeparator = NumberText::ThousandSeparator;
 
-    explicit TNumberEdit(QWidget* parent = nullptr);
+    explicit NumberEdit(QWidget* parent = nullptr);
 
     Extended Value() const { return FValue; }
     void SetValue(Extended v);
@@ -74,7 +74,7 @@ public:
     QString FormattedText() const { return FormatValueText().first; }
 
     // Fired before an arrow step is applied; may change the new value.
-    std::function<void(TNumberEdit* sender, TArrowKeyDirection direction, Extended& newValue)> OnArrowKeyChange;
+    std::function<void(NumberEdit* sender, TArrowKeyDirection direction, Extended& newValue)> OnArrowKeyChange;
 
 signals:
     void OnChange();

@@ -25,7 +25,7 @@ static void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width)
     Frame3D(p, r, raised ? BtnHighlightColor() : BtnShadowColor(), raised ? BtnShadowColor() : BtnHighlightColor(), width);
 }
 
-void PaintPanelBevels(QPainter& p, const QRect& client, const TPanelBevels& bevels, const QColor& color, bool fillBorder)
+void PaintPanelBevels(QPainter& p, const QRect& client, const PanelBevels& bevels, const QColor& color, bool fillBorder)
 {
     p.save();
     QRect r = client;

@@ -9,7 +9,7 @@
 // Draws `width` frame lines (top and left in `top`, bottom and right in `bottom`) and shrinks `r` inside them.
 void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width);
 
-struct TPanelBevels {
+struct PanelBevels {
     TBevelCut Outer = bvRaised;
     TBevelCut Inner = bvNone;
     int BevelWidth = 1;
@@ -17,4 +17,4 @@ struct TPanelBevels {
 };
 
 // The outer bevel, the border in the panel colour (only with `fillBorder`) and the inner bevel.
-void PaintPanelBevels(QPainter& p, const QRect& client, const TPanelBevels& bevels, const QColor& color, bool fillBorder);
+void PaintPanelBevels(QPainter& p, const QRect& client, const PanelBevels& bevels, const QColor& color, bool fillBorder);

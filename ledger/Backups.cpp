@@ -1,7 +1,7 @@
 #include "ledger/Backups.h"
 
 #include "common/ConfFile.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "common/WorkPaths.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 
 void backUpListSave(const QString& workFolder, const BackupList& list, const QString& currentFile)
 {
-    TLightStrings lines;
+    LightStringList lines;
     for (int i = 1; i <= BackupList::SlotCount; ++i) {
         lines.Add(QStringLiteral("[BACK_NAME_%1]=").arg(i) + list.slot[i].caption);
         lines.Add(QStringLiteral("[BACK_FILE_%1]=").arg(i) + list.slot[i].path);

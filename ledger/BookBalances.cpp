@@ -12,7 +12,7 @@ std::vector<BookCarries> BookOrder(const LedgerData& ld)
     books.reserve(static_cast<size_t>(1 + ld.pettyNotes.Count() + ld.bankNotes.Count()));
     books.push_back({BookKind::Main, ld.bookTitle, {}});
     LineFields s;
-    for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes}) {
+    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes}) {
         const QString& kind = list == &ld.pettyNotes ? BookKind::Petty : BookKind::Bank;
         for (int i = 0; i < list->Count(); ++i) {
             SplitLine((*list)[i], s);
@@ -43,11 +43,11 @@ void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& no
             ld.bookCarries = std::move(books);
         } else {
             for (BookCarries& book : books) {
-                TOTALCHECK(ld, 0, book.kind, book.name, &held);
+                RecalculateBook(ld, 0, book.kind, book.name, &held);
                 book.monthCarry = ld.monthCarry;
             }
             ld.bookCarries = std::move(books);
-            TOTALCHECK(ld, 0, noteKind, noteName, &held);
+            RecalculateBook(ld, 0, noteKind, noteName, &held);
         }
     } catch (...) {
         held.write();
@@ -64,7 +64,7 @@ int FirstLineOutOfRange(LedgerData& ld)
     return FirstLineOutOfRange(ld, books);
 }
 
-std::vector<BookBalanceRow> noteListup(const LedgerData& ld)
+std::vector<BookBalanceRow> BookBalanceRows(const LedgerData& ld)
 {
     const int month = ld.currentMonth;
     std::vector<BookBalanceRow> rows;

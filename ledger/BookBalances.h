@@ -22,6 +22,6 @@ void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& no
 // The first entry line at which a book of the year would leave the range of an amount, or -1.
 int FirstLineOutOfRange(LedgerData& ld);
 
-// noteListup: main book first, then petty-cash books, then bank books, each with its carry of
+// BookBalanceRows: main book first, then petty-cash books, then bank books, each with its carry of
 // ld.currentMonth as the last RecalculateBooks left it.
-std::vector<BookBalanceRow> noteListup(const LedgerData& ld);
+std::vector<BookBalanceRow> BookBalanceRows(const LedgerData& ld);

@@ -10,7 +10,7 @@
 
 namespace {
 
-TLightStrings& NotesOf(LedgerData& ld, const QString& kind)
+LightStringList& NotesOf(LedgerData& ld, const QString& kind)
 {
     if (kind == BookKind::Petty)
         return ld.pettyNotes;
@@ -19,7 +19,7 @@ TLightStrings& NotesOf(LedgerData& ld, const QString& kind)
     throw AppError(QStringLiteral("帳簿の種別が正しくありません: ") + kind);
 }
 
-const TLightStrings& NotesOf(const LedgerData& ld, const QString& kind)
+const LightStringList& NotesOf(const LedgerData& ld, const QString& kind)
 {
     return NotesOf(const_cast<LedgerData&>(ld), kind);
 }
@@ -55,7 +55,7 @@ QString BookLine(const QString& kind, const QString& name, Currency opening)
 
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind)
 {
-    const TLightStrings& list = NotesOf(ld, kind);
+    const LightStringList& list = NotesOf(ld, kind);
     std::vector<BookEntry> books;
     books.reserve(static_cast<size_t>(list.Count()));
     LineFields s;
@@ -136,7 +136,7 @@ QString BookEditRefusal(BookEdit result)
 
 BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening)
 {
-    TLightStrings& list = NotesOf(ld, kind);
+    LightStringList& list = NotesOf(ld, kind);
     const QString clean = CleanBookName(name);
     if (clean.isEmpty())
         return BookEdit::NameMissing;
@@ -151,7 +151,7 @@ BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Curre
 
 BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening)
 {
-    TLightStrings& list = NotesOf(ld, kind);
+    LightStringList& list = NotesOf(ld, kind);
     const std::vector<BookEntry> books = BooksOfKind(ld, kind);
     if (index < 0 || index >= static_cast<int>(books.size()))
         throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
@@ -207,7 +207,7 @@ void item_delete(LedgerData& ld, const QString& kind, const QString& name)
 
 void DeleteBookLine(LedgerData& ld, const QString& kind, int index)
 {
-    TLightStrings& list = NotesOf(ld, kind);
+    LightStringList& list = NotesOf(ld, kind);
     if (index < 0 || index >= list.Count())
         throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
     list.Delete(index);

@@ -141,7 +141,7 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     }
 
     const Partner partner = PartnerFor(ld, in, r.item);
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     const QString line = MonthTag(month) + u',' + DateToShort(in.date) + u',' + QString::number(lines.Count()) + u','
                        + partner.kamoku + u',' + r.tekiyou + u',' + AmountToText(in.income) + u','
                        + AmountToText(in.expense) + QStringLiteral(",,") + in.ownKind + u',' + in.ownName + u','
@@ -254,13 +254,13 @@ std::optional<Notice> DeleteEntry(LedgerData& ld, int index, const QString& kind
         return refusal;
     }
     ld.modified = 1;
-    TOTALCHECK(ld, 0, kind, name);
+    RecalculateBook(ld, 0, kind, name);
     return std::nullopt;
 }
 
 std::optional<Notice> MoveLineDown(LedgerData& ld, int a, int b, const QString& kind, const QString& name)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     LineFields s;
     SplitLine(lines[b], s);
     const QString partnerKind = s[F_PartnerKind].toString();
@@ -283,7 +283,7 @@ std::optional<Notice> MoveLineDown(LedgerData& ld, int a, int b, const QString& 
     }
     // The order a save writes has changed: closing without a save must not lose it.
     ld.modified = 1;
-    TOTALCHECK(ld, a, kind, name);
+    RecalculateBook(ld, a, kind, name);
     return std::nullopt;
 }
 

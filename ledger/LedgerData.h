@@ -3,7 +3,7 @@
 
 #include "common/Currency.h"
 #include "common/Dates.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/ParsedLines.h"
 
 #include <QString>
@@ -37,9 +37,9 @@ struct BookCarries {
 };
 
 struct LedgerData {
-    TLightStrings dataLines;
-    TLightStrings pettyNotes;
-    TLightStrings bankNotes;
+    LightStringList dataLines;
+    LightStringList pettyNotes;
+    LightStringList bankNotes;
     MonthDates periodStart{};
     MonthDates periodEnd{};
     MonthInts monthLock{};

@@ -20,7 +20,7 @@ struct LineFields {
     QStringView operator[](int i) const { return i < EntryFieldCount ? f[static_cast<size_t>(i)] : QStringView(); }
 };
 
-// Splits `line` as TLightStrings::SetCommaText would; the views live as long as `line`.
+// Splits `line` as LightStringList::SetCommaText would; the views live as long as `line`.
 void SplitLine(QStringView line, LineFields& out);
 // Fields 0..11 of `fields`, each followed by ",", with field `replaceIndex` replaced by `replacement`.
 QString JoinEntryFields(const LineFields& fields, int replaceIndex = -1, QStringView replacement = {});

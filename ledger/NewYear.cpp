@@ -22,7 +22,7 @@ void NewYear(LedgerData& ld, BookMode bookMode, const QDate& today)
     ld.ClearMonthFigures();
     ld.RebuildMonthOrder();
     RetagLines(ld);
-    TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
 }
 
 QDate NextYearDate(const QDate& date)
@@ -53,14 +53,14 @@ static void ShiftPeriodsOneYear(LedgerData& ld)
 
 void makeNextData(LedgerData& ld)
 {
-    TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
     ld.openingBalance = ld.noteBalance;
     LineFields s;
     for (auto [list, kind] : {std::pair{&ld.pettyNotes, BookKind::Petty}, std::pair{&ld.bankNotes, BookKind::Bank}}) {
         for (int i = 0; i < list->Count(); ++i) {
             SplitLine((*list)[i], s);
             const QString name = s[2].toString();
-            TOTALCHECK(ld, 0, kind, name);
+            RecalculateBook(ld, 0, kind, name);
             list->Put(i, BookLine(kind, name, ld.noteBalance));
         }
     }
@@ -71,7 +71,7 @@ void makeNextData(LedgerData& ld)
     ShiftPeriodsOneYear(ld);
     for (int m = 1; m <= 12; ++m)
         ld.monthLock[m] = 0;
-    TOTALCHECK(ld, 0, BookKind::Main, ld.bookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
 }
 
 SaveResult MakeNextYearFile(LedgerData& ld, const QString& path, BackupList& backups, const SaveContext& ctx)

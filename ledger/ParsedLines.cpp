@@ -127,7 +127,7 @@ void ParsedLines::appendLine(const QString& line, const LineFields& split)
     m_membersDirty = true;
 }
 
-void ParsedLines::sync(const TLightStrings& lines)
+void ParsedLines::sync(const LightStringList& lines)
 {
     if (lines.Version() == m_version && m_version != 0)
         return;

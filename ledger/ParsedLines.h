@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/Currency.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/LineFields.h"
 
 #include <QString>
@@ -32,7 +32,7 @@ struct ParsedLine {
 class ParsedLines {
 public:
     // Brings every entry up to date with `lines`; a line whose text changed is parsed again.
-    void sync(const TLightStrings& lines);
+    void sync(const LightStringList& lines);
     // The parse of `line`, just appended to the lines, from the split its reader made of it: a load
     // splits every line once, and the next sync() finds this one current.
     void appendLine(const QString& line, const LineFields& split);
@@ -48,7 +48,7 @@ public:
     // Line i was rewritten by changing only field 7 to `balanceLen` (at most 24) characters.
     void balanceRewritten(int i, const QString& text, Currency balance, int balanceLen);
     // Every change since the last sync() was reported through balanceRewritten().
-    void changesReported(const TLightStrings& lines) { m_version = lines.Version(); }
+    void changesReported(const LightStringList& lines) { m_version = lines.Version(); }
 
 private:
     void parse(int i, const QString& text);

@@ -12,7 +12,7 @@ Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& 
 {
     if (notes == BookKind::Main)
         return ld.openingBalance;
-    const TLightStrings* list = notes == BookKind::Petty ? &ld.pettyNotes
+    const LightStringList* list = notes == BookKind::Petty ? &ld.pettyNotes
                               : notes == BookKind::Bank  ? &ld.bankNotes
                                                          : nullptr;
     if (!list)
@@ -225,7 +225,7 @@ bool holdsBalance(const ParsedLine& p, Currency q)
 // Writes balance q into entry line i, which does not hold it yet; false when the line was rebuilt in a
 // way its parse does not follow (the next sync() parses it again).
 // A rewrite touches many lines at once: their new texts share the packer's blocks.
-bool writeBalance(TLightStrings& lines, ParsedLines& parsed, int i, Currency q, StringPacker& packer)
+bool writeBalance(LightStringList& lines, ParsedLines& parsed, int i, Currency q, StringPacker& packer)
 {
     const ParsedLine& p = parsed[i];
     char16_t balance[24];
@@ -275,7 +275,7 @@ void HeldBalances::write()
 {
     if (!m_any)
         return;
-    TLightStrings& lines = m_ld.dataLines;
+    LightStringList& lines = m_ld.dataLines;
     ParsedLines& parsed = m_ld.parsed;
     parsed.sync(lines);
     bool tracked = true;
@@ -295,7 +295,7 @@ namespace {
 // Lines of nine fields or fewer from stl on get the main book appended, whatever their book.
 void completeShortLines(LedgerData& ld, int stl, HeldBalances* held)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
     const QString suffix = mainBookSuffix(ld);
     bool appended = false;
@@ -313,9 +313,9 @@ void completeShortLines(LedgerData& ld, int stl, HeldBalances* held)
 
 } // namespace
 
-void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
+void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
     const int count = lines.Count();
     stl = std::max(stl, 0);
@@ -408,7 +408,7 @@ int FirstLineOutOfRange(LedgerData& ld, const std::vector<std::pair<QString, QSt
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
                           std::vector<MonthAmounts>& carries)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
     parsed.sync(lines);
     const int count = lines.Count();
@@ -483,7 +483,7 @@ bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, Q
 
 void RetagLines(LedgerData& ld)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     const QString suffix = mainBookSuffix(ld);
     LineFields s;
     for (int i = 0; i < lines.Count(); ++i) {

@@ -41,13 +41,13 @@ private:
 // Recomputes the running balance of book (notes, items) from line `stl` on, its month carries,
 // noteOpening, noteBalance and currentCarry. Throws ConvertError on a date or amount it cannot read.
 // With `held` (only from line 0) the balances go there instead of into the lines.
-void TOTALCHECK(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held = nullptr);
+void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held = nullptr);
 
-// The books (kind, name) recalculated from line 0 as TOTALCHECK(ld, 0, kind, name, &held) one after the
+// The books (kind, name) recalculated from line 0 as RecalculateBook(ld, 0, kind, name, &held) one after the
 // other would, in one walk through the lines instead of one per book, so that a big year is read once
 // and in order. `carries` gets each book's month carries; `ld` keeps the figures of the last book.
 // `held` must hold nothing yet. False, with nothing held or changed, when a line is too short to name
-// its books, a line of these books cannot be read or a balance leaves the range: TOTALCHECK book by
+// its books, a line of these books cannot be read or a balance leaves the range: RecalculateBook book by
 // book then completes the lines and stops where a problem is, as it always has.
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
                           std::vector<MonthAmounts>& carries);

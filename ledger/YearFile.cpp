@@ -56,7 +56,7 @@ QString withExtension(const QString& path, const QString& ext)
 // Returns false when the period block is missing or broken.
 bool readPeriodsAndHeader(LedgerData& ld, const QString& path, const QDate& today)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     // Blank lines after the header (an editor's extra line break) would shift every month by one.
     int end = lines.Count();
     while (end > 0 && lines[end - 1].isEmpty())
@@ -141,7 +141,7 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     const QString otherTitle = fresh.bookMode == static_cast<int>(BookMode::Cash)        ? AllowanceBookTitle
                              : fresh.bookMode == static_cast<int>(BookMode::Allowance) ? CashBookTitle
                                                    : QString();
-    TLightStrings& lines = fresh.dataLines;
+    LightStringList& lines = fresh.dataLines;
     const int fileLines = lines.Count();
     fresh.parsed.reserve(fileLines);
     // The file's line of each entry line kept, for messages about it.
@@ -250,15 +250,15 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
 
 QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages)
 {
-    TLightStrings& lines = ld.dataLines;
+    LightStringList& lines = ld.dataLines;
     const int entryCount = lines.Count();
     struct Restore {
-        TLightStrings& lines;
+        LightStringList& lines;
         int count;
         ~Restore() { lines.SetCount(count); }
     } restore{lines, entryCount};
 
-    for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes})
+    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes})
         for (int i = 0; i < list->Count(); ++i)
             lines.Add((*list)[i]);
     for (int m = 1; m <= 12; ++m)

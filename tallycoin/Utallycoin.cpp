@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
-#include "components/IconBtn.h"
+#include "components/IconButton.h"
 #include "components/NumberEdit.h"
 #include "tallycoin/MoneyPictures.h"
 #include "tallycoin/logic/CalcFolder.h"
@@ -111,7 +111,7 @@ void TFtallycoin::FormCreate()
         picture->setAlignment(Qt::AlignCenter);
         picture->setToolTip(QString::fromUtf16(d.caption));
 
-        auto* count = new TNumberEdit(this);
+        auto* count = new NumberEdit(this);
         count->setObjectName(QStringLiteral("m%1").arg(k + 1));
         count->setGeometry(x + 74, y + 5, 64, 25);
         count->setFont(fieldFont);
@@ -120,7 +120,7 @@ void TFtallycoin::FormCreate()
 
         Text(this, QStringLiteral("="), QRect(x + 140, y + 5, 18, 25), fieldFont, Qt::AlignCenter);
 
-        auto* value = new TNumberEdit(this);
+        auto* value = new NumberEdit(this);
         value->setObjectName(QStringLiteral("v%1").arg(k + 1));
         value->setGeometry(x + 160, y + 5, 112, 25);
         value->setFont(fieldFont);
@@ -139,7 +139,7 @@ void TFtallycoin::FormCreate()
     connect(Button1, &QPushButton::clicked, this, &TFtallycoin::Button1Click);
 
     Text(this, QStringLiteral("合　計"), QRect(338, 270, 70, 34), PixelFont(17, true));
-    sum = new TNumberEdit(this);
+    sum = new NumberEdit(this);
     sum->setObjectName(QStringLiteral("sum"));
     sum->setGeometry(412, 270, 198, 34);
     sum->setFont(PixelFont(20, true));
@@ -147,7 +147,7 @@ void TFtallycoin::FormCreate()
     sum->setFocusPolicy(Qt::ClickFocus);
 
     const struct {
-        TIconButton** button;
+        IconButton** button;
         const char* name;
         const char* label;
         QIcon icon;
@@ -159,13 +159,13 @@ void TFtallycoin::FormCreate()
     };
     int x = 424;
     for (const auto& b : buttons) {
-        auto* button = new TIconButton(this);
+        auto* button = new IconButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(x, 326, 50, 50);
         button->SetIcon(b.icon);
         button->SetButtonStyle(bsRaised);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &TIconButton::OnClick, this, b.click);
+        connect(button, &IconButton::OnClick, this, b.click);
         *b.button = button;
         Text(this, QString::fromLatin1(b.label), QRect(x - 10, 378, 70, 18), PixelFont(12, true), Qt::AlignCenter);
         x += 64;

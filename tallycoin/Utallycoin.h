@@ -11,8 +11,8 @@
 #include <functional>
 
 class QPushButton;
-class TIconButton;
-class TNumberEdit;
+class IconButton;
+class NumberEdit;
 
 struct TallycoinEnvironment {
     QString dataFolder;    // the calculator's data folder (calcDataFolder)
@@ -34,13 +34,13 @@ public:
 
     const QString& calcDataFolder() const { return FcalcDataFolder; }
 
-    std::array<TNumberEdit*, DenominationCount> m{};
-    std::array<TNumberEdit*, DenominationCount> v{};
-    TNumberEdit* sum = nullptr;
+    std::array<NumberEdit*, DenominationCount> m{};
+    std::array<NumberEdit*, DenominationCount> v{};
+    NumberEdit* sum = nullptr;
     QPushButton* Button1 = nullptr;
-    TIconButton* IconButton9 = nullptr; // Clear
-    TIconButton* ib5 = nullptr;         // PRINT
-    TIconButton* IconButton8 = nullptr; // Exit
+    IconButton* IconButton9 = nullptr; // Clear
+    IconButton* ib5 = nullptr;         // PRINT
+    IconButton* IconButton8 = nullptr; // Exit
 
     void Button1Click();
     void IconButton9Click();

@@ -1,10 +1,10 @@
 // Gallery of the own controls in their main states, for looking at them; "--grab FILE" saves a picture and exits.
-#include "components/GradBox.h"
-#include "components/GradBtn.h"
-#include "components/Gradpan.h"
-#include "components/IconBtn.h"
+#include "components/GradientBox.h"
+#include "components/GradientButton.h"
+#include "components/GradientPanel.h"
+#include "components/IconButton.h"
 #include "components/NumberEdit.h"
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -48,52 +48,52 @@ QIcon SampleIcon(const QColor& color, const QString& mark)
 
 QWidget* NumberEdits()
 {
-    auto* box = new QGroupBox(QStringLiteral("TNumberEdit"));
+    auto* box = new QGroupBox(QStringLiteral("NumberEdit"));
     auto* form = new QFormLayout(box);
-    auto add = [form](const QString& label, TNumberEdit* e) {
+    auto add = [form](const QString& label, NumberEdit* e) {
         e->setMinimumWidth(160);
         form->addRow(label, e);
         return e;
     };
-    add(QStringLiteral("既定 (1234)"), new TNumberEdit)->SetValue(1234);
-    auto* comma = add(QStringLiteral("Comma (収入)"), new TNumberEdit);
+    add(QStringLiteral("既定 (1234)"), new NumberEdit)->SetValue(1234);
+    auto* comma = add(QStringLiteral("Comma (収入)"), new NumberEdit);
     comma->SetComma(true);
     comma->SetValue(999999999999.0L);
-    auto* fixed = add(QStringLiteral("Figure 2, Fixed"), new TNumberEdit);
+    auto* fixed = add(QStringLiteral("Figure 2, Fixed"), new NumberEdit);
     fixed->SetFigure(2);
     fixed->SetFixed(true);
     fixed->SetValue(1.5L);
-    auto* negative = add(QStringLiteral("負の値, Comma"), new TNumberEdit);
+    auto* negative = add(QStringLiteral("負の値, Comma"), new NumberEdit);
     negative->SetComma(true);
     negative->SetValue(-1234567);
-    auto* zero = add(QStringLiteral("ZeroVisible false (0)"), new TNumberEdit);
+    auto* zero = add(QStringLiteral("ZeroVisible false (0)"), new NumberEdit);
     zero->SetZeroVisible(false);
     zero->SetValue(0);
-    auto* hex = add(QStringLiteral("16進, ValidMinus, Figure 4"), new TNumberEdit);
+    auto* hex = add(QStringLiteral("16進, ValidMinus, Figure 4"), new NumberEdit);
     hex->SetNumberType(ntHex);
     hex->SetValidMinus(true);
     hex->SetFigure(4);
     hex->SetValue(-10);
-    auto* year = add(QStringLiteral("年 1900–2100, ↑↓, Wrap"), new TNumberEdit);
+    auto* year = add(QStringLiteral("年 1900–2100, ↑↓, Wrap"), new NumberEdit);
     year->SetLimit(true);
     year->SetMax(2100);
     year->SetMin(1900);
     year->SetAllowKeys(true);
     year->SetWrap(true);
     year->SetValue(2024);
-    auto* ro = add(QStringLiteral("ReadOnly"), new TNumberEdit);
+    auto* ro = add(QStringLiteral("ReadOnly"), new NumberEdit);
     ro->SetComma(true);
     ro->SetValue(50000);
     ro->SetReadOnly(true);
-    auto* centre = add(QStringLiteral("Alignment 中央"), new TNumberEdit);
+    auto* centre = add(QStringLiteral("Alignment 中央"), new NumberEdit);
     centre->SetAlignment(taCenter);
     centre->SetValue(42);
     return box;
 }
 
-TStrColGrid* Picker()
+ColumnGrid* Picker()
 {
-    auto* grid = new TStrColGrid;
+    auto* grid = new ColumnGrid;
     grid->setObjectName(QStringLiteral("picker"));
     grid->SetColCount(4);
     grid->SetRowCount(12);
@@ -120,9 +120,9 @@ TStrColGrid* Picker()
     return grid;
 }
 
-TStrColGrid* ParamGrid()
+ColumnGrid* ParamGrid()
 {
-    auto* grid = new TStrColGrid;
+    auto* grid = new ColumnGrid;
     grid->SetColCount(5);
     grid->SetRowCount(5);
     grid->SetDefaultRowHeight(34);
@@ -142,11 +142,11 @@ TStrColGrid* ParamGrid()
     grid->SetCells(3, 1, QStringLiteral("ブラシ"));
     grid->SetCellAlignments(4, 1, taRightJustify);
     grid->SetCells(4, 1, QStringLiteral("右寄せ"));
-    TSCGCellParam* top = grid->FindCellParam(1, 2, true);
+    ColumnGridCellParams* top = grid->FindCellParam(1, 2, true);
     top->Caption = QStringLiteral("見出し");
     top->CaptionType = ctTop;
     grid->SetCells(1, 2, QStringLiteral("本文"));
-    TSCGCellParam* header = grid->FindCellParam(2, 2, true);
+    ColumnGridCellParams* header = grid->FindCellParam(2, 2, true);
     header->Caption = QStringLiteral("¥");
     header->CaptionType = ctHeader;
     header->Alignment = taRightJustify;
@@ -159,7 +159,7 @@ TStrColGrid* ParamGrid()
     grid->SetFontFont(big, f);
     grid->SetCellFonts(3, 2, big);
     grid->SetCells(3, 2, QStringLiteral("大字"));
-    TSCGCellParam* range = grid->AddCellParam();
+    ColumnGridCellParams* range = grid->AddCellParam();
     range->SetColMax(4);
     range->SetRowMax(4);
     range->SetCol(1);
@@ -177,7 +177,7 @@ TStrColGrid* ParamGrid()
 
 QWidget* Grids()
 {
-    auto* box = new QGroupBox(QStringLiteral("TStrColGrid"));
+    auto* box = new QGroupBox(QStringLiteral("ColumnGrid"));
     auto* v = new QVBoxLayout(box);
     v->addWidget(new QLabel(QStringLiteral("摘要の選択 (draw-focus-selected, FocusCellFontColorEnabled)")));
     v->addWidget(Picker());
@@ -188,9 +188,9 @@ QWidget* Grids()
 
 QWidget* Panels()
 {
-    auto* box = new QGroupBox(QStringLiteral("TGradPan / TGradBox"));
+    auto* box = new QGroupBox(QStringLiteral("GradientPanel / GradientBox"));
     auto* v = new QVBoxLayout(box);
-    auto* title = new TGradPan;
+    auto* title = new GradientPanel;
     title->setFixedHeight(30);
     title->SetBackGroundEffect(bdTileImage);
     title->SetBitmap(TitleTile());
@@ -212,7 +212,7 @@ QWidget* Panels()
                               {bdHorzIn, teShadow, "bdHorzIn"},          {bdHorzOut, teShadow, "bdHorzOut"},
                               {bdVertIn, teShadow, "bdVertIn"},          {bdVertOut, teShadow, "bdVertOut"}};
     for (const Sample& s : samples) {
-        auto* pan = new TGradPan;
+        auto* pan = new GradientPanel;
         pan->setFixedSize(62, 70);
         pan->SetBackGroundEffect(s.effect);
         pan->SetTextEffect(s.text);
@@ -228,7 +228,7 @@ QWidget* Panels()
     v->addLayout(row);
 
     auto* row2 = new QHBoxLayout;
-    auto* side = new TGradPan;
+    auto* side = new GradientPanel;
     side->setFixedSize(120, 150);
     side->SetBackGroundEffect(bdUp);
     side->SetColorStart(Qt::white);
@@ -239,7 +239,7 @@ QWidget* Panels()
     side->SetBevels({bvRaised, bvLowered, 2, 2});
     side->SetCtl3D(true);
     row2->addWidget(side);
-    auto* up = new TGradPan;
+    auto* up = new GradientPanel;
     up->setFixedSize(40, 150);
     up->SetBackGroundEffect(bdLeft);
     up->SetTextRotation(TrUp);
@@ -247,31 +247,31 @@ QWidget* Panels()
     up->SetFontColor(Qt::white);
     up->SetCaption(QStringLiteral("TrUp 回転"));
     row2->addWidget(up);
-    auto* down = new TGradPan;
+    auto* down = new GradientPanel;
     down->setFixedSize(40, 150);
     down->SetBackGroundEffect(bdRight);
     down->SetTextRotation(TrDown);
     down->SetVertAlign(VlBottom);
     down->SetCaption(QStringLiteral("TrDown"));
     row2->addWidget(down);
-    auto* stretch = new TGradPan;
+    auto* stretch = new GradientPanel;
     stretch->setFixedSize(80, 150);
     stretch->SetBackGroundEffect(bdStretchImage);
     stretch->SetCaption(QStringLiteral("Stretch"));
     stretch->SetTextEffect(tenone);
     row2->addWidget(stretch);
-    auto* gbox = new TGradBox;
+    auto* gbox = new GradientBox;
     gbox->setFixedSize(90, 150);
     gbox->SetEndColor(QColor(179, 179, 179));
     row2->addWidget(gbox);
-    auto* hbox = new TGradBox;
+    auto* hbox = new GradientBox;
     hbox->setFixedSize(90, 150);
     hbox->SetDirection(gdHorizontal);
     hbox->SetStartColor(QColor(0, 0, 128));
     hbox->SetEndColor(QColor(255, 200, 0));
     hbox->SetGradStep(8);
     row2->addWidget(hbox);
-    auto* moveable = new TGradPan;
+    auto* moveable = new GradientPanel;
     moveable->setFixedSize(90, 150);
     moveable->SetMoveable(true);
     moveable->SetBackGroundEffect(bdHorzIn);
@@ -284,11 +284,11 @@ QWidget* Panels()
 
 QWidget* Buttons()
 {
-    auto* box = new QGroupBox(QStringLiteral("TGradBtn / TIconButton"));
+    auto* box = new QGroupBox(QStringLiteral("GradientButton / IconButton"));
     auto* v = new QVBoxLayout(box);
     auto* zoom = new QHBoxLayout;
     for (const char* caption : {"50%", "100%", "150%", "200%"}) {
-        auto* b = new TGradBtn;
+        auto* b = new GradientButton;
         b->setFixedSize(52, 25);
         b->SetBeginColor(QColor(128, 128, 192));
         b->SetEndColor(QColor(128, 128, 192));
@@ -304,7 +304,7 @@ QWidget* Buttons()
         {gsHorizontal, "&Horizontal"}, {gsVertical, "Vertical"}, {gsElliptic, "Elliptic"},
         {gsRectangle, "Rectangle"},    {gsVertCenter, "VertCenter"}, {gsHorizCenter, "HorizCenter"}};
     for (const auto& [style, caption] : gradients) {
-        auto* b = new TGradBtn;
+        auto* b = new GradientButton;
         b->setFixedSize(82, 30);
         b->SetGradientStyle(style);
         b->setText(QString::fromLatin1(caption));
@@ -318,13 +318,13 @@ QWidget* Buttons()
                                                            {TGradPreset::Aluminum, "Aluminum"},
                                                            {TGradPreset::SunRise, "SunRise"}};
     for (const auto& [preset, caption] : schemes) {
-        auto* b = new TGradBtn;
+        auto* b = new GradientButton;
         b->setFixedSize(90, 30);
         b->ApplyPreset(preset);
         b->setText(QString::fromLatin1(caption));
         presets->addWidget(b);
     }
-    auto* pressed = new TGradBtn;
+    auto* pressed = new GradientButton;
     pressed->setFixedSize(90, 30);
     pressed->setText(QStringLiteral("押下中"));
     pressed->setDown(true);
@@ -340,7 +340,7 @@ QWidget* Buttons()
     int i = 0;
     for (const auto& [kind, caption] : kinds) {
         auto* col = new QVBoxLayout;
-        auto* b = new TIconButton;
+        auto* b = new IconButton;
         b->setFixedSize(44, 44);
         b->SetButtonStyle(kind);
         b->SetIcon(SampleIcon(colors[i], QString::number(i + 1)));
@@ -350,7 +350,7 @@ QWidget* Buttons()
         ++i;
     }
     auto* col = new QVBoxLayout;
-    auto* stretched = new TIconButton;
+    auto* stretched = new IconButton;
     stretched->setFixedSize(60, 44);
     stretched->SetStretch(true);
     stretched->SetIcon(SampleIcon(Qt::black, QStringLiteral("S")));
@@ -395,9 +395,9 @@ int main(int argc, char** argv)
             window.activateWindow();
             QApplication::setActiveWindow(&window);
             if (editFocus) {
-                if (auto* e = window.findChild<TNumberEdit*>())
+                if (auto* e = window.findChild<NumberEdit*>())
                     e->setFocus(Qt::TabFocusReason);
-            } else if (auto* picker = window.findChild<TStrColGrid*>(QStringLiteral("picker"))) {
+            } else if (auto* picker = window.findChild<ColumnGrid*>(QStringLiteral("picker"))) {
                 picker->setFocus(Qt::OtherFocusReason);
             }
             QTimer::singleShot(200, &window, [&window, file] {

@@ -1,7 +1,7 @@
 #include "print/logic/PrintSettings.h"
 
 #include "common/ConfFile.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QDir>
 
@@ -137,7 +137,7 @@ void ReadPrintSettings(const QString& path, PrintSettings& s)
 
 void WritePrintSettings(const QString& path, const PrintSettings& s)
 {
-    TLightStrings file;
+    LightStringList file;
     file.Add(QStringLiteral("[Paper_Sel]=%1").arg(s.paper));
     file.Add(QStringLiteral("[Font_Sel]=%1").arg(s.font));
     file.Add(QStringLiteral("[Kamoku_Sel]=%1").arg(s.column));
@@ -165,7 +165,7 @@ int ReadPrinterIndex(const QString& path)
 
 void WritePrinterIndex(const QString& path, int index)
 {
-    TLightStrings file;
+    LightStringList file;
     file.Add(QStringLiteral("[PrinterIndex]=%1").arg(index));
     file.SaveToFile(path);
 }

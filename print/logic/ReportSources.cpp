@@ -1,7 +1,7 @@
 #include "print/logic/ReportSources.h"
 
 #include "common/Fields.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 QStringList BookExport(const Listing& listing)
 {
@@ -33,7 +33,7 @@ QStringList MonthlyExport(const SummaryTable& table)
 
 void WriteExport(const QStringList& lines, const QString& path)
 {
-    TLightStrings file;
+    LightStringList file;
     file.Assign(lines);
     file.SaveToFile(path);
 }

@@ -1,6 +1,6 @@
 #include "print/logic/StyleFile.h"
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "print/logic/FieldCursor.h"
 
 #include <QFileInfo>
@@ -10,7 +10,7 @@ StyleLines LoadStyle(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    TLightStrings file;
+    LightStringList file;
     file.LoadFromFile(path);
     StyleLines lines;
     file.CopyTo(lines);
@@ -19,7 +19,7 @@ StyleLines LoadStyle(const QString& path)
 
 void SaveStyle(const StyleLines& lines, const QString& path)
 {
-    TLightStrings file;
+    LightStringList file;
     file.Assign(lines);
     file.SaveToFile(path);
 }

@@ -1,8 +1,8 @@
 #include "print/widgets/PrintPages.h"
 
 #include "common/Currency.h"
-#include "components/GradBtn.h"
-#include "components/Gradpan.h"
+#include "components/GradientButton.h"
+#include "components/GradientPanel.h"
 #include "print/widgets/PreviewPane.h"
 
 #include <QButtonGroup>
@@ -35,7 +35,7 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent)
     m_tabs->setDrawBase(true);
     column->addWidget(m_tabs);
 
-    auto* bar = new TGradPan(this);
+    auto* bar = new GradientPanel(this);
     bar->setFixedHeight(30);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 1, 8, 1);
@@ -62,7 +62,7 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent)
     row->addSpacing(12);
     static const int Percents[] = {50, 100, 150, 200};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TGradBtn(bar);
+        auto* b = new GradientButton(bar);
         b->setObjectName(QStringLiteral("GradBtn%1").arg(i + 1));
         b->setText(QStringLiteral("%1%").arg(Percents[i]));
         b->SetBeginColor(QColor(255, 255, 255));

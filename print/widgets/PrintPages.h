@@ -20,7 +20,7 @@ class QRadioButton;
 class QSlider;
 class QStackedWidget;
 class QTabBar;
-class TGradBtn;
+class GradientButton;
 
 // TabSheet3 "印刷プレビュー".
 class PrintPreviewPage : public QWidget {
@@ -44,7 +44,7 @@ public:
     QPushButton* firstButton() const { return m_first; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* pageLabel() const { return m_page; }
-    TGradBtn* zoomButton(int i) const { return m_zoom[static_cast<size_t>(i)]; }
+    GradientButton* zoomButton(int i) const { return m_zoom[static_cast<size_t>(i)]; }
     bool printingShown() const;
 
 signals:
@@ -59,7 +59,7 @@ private:
     QPushButton* m_first = nullptr; // Button5 "←"
     QPushButton* m_next = nullptr;  // Button6 "→"
     QLabel* m_page = nullptr;       // Label18 "Page"
-    std::array<TGradBtn*, 4> m_zoom{};
+    std::array<GradientButton*, 4> m_zoom{};
     QStackedWidget* m_stack = nullptr;
     PreviewPane* m_pane = nullptr;
     QLabel* m_busy = nullptr;

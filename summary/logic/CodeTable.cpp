@@ -1,7 +1,7 @@
 #include "summary/logic/CodeTable.h"
 
 #include "common/Errors.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ QString CodeTable::FilePath(const QString& workFolder)
 void CodeTable::Load(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        TLightStrings().SaveToFile(path);
+        LightStringList().SaveToFile(path);
     Read(path);
 }
 

@@ -2,7 +2,7 @@
 // category with its code, kept in the order the user gives it.
 #pragma once
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QHash>
 #include <QString>

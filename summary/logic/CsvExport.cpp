@@ -20,11 +20,11 @@ QString CsvColumnTitle(int column)
     return column >= 0 && column < CsvColumnCount ? Titles[static_cast<size_t>(column)] : QString();
 }
 
-TLightStrings CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
+LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes)
 {
     const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
-    TLightStrings out;
+    LightStringList out;
     if (options.titleRow) {
         QString title;
         for (int c = 0; c < CsvColumnCount; ++c)
@@ -109,7 +109,7 @@ TLightStrings CsvExportLines(const LedgerData& ld, const ViewState& vs, const Cs
     return out;
 }
 
-void WriteCsvFile(const QString& path, const TLightStrings& lines)
+void WriteCsvFile(const QString& path, const LightStringList& lines)
 {
     lines.SaveToFile(path);
 }

@@ -2,7 +2,7 @@
 // the user chose, written in code page 932 with CR LF.
 #pragma once
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/LedgerData.h"
 #include "views/logic/ViewState.h"
 
@@ -28,8 +28,8 @@ QString CsvColumnTitle(int column);
 // The lines of the file, without line ends. Of the view state only the book (noteKind, noteName),
 // the category search (kamokuKey) and the all-books box (allBooks) count. `codes` maps a category to
 // its code when options.codes is on; a category without code gives an empty field.
-TLightStrings CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
+LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes = {});
 
 // Writes the lines in code page 932, CR LF after each, whole or not at all. Throws IoError.
-void WriteCsvFile(const QString& path, const TLightStrings& lines);
+void WriteCsvFile(const QString& path, const LightStringList& lines);

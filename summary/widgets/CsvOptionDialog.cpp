@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "views/widgets/DialogTitle.h"
 
 #include <QCheckBox>
@@ -56,7 +56,7 @@ Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("Panel1"), QStringLiteral("CSV出力設定"), m_caption);
+    GradientPanel* bar = MakeDialogTitleBar(this, QStringLiteral("Panel1"), QStringLiteral("CSV出力設定"), m_caption);
 
     auto* fields = new QGroupBox(QStringLiteral("出力フィールド"), this);
     fields->setObjectName(QStringLiteral("GroupBox1"));

@@ -1,6 +1,6 @@
 #include "summary/widgets/GraphPage.h"
 
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "components/FittedText.h"
 
 #include <QEvent>
@@ -107,7 +107,7 @@ GraphPage::GraphPage(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_titleBar = new TGradPan(this);
+    m_titleBar = new GradientPanel(this);
     m_titleBar->setFixedHeight(30);
     m_titleBar->SetCaption(QStringLiteral("入出金集計表"));
     m_titleBar->SetBackGroundEffect(bdRight);

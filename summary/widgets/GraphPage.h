@@ -12,7 +12,7 @@
 #include <vector>
 
 class QLabel;
-class TGradPan;
+class GradientPanel;
 
 struct GraphField {
     QString name;       // stem and fiscal month ("tincome3"), a bar ("income3"), a caption or a scale field
@@ -65,7 +65,7 @@ private:
     void setText(const QString& name, const QString& text, int fittedSize);
     void setBar(const QString& name, int height, int top);
 
-    TGradPan* m_titleBar = nullptr;
+    GradientPanel* m_titleBar = nullptr;
     QLabel* m_range = nullptr;
     GraphCanvas* m_canvas = nullptr;
     GraphFigures m_figures;

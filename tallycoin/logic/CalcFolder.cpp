@@ -3,7 +3,7 @@
 #include "common/ConfFile.h"
 #include "common/Errors.h"
 #include "common/Formats.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,7 +91,7 @@ void WriteCountSheet(const QString& dataFolder, const QString& programFolder, co
 
     const QString templatePath = CalcPaths::Template(dataFolder);
     RestoreMissingTemplate(dataFolder, programFolder);
-    TLightStrings conf;
+    LightStringList conf;
     conf.Assign(PrintConfLines(templatePath, programFolder));
     conf.SaveToFile(CalcPaths::PrintConf(dataFolder));
 

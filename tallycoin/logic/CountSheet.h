@@ -1,9 +1,9 @@
 // The count sheet: the page template's placeholders filled with the counts, values and today's date
-// (the template is read and written in its own encoding, common/LightStr.h).
+// (the template is read and written in its own encoding, common/LightStringList.h).
 #pragma once
 
 #include "common/Currency.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "tallycoin/logic/Calculation.h"
 
 #include <QDate>

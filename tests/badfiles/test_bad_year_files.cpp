@@ -41,7 +41,7 @@ QString OpenYearText()
 QString Books(const LedgerData& ld)
 {
     QStringList names;
-    for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes}) {
+    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes}) {
         for (int i = 0; i < list->Count(); ++i) {
             const QStringList f = (*list)[i].split(u',');
             names << f.value(1) + u':' + Show(f.value(2));

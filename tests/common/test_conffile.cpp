@@ -1,6 +1,6 @@
 #include "common/ConfFile.h"
 #include "common/Formats.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

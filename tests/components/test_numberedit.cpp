@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         window.resize(240, 80);
-        edit = new TNumberEdit(&window);
+        edit = new NumberEdit(&window);
         other = new QLineEdit(&window);
         other->move(0, 40);
         window.show();
@@ -36,7 +36,7 @@ protected:
     void Type(const QString& keys) { QTest::keyClicks(edit, keys); }
 
     QWidget window;
-    TNumberEdit* edit = nullptr;
+    NumberEdit* edit = nullptr;
     QLineEdit* other = nullptr;
 };
 
@@ -96,7 +96,7 @@ TEST_F(NumberEditTest, OnlyNumberCharactersGetThrough)
 
 TEST_F(NumberEditTest, ChangeEventIsNotFiredForALoneSign)
 {
-    QSignalSpy changes(edit, &TNumberEdit::OnChange);
+    QSignalSpy changes(edit, &NumberEdit::OnChange);
     Start("", 0);
     Type("-");
     EXPECT_EQ(changes.count(), 0);
@@ -297,7 +297,7 @@ TEST_F(NumberEditTest, ArrowKeysStepWrapAndLetTheHandlerChangeTheValue)
         EXPECT_EQ(edit->text(), QString::number(c.result)) << c.start;
     }
     TArrowKeyDirection seen = adNone;
-    edit->OnArrowKeyChange = [&](TNumberEdit*, TArrowKeyDirection d, Extended& v) {
+    edit->OnArrowKeyChange = [&](NumberEdit*, TArrowKeyDirection d, Extended& v) {
         seen = d;
         v += 5;
     };
@@ -402,7 +402,7 @@ TEST_F(NumberEditTest, EnterSelectsAllAndExitReportsWhetherSomethingWasTyped)
     Leave();
     Enter();
     EXPECT_EQ(edit->selectedText(), "42");
-    QSignalSpy exits(edit, &TNumberEdit::OnExit);
+    QSignalSpy exits(edit, &NumberEdit::OnExit);
     Leave();
     EXPECT_EQ(exits.count(), 1);
     EXPECT_FALSE(edit->isModified());
@@ -416,9 +416,9 @@ TEST_F(NumberEditTest, EnterSelectsAllAndExitReportsWhetherSomethingWasTyped)
 TEST_F(NumberEditTest, FirstFieldOfANewWindowIsEnteredButAReturnToTheWindowIsNot)
 {
     QWidget dialog;
-    auto* first = new TNumberEdit(&dialog);
+    auto* first = new NumberEdit(&dialog);
     first->SetValue(42);
-    QSignalSpy exits(first, &TNumberEdit::OnExit);
+    QSignalSpy exits(first, &NumberEdit::OnExit);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

@@ -1,8 +1,8 @@
 // Gradient panel, gradient box, gradient button and icon button: painted pixels and press behaviour.
-#include "components/GradBox.h"
-#include "components/GradBtn.h"
-#include "components/Gradpan.h"
-#include "components/IconBtn.h"
+#include "components/GradientBox.h"
+#include "components/GradientButton.h"
+#include "components/GradientPanel.h"
+#include "components/IconButton.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PaintedTest, TiledPanelRepeatsTheBitmapUntilTheEdge)
 {
-    auto* pan = new TGradPan(&window);
+    auto* pan = new GradientPanel(&window);
     pan->show();
     pan->resize(50, 30);
     pan->SetBackGroundEffect(bdTileImage);
@@ -64,7 +64,7 @@ TEST_F(PaintedTest, TiledPanelRepeatsTheBitmapUntilTheEdge)
 
 TEST_F(PaintedTest, PanelGradientsRunInTheirDirection)
 {
-    auto* pan = new TGradPan(&window);
+    auto* pan = new GradientPanel(&window);
     pan->show();
     pan->resize(100, 100);
     pan->SetBevels({bvNone, bvNone, 1, 0});
@@ -92,7 +92,7 @@ TEST_F(PaintedTest, PanelGradientsRunInTheirDirection)
 
 TEST_F(PaintedTest, PanelCaptionEffectsAndRotation)
 {
-    auto* pan = new TGradPan(&window);
+    auto* pan = new GradientPanel(&window);
     pan->show();
     pan->resize(200, 200);
     pan->SetBackGroundEffect(bdFlat);
@@ -142,11 +142,11 @@ TEST_F(PaintedTest, PanelCaptionEffectsAndRotation)
 
 TEST_F(PaintedTest, MoveablePanelIsDraggedAndSizedWithTheMouse)
 {
-    auto* pan = new TGradPan(&window);
+    auto* pan = new GradientPanel(&window);
     pan->show();
     pan->setGeometry(50, 50, 100, 60);
     pan->SetMoveable(true);
-    QSignalSpy moved(pan, &TGradPan::OnPanelMove);
+    QSignalSpy moved(pan, &GradientPanel::OnPanelMove);
     QTest::mousePress(pan, Qt::LeftButton, {}, QPoint(50, 30));
     QTest::mouseMove(pan, QPoint(60, 40));
     QTest::mouseRelease(pan, Qt::LeftButton, {}, pan->mapFromGlobal(window.mapToGlobal(QPoint(110, 90))));
@@ -161,7 +161,7 @@ TEST_F(PaintedTest, MoveablePanelIsDraggedAndSizedWithTheMouse)
 
 TEST_F(PaintedTest, GradBoxPaintsBandsAndFillsTheRestWithTheLastColour)
 {
-    auto* box = new TGradBox(&window);
+    auto* box = new GradientBox(&window);
     box->show();
     box->resize(40, 90);
     box->SetStartColor(Qt::white);
@@ -182,7 +182,7 @@ TEST_F(PaintedTest, GradBoxPaintsBandsAndFillsTheRestWithTheLastColour)
         const int grey = Grab(box).pixelColor(5, c.row).red();
         EXPECT_EQ(grey, c.expectedGrey) << c.height << "/" << c.steps << " row " << c.row;
     }
-    QSignalSpy changes(box, &TGradBox::OnChange);
+    QSignalSpy changes(box, &GradientBox::OnChange);
     box->SetGradStep(-1);
     EXPECT_EQ(box->GradStep(), 6);
     EXPECT_EQ(changes.count(), 0);
@@ -199,7 +199,7 @@ TEST_F(PaintedTest, GradBoxPaintsBandsAndFillsTheRestWithTheLastColour)
 
 TEST_F(PaintedTest, GradButtonFaceSwapsColoursOnlyWhileThePressLasts)
 {
-    auto* btn = new TGradBtn(&window);
+    auto* btn = new GradientButton(&window);
     btn->show();
     btn->move(10, 10);
     const QPoint middle(30, 12);
@@ -231,7 +231,7 @@ TEST_F(PaintedTest, GradButtonFaceSwapsColoursOnlyWhileThePressLasts)
 
 TEST_F(PaintedTest, GradButtonStylesAndFrameLimits)
 {
-    auto* btn = new TGradBtn(&window);
+    auto* btn = new GradientButton(&window);
     btn->show();
     btn->SetBeginColor(QColor(0, 0, 0));
     btn->SetEndColor(QColor(255, 0, 0));
@@ -269,7 +269,7 @@ TEST_F(PaintedTest, GradButtonStylesAndFrameLimits)
 
 TEST_F(PaintedTest, GradButtonCaptionStylesAndThePressedShift)
 {
-    auto* btn = new TGradBtn(&window);
+    auto* btn = new GradientButton(&window);
     btn->show();
     btn->resize(150, 60);
     btn->SetBeginColor(QColor(200, 200, 200));
@@ -317,7 +317,7 @@ protected:
     void SetUp() override
     {
         PaintedTest::SetUp();
-        btn = new TIconButton(&window);
+        btn = new IconButton(&window);
         btn->move(20, 20);
         btn->show();
         QPixmap icon(32, 32);
@@ -334,7 +334,7 @@ protected:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(btn, &leave);
     }
-    TIconButton* btn = nullptr;
+    IconButton* btn = nullptr;
 };
 
 TEST_F(IconButtonTest, IELikeShowsAFrameOnlyUnderTheMouseAndTakesTheHoverColour)
@@ -344,7 +344,7 @@ TEST_F(IconButtonTest, IELikeShowsAFrameOnlyUnderTheMouseAndTakesTheHoverColour)
     EXPECT_EQ(img.pixelColor(0, 0), btn->OutColor());
     EXPECT_EQ(img.pixelColor(18, 18), QColor(Qt::magenta)); // icon centred
     EXPECT_EQ(img.pixelColor(1, 18), btn->OutColor());
-    QSignalSpy entered(btn, &TIconButton::OnMouseEnter);
+    QSignalSpy entered(btn, &IconButton::OnMouseEnter);
     Hover();
     img = Grab(btn);
     EXPECT_EQ(entered.count(), 1);
@@ -386,7 +386,7 @@ TEST_F(IconButtonTest, PressingChangesTheBevelsByStyleAndClicksOnRelease)
         {bsFrame, bvNone, bvLowered, bvRaised, bvLowered}, {bsLowered, bvLowered, bvLowered, bvLowered, bvNone},
         {bsGroove, bvLowered, bvNone, bvLowered, bvRaised},
     };
-    QSignalSpy clicks(btn, &TIconButton::OnClick);
+    QSignalSpy clicks(btn, &IconButton::OnClick);
     for (const Case& c : cases) {
         btn->SetButtonStyle(c.style);
         QTest::mousePress(btn, Qt::LeftButton, {}, QPoint(10, 10));
@@ -406,7 +406,7 @@ TEST_F(IconButtonTest, PressingChangesTheBevelsByStyleAndClicksOnRelease)
 TEST_F(IconButtonTest, SpaceAndEnterPressAndClickAndAnotherKeyCancels)
 {
     btn->setFocus();
-    QSignalSpy clicks(btn, &TIconButton::OnClick);
+    QSignalSpy clicks(btn, &IconButton::OnClick);
     QTest::keyPress(btn, Qt::Key_Space);
     EXPECT_TRUE(btn->Pressed());
     EXPECT_EQ(clicks.count(), 0);

@@ -5,16 +5,16 @@
 #include "common/Currency.h"
 #include "common/Dates.h"
 #include "common/Fields.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = DecodeCp932(QByteArrayView(data, static_cast<qsizetype>(size)));
-    TLightStrings list;
+    LightStringList list;
     list.SetCommaText(text);
     // The comma text is not a round trip (quotes are not doubled, a trailing empty item is lost), so
     // only the parse of the list's own text is exercised.
-    TLightStrings back;
+    LightStringList back;
     back.SetCommaText(list.GetCommaText());
     for (int i = 0; i < list.Count() && i < 64; ++i) {
         const QString& item = list[i];

@@ -357,7 +357,7 @@ QString Describe(const Op& op)
 
 std::optional<QString> Session::relist()
 {
-    // datadisp3 of the window: a listing that cannot be built is reported, and the year stays as it is.
+    // The window's relisting: a listing that cannot be built is reported, and the year stays as it is.
     try {
         listing = view.relist();
         return std::nullopt;

@@ -30,7 +30,7 @@ struct BooksFixture : ::testing::Test {
     }
     Currency balanceOf(const QString& kind, const QString& name)
     {
-        TOTALCHECK(ld, 0, kind, name);
+        RecalculateBook(ld, 0, kind, name);
         return ld.noteBalance;
     }
 };

@@ -1,6 +1,6 @@
 // A year file saved by a process that is killed part way holds the old bytes or the new ones.
 #include "bench/YearGenerator.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/Backups.h"
 #include "ledger/YearFile.h"
 #include "support/TempDir.h"

@@ -65,7 +65,7 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     LedgerData back;
     LoadContext ctx;
     LoadYearFile(back, t.path("next.exv"), ctx);
-    TOTALCHECK(back, 0, BookKind::Petty, "端数");
+    RecalculateBook(back, 0, BookKind::Petty, "端数");
     EXPECT_EQ(back.noteBalance, Currency::fromYen(1000));
     EXPECT_EQ(back.fiscalYear, 2016);
     EXPECT_TRUE(t.read("next.exv").endsWith("g,11998.5,4,1,2016,\r\n"));

@@ -19,7 +19,7 @@ TEST_F(RecalcTest, MainBookBalancesAndMonthCarries)
     ld.currentMonth = 5;
     ld.dataLines.Add(Entry("2013/04/10", "5000", "0"));
     ld.dataLines.Add(Entry("2013/05/02", "0", "3000"));
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"15000");
     EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"12000");
     EXPECT_EQ(ld.monthCarry[4], yen(15000));
@@ -30,7 +30,7 @@ TEST_F(RecalcTest, MainBookBalancesAndMonthCarries)
     EXPECT_EQ(ld.noteBalance, yen(12000));
     EXPECT_EQ(ld.currentCarry, yen(12000));
     ld.currentMonth = 13;
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.currentCarry, Currency());
 }
 
@@ -39,10 +39,10 @@ TEST_F(RecalcTest, TransferIsMirroredInThePartnerBook)
     ld.openingBalance = yen(10000);
     ld.pettyNotes.Add("z,小口,P,500,");
     ld.dataLines.Add(Entry("2013/04/10", "0", "2000", BookKind::Main, CashBookTitle, BookKind::Petty, "P"));
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.noteBalance, yen(8000));
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"8000");
-    TOTALCHECK(ld, 0, BookKind::Petty, "P");
+    RecalculateBook(ld, 0, BookKind::Petty, "P");
     EXPECT_EQ(ld.noteOpening, yen(500));
     EXPECT_EQ(ld.noteBalance, yen(2500));
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"2500");
@@ -62,7 +62,7 @@ TEST_F(RecalcTest, OpeningBalanceOfBookLines)
         {"全帳簿", "全帳簿", 0},
     };
     for (const Case& c : cases) {
-        TOTALCHECK(ld, 0, c.kind, c.name);
+        RecalculateBook(ld, 0, c.kind, c.name);
         EXPECT_EQ(ld.noteBalance, yen(c.want)) << c.kind.toStdString() << c.name.toStdString();
         EXPECT_EQ(ld.monthCarry[7], yen(c.want));
     }
@@ -74,7 +74,7 @@ TEST_F(RecalcTest, DatesOutsideTheYearCountForItsFirstAndLastMonth)
     ld.dataLines.Add(Entry("2013/03/15", "1", "0"));
     ld.dataLines.Add(Entry("2013/06/01", "10", "0"));
     ld.dataLines.Add(Entry("2014/04/02", "1000", "0"));
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.monthCarry[4], yen(101));
     EXPECT_EQ(ld.monthCarry[5], yen(101));
     EXPECT_EQ(ld.monthCarry[6], yen(111));
@@ -87,7 +87,7 @@ TEST_F(RecalcTest, EmptyLedgerHoldsTheOpeningBalance)
     LedgerData empty;
     SetFiscalYear(empty, 2013, 4);
     empty.openingBalance = yen(42);
-    TOTALCHECK(empty, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(empty, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(empty.noteBalance, yen(42));
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(empty.monthCarry[m], yen(42));
@@ -99,17 +99,17 @@ TEST_F(RecalcTest, PartialRecalculationStartsFromThePreviousLineOfTheBook)
     ld.dataLines.Add(Entry("2013/04/01", "100", "0"));
     ld.dataLines.Add(Entry("2013/04/02", "0", "0", BookKind::Bank, "X"));
     ld.dataLines.Add(Entry("2013/04/03", "0", "50"));
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     // Pretend the stored balance of line 0 were different: the restart reads it as the base.
     QString first = ld.dataLines[0];
     first.replace(",1100,", ",5000,");
     ld.dataLines.Put(0, first);
     ld.noteOpening = yen(7);
-    TOTALCHECK(ld, 2, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 2, BookKind::Main, CashBookTitle);
     EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"4950");
     EXPECT_EQ(ld.noteOpening, yen(7)); // not reset by a partial run
     // No earlier line of the book: the book's opening balance.
-    TOTALCHECK(ld, 1, BookKind::Bank, "X");
+    RecalculateBook(ld, 1, BookKind::Bank, "X");
     EXPECT_EQ(ld.noteBalance, Currency());
 }
 
@@ -118,7 +118,7 @@ TEST_F(RecalcTest, ShortLinesAreCompletedWithTheMainBook)
     ld.openingBalance = yen(0);
     // Nine fields with a trailing comma: the appended fields start with an empty one.
     ld.dataLines.Add("d04=,2013/04/10,0,c,t,300,0,,X,");
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,-300,X,,現金,現金出納帳,");
     // Its partner pair is now (現金, 現金出納帳): seen from the main book the amounts are mirrored.
     EXPECT_EQ(ld.noteBalance, yen(-300));
@@ -127,7 +127,7 @@ TEST_F(RecalcTest, ShortLinesAreCompletedWithTheMainBook)
 TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
 {
     ld.dataLines.Add("d04=,2013/04/10,0,\"c\",t,300,0,,現金,現金出納帳,現金,現金出納帳,extra,");
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,300,現金,現金出納帳,現金,現金出納帳,");
 }
 
@@ -136,7 +136,7 @@ TEST_F(RecalcTest, ABalanceFieldOfAnyLengthIsRewritten)
     const QString tail = QStringLiteral(",現金,現金出納帳,現金,現金出納帳,");
     ld.dataLines.Add("d04=,2013/04/10,0,c,t,300,0," + QString(300, u'0') + "7" + tail);
     ld.dataLines.Add("d04=,2013/04/11,0,c,t,0,100,300" + tail);
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.dataLines[0], "d04=,2013/04/10,0,c,t,300,0,300" + tail);
     EXPECT_EQ(ld.dataLines[1], "d04=,2013/04/11,0,c,t,0,100,200" + tail);
 }
@@ -173,7 +173,7 @@ TEST_F(RecalcTest, ADayBetweenTwoPeriodsCountsForTheEarlierOne)
     ld.currentMonth = 12;
     ld.dataLines.Add(Entry("2016/01/10", "100", "0"));
     ld.dataLines.Add(Entry("2016/02/29", "50", "0"));
-    TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.monthCarry[1], yen(100));
     EXPECT_EQ(ld.monthCarry[2], yen(150));
     EXPECT_EQ(ld.currentCarry, yen(150));
@@ -183,12 +183,12 @@ TEST_F(RecalcTest, ADayBetweenTwoPeriodsCountsForTheEarlierOne)
 TEST_F(RecalcTest, AmountsBeyondTheRangeAreRefusedNotWrapped)
 {
     ld.pettyNotes.Add("z,小口,Big,1000000000000000,");
-    TOTALCHECK(ld, 0, BookKind::Petty, "Big");
+    RecalculateBook(ld, 0, BookKind::Petty, "Big");
     EXPECT_EQ(ld.noteBalance, Currency()); // no whole number the program can hold: 0
     ld.dataLines.Add(Entry("2013/04/10", "900000000000000", "0"));
     ld.dataLines.Add(Entry("2013/04/11", "900000000000000", "0"));
     try {
-        TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+        RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
         FAIL();
     } catch (const ConvertError& e) {
         EXPECT_TRUE(e.message().contains(u"2 行目")) << e.what();
@@ -200,7 +200,7 @@ TEST_F(RecalcTest, UnreadableAmountStopsWithLineAndField)
     ld.dataLines.Add(Entry("2013/04/10", "5", "0"));
     ld.dataLines.Add(Entry("2013/04/11", "5x", "0"));
     try {
-        TOTALCHECK(ld, 0, BookKind::Main, CashBookTitle);
+        RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
         FAIL();
     } catch (const ConvertError& e) {
         EXPECT_TRUE(e.message().contains(u"2 行目")) << e.what();
@@ -238,7 +238,7 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     ld.dataLines.Add(Entry("2013/04/02", "0", "300", BookKind::Petty, "A", BookKind::Bank, "B"));
     ld.dataLines.Add(Entry("2013/05/02", "0", "1234567", BookKind::Main, CashBookTitle, BookKind::Petty, "C"));
     RecalculateBooks(ld, BookKind::Petty, "A");
-    const auto rows = noteListup(ld);
+    const auto rows = BookBalanceRows(ld);
     QStringList cells;
     for (const auto& r : rows)
         cells << r.cell();
@@ -248,7 +248,7 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     EXPECT_EQ(ld.noteBalance, yen(-200));
     // The rows read the carries the recalculation kept: another month needs no new recalculation.
     ld.currentMonth = 5;
-    EXPECT_EQ(noteListup(ld)[0].balance, u"-1,233,567");
+    EXPECT_EQ(BookBalanceRows(ld)[0].balance, u"-1,233,567");
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
     RecalculateBooks(ld, BookKind::Main, CashBookTitle);
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // of the transfer's books, B came last
@@ -295,8 +295,8 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
         LedgerData fresh = ld;
         fresh.parsed = ParsedLines();
         MonthAmounts expected = stl == 0 ? MonthAmounts{} : ld.monthCarry;
-        TOTALCHECK(ld, stl, book[0], book[1]);
-        TOTALCHECK(fresh, stl, book[0], book[1]);
+        RecalculateBook(ld, stl, book[0], book[1]);
+        RecalculateBook(fresh, stl, book[0], book[1]);
         ASSERT_EQ(Lines(ld.dataLines), Lines(fresh.dataLines)) << "step " << step;
         ASSERT_EQ(ld.monthCarry, fresh.monthCarry) << "step " << step;
         ASSERT_EQ(ld.noteBalance, fresh.noteBalance) << "step " << step;
@@ -381,7 +381,7 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
         const auto& current = books[pick(5)];
 
         QStringList order{BookKind::Main + ':' + CashBookTitle};
-        for (const TLightStrings* list : {&ld.pettyNotes, &ld.bankNotes})
+        for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes})
             for (int b = 0; b < list->Count(); ++b)
                 order << Field((*list)[b], 1) + ':' + Field((*list)[b], 2);
         LedgerData inTurn = ld;
@@ -392,10 +392,10 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
             QString inTurnError;
             try {
                 for (const QString& book : order) {
-                    TOTALCHECK(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
+                    RecalculateBook(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
                     inTurnCarries.push_back(inTurn.monthCarry);
                 }
-                TOTALCHECK(inTurn, 0, current[0], current[1]);
+                RecalculateBook(inTurn, 0, current[0], current[1]);
             } catch (const ConvertError& e) {
                 inTurnError = e.message();
             }
@@ -436,7 +436,7 @@ TEST(RecalcManyBooks, EveryBookKeepsItsOwnLines)
         ld.dataLines.Add(Entry("2013/04/10", QString::number(b * 10), "0", BookKind::Petty, QStringLiteral("P%1").arg(b)));
     }
     RecalculateBooks(ld, BookKind::Main, CashBookTitle);
-    const auto rows = noteListup(ld);
+    const auto rows = BookBalanceRows(ld);
     ASSERT_EQ(rows.size(), 151u);
     for (int b = 0; b < 150; ++b)
         EXPECT_EQ(rows[static_cast<size_t>(b) + 1].balance, FormatYen(Currency::fromYen(b * 11))) << b;

@@ -28,7 +28,7 @@ QByteArray Tail(int fy, int startMonth, const QByteArray& header, const QList<in
 
 QByteArray Sjis(const QString& text)
 {
-    TLightStrings l;
+    LightStringList l;
     l.SetText(text);
     return l.ToFileBytes();
 }

@@ -78,8 +78,8 @@ TEST_F(ConfigDialogTest, FillsFromTheYearWithRowsInFiscalOrder)
     Tfclconfig d(ld, conf);
 
     EXPECT_TRUE(Child<QRadioButton>(&d, "month_4")->isChecked());
-    EXPECT_EQ(Child<TNumberEdit>(&d, "NValEdit2")->AsInteger(), 2013);
-    EXPECT_EQ(Child<TNumberEdit>(&d, "NValEdit1")->AsInteger(), 50000);
+    EXPECT_EQ(Child<NumberEdit>(&d, "NValEdit2")->AsInteger(), 2013);
+    EXPECT_EQ(Child<NumberEdit>(&d, "NValEdit1")->AsInteger(), 50000);
     EXPECT_EQ(S(&d, 1)->date(), QDate(2014, 1, 1));
     EXPECT_TRUE(Child<QCheckBox>(&d, "l6")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>(&d, "l7")->isChecked());
@@ -153,7 +153,7 @@ TEST_F(ConfigDialogTest, ARefusedOrderCheckLeavesTheYearAsItWas)
     Tfclconfig d(ld, conf);
     d.show();
     S(&d, 5)->setDate(QDate(2013, 4, 25));
-    Child<TNumberEdit>(&d, "NValEdit1")->SetValue(60000);
+    Child<NumberEdit>(&d, "NValEdit1")->SetValue(60000);
     msgs.answers.push_back(mrYes);
     Click(&d, "Button4");
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("task:開始月、開始残高を変更していいですか？"),
@@ -171,7 +171,7 @@ TEST_F(ConfigDialogTest, ARefusedOrderCheckLeavesTheYearAsItWas)
 
     // Mended and applied: the fraction of the balance is cut off.
     S(&d, 5)->setDate(QDate(2013, 5, 1));
-    Child<TNumberEdit>(&d, "NValEdit1")->SetValue(1234.6L);
+    Child<NumberEdit>(&d, "NValEdit1")->SetValue(1234.6L);
     Child<QCheckBox>(&d, "l4")->setChecked(true);
     msgs.answers.push_back(mrYes);
     Click(&d, "Button4");
@@ -243,7 +243,7 @@ TEST_F(ConfigDialogTest, ClosingDayRetagsTheLinesAndRecalculates)
 TEST_F(ConfigDialogTest, ClosedWithoutApplyingChangesNothing)
 {
     Tfledvue& win = startWithYear();
-    const TLightStrings before = win.ld.dataLines;
+    const LightStringList before = win.ld.dataLines;
     runConfig([](Tfclconfig* d) {
         Click(d, "month_1");
         Click(d, "Button5");

@@ -2,7 +2,7 @@
 #include "app/Uledvue.h"
 #include "common/ConfFile.h"
 #include "components/NumberEdit.h"
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 #include "ledger/Books.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, StartOpensTheLastFileAndListsTodaysMonth)
 TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
 {
     QDir().mkpath(work);
-    TLightStrings conf;
+    LightStringList conf;
     conf.Add(QStringLiteral("[Start_Opt_1]=2"));
     conf.Add(QStringLiteral("[FILE_DIR]=") + tmp.path("deleted.exv"));
     conf.Add(QStringLiteral("[COMPANY_NAME]=A=B"));
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     win.notesSelect()->onBookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通預金"));
     EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("普通預金"));
     EXPECT_EQ(win.vs.savedNoteName, QStringLiteral("普通預金"));
-    win.datadisp3();
+    win.rebuildListing();
     EXPECT_EQ(win.listing().rows.back().cells[5], QStringLiteral("230,000"));
 
     // The lines of the deleted book go, and the view returns to the main book.
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|ディスプレイのレイアウトを保存しました。")});
     w.reset();
 
-    TLightStrings display;
+    LightStringList display;
     display.LoadFromFile(work + "/config/display.dat");
     const int i = display.IndexOf(QStringLiteral("[list_colwidths[7]]=0"));
     ASSERT_GE(i, 0);
@@ -553,7 +553,7 @@ TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
     Tfledvue& win = startWithYear();
     win.ld.dataLines.Add(Entry("2024/05/09", "0", "50", BookKind::Main, CashBookTitle, {}, {}, "雑費"));
     win.ld.modified = 0;
-    win.datadisp3();
+    win.rebuildListing();
     // May: row 1 carry, 2 the 7th, 3 and 4 the 9th (the petty-cash line in between is not listed).
     ASSERT_EQ(win.listing().rows[2].cells[1], QStringLiteral("雑費"));
     win.listingGrid()->selectGridRow(2);
@@ -562,7 +562,7 @@ TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
     EXPECT_EQ(win.ld.modified, 0);
 
     win.ld.dataLines.Insert(1, Entry("2024/05/07", "0", "10", BookKind::Main, CashBookTitle, {}, {}, "通信費"));
-    win.datadisp3();
+    win.rebuildListing();
     win.listingGrid()->selectGridRow(2);
     win.action("N38")->trigger();
     EXPECT_TRUE(drain().isEmpty());
@@ -591,7 +591,7 @@ TEST_F(MainWindowTest, TheSearchKeysInForceAreShownBesideTheTitle)
     win.view.setSearchKey(SearchKey::Kamoku, category);
     win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("タクシー"));
     win.view.setSearchKey(SearchKey::Expense, QStringLiteral("1000"));
-    win.datadisp3();
+    win.rebuildListing();
     EXPECT_TRUE(title->text().endsWith(QStringLiteral("検索中: 科目=%1 摘要=タクシー 支出=1000").arg(category)))
         << title->text().toStdString();
     ASSERT_TRUE(win.categoryList()->currentItem());
@@ -599,7 +599,7 @@ TEST_F(MainWindowTest, TheSearchKeysInForceAreShownBesideTheTitle)
     EXPECT_TRUE(win.categoryList()->currentItem()->isSelected());
 
     win.view.resetSearch(SearchReset::Everything);
-    win.datadisp3();
+    win.rebuildListing();
     EXPECT_FALSE(title->text().contains(QStringLiteral("検索中")));
     EXPECT_EQ(win.categoryList()->currentItem(), nullptr);
 }
@@ -701,7 +701,7 @@ TEST_F(MainWindowTest, CsvExportWritesTheFileChosen)
     });
     win.action("csvfileOut")->trigger();
     EXPECT_EQ(drain().last(), QStringLiteral("task:確認|CSVファイルへ出力しました。"));
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromFile(out);
     ASSERT_EQ(lines.Count(), 3); // the title line and the two lines of the main book
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("現金,現金出納帳,現金,現金出納帳,2024/05/07,消耗品費,")));
@@ -712,7 +712,7 @@ TEST_F(MainWindowTest, CsvExportWritesTheFileChosen)
 TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)
 {
     QDir().mkpath(work + "/config");
-    TLightStrings file;
+    LightStringList file;
     file.Add(QStringLiteral("[left_panel_width]=123"));
     file.Add(QStringLiteral("[PageControl2]=300"));
     file.SaveToFile(work + "/config/display.dat");

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "components/GradBtn.h"
+#include "components/GradientButton.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The print workflow without a window: opening a report, the style it finds, paging, the side rule,
 // the offsets and files it writes, and the pages a run sends.
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "common/WorkPaths.h"
 #include "print/logic/PageGeometry.h"
 #include "print/logic/PrintSession.h"
@@ -54,7 +54,7 @@ struct PrintSessionTest : ::testing::Test {
     QString style(const QString& name)
     {
         const QString path = QDir(WorkPaths::StyleFolder(work)).filePath(name);
-        TLightStrings file;
+        LightStringList file;
         file.Add(TestHeader);
         file.Add(MaxlineLine);
         file.SaveToFile(path);
@@ -63,7 +63,7 @@ struct PrintSessionTest : ::testing::Test {
 
     static QStringList lines(const QString& path)
     {
-        TLightStrings file;
+        LightStringList file;
         file.LoadFromFile(path);
         QStringList out;
         for (int i = 0; i < file.Count(); ++i)
@@ -242,7 +242,7 @@ TEST_F(PrintSessionTest, OffsetsChangeTheHeaderInMemoryUntilConfirmedThenOnlyLin
 TEST_F(PrintSessionTest, ConfirmingOffsetsOnAnOldTemplateConvertsTheWholeFile)
 {
     const QString path = QDir(WorkPaths::StyleFolder(work)).filePath(QStringLiteral("a4現金出納帳_月分1_ゴシックg.sle"));
-    TLightStrings file;
+    LightStringList file;
     file.Add(QStringLiteral("header;Ver1.0;2;3;9;0;0;100;"));
     file.Add(QStringLiteral("data;0;0;0;data;0;0;0;0;0;0;ＭＳ ゴシック;9;標準;0;0;0;#maxline=3;0;0;0;"));
     file.SaveToFile(path);

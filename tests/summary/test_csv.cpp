@@ -157,7 +157,7 @@ TEST(CsvExport, CodesReplaceTheCategoryAndAMissingCodeLeavesTheFieldEmpty)
 TEST(CsvFile, WritesCodePage932WithCrLfAndLeavesAnOldFileWhenItCannotBeWritten)
 {
     TempDir t;
-    TLightStrings lines;
+    LightStringList lines;
     lines.Add(QStringLiteral("日　付,摘　要,"));
     lines.Add(QStringLiteral("2013/04/05,ｶﾞｿﾘﾝ漢,"));
     WriteCsvFile(t.path("out.csv"), lines);

@@ -42,7 +42,7 @@ inline QString Field(const QString& line, int n)
     return s[n].toString();
 }
 
-inline QStringList Lines(const TLightStrings& l)
+inline QStringList Lines(const LightStringList& l)
 {
     QStringList out;
     l.CopyTo(out);

@@ -2,7 +2,7 @@
 // template, a fixed date, and a record of the programs it starts.
 #pragma once
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tallycoin/Utallycoin.h"

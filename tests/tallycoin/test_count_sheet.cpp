@@ -1,7 +1,7 @@
 // The count sheet: placeholders filled in table order, the template's own encoding kept, the hand-off
 // files written byte for byte, and the template put back or its fault named.
 #include "common/Errors.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "support/TempDir.h"
 #include "tallycoin/logic/CalcFolder.h"
 #include "tallycoin/logic/CountSheet.h"
@@ -254,7 +254,7 @@ TEST(HandOffTest, ATemplateThatCannotBeOpenedIsNamedInJapaneseAndPrintsNothing)
 TEST(HandOffTest, PrintConfReadsBackAndItsFaultsAreNamed)
 {
     TempDir t;
-    TLightStrings lines;
+    LightStringList lines;
     lines.Assign(PrintConfLines(QStringLiteral("/d/style/") + SheetFileName, QStringLiteral("/prog")));
     lines.SaveToFile(t.path(QStringLiteral("Print.conf")));
     QString problem;

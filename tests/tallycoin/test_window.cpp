@@ -1,7 +1,7 @@
 // The calculator's window: its fields, typing into a count, the calculation by button and by Enter and
 // its refusals, the Alt key, Clear and the print hand-off with and without a template.
 #include "TallyFixture.h"
-#include "components/IconBtn.h"
+#include "components/IconButton.h"
 #include "components/NumberEdit.h"
 
 #include <QFileInfo>
@@ -11,14 +11,14 @@
 
 namespace {
 
-void TypeCount(TNumberEdit* field, const QString& text)
+void TypeCount(NumberEdit* field, const QString& text)
 {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
 }
 
-void Click(TIconButton* button)
+void Click(IconButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
@@ -46,7 +46,7 @@ protected:
     QStringList ValueTexts() const
     {
         QStringList texts;
-        for (TNumberEdit* v : window->v)
+        for (NumberEdit* v : window->v)
             texts << v->text();
         return texts << window->sum->text();
     }
@@ -155,7 +155,7 @@ TEST_F(TallyWindowTest, ADigitTypedIntoAZeroCountTakesThePlaceOfTheZero)
         {0, true, "3", "3"},     {0, false, "3", "3"},     {0, false, "37", "37"}, {0, false, "-3", "-3"},
         {0, false, ".5", "0.5"}, {12, false, "3", "123"},  {12, true, "3", "312"}, // other counts edit as usual
     };
-    TNumberEdit* field = window->m[2];
+    NumberEdit* field = window->m[2];
     for (const auto& c : cases) {
         window->Button1->setFocus(); // the click below is a new entry into the field
         field->SetValue(c.count);
@@ -219,7 +219,7 @@ TEST_F(TallyWindowTest, PrintHandsTheFilledSheetToTheRunner)
     EXPECT_EQ(started, QStringList{temp.path(QStringLiteral("bin/sheetrun"))});
 
     const QString data = window->calcDataFolder();
-    TLightStrings conf;
+    LightStringList conf;
     conf.LoadFromFile(CalcPaths::PrintConf(data));
     ASSERT_EQ(conf.Count(), 6);
     EXPECT_EQ(conf[3], QStringLiteral("[STYLE_FILE]=") + CalcPaths::Template(data));

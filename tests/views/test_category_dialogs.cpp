@@ -2,7 +2,7 @@
 // controls: double-clicks on the grid, keys typed into the edit, button clicks.
 #include "views/widgets/CategoryDialogs.h"
 
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 #include "support/ScriptedMessages.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
@@ -34,7 +34,7 @@ QByteArray EmptyLines(int n)
 }
 
 
-void doubleClick(TStrColGrid* grid, int col, int row)
+void doubleClick(ColumnGrid* grid, int col, int row)
 {
     const QRect r = grid->CellRect(col, row);
     ASSERT_FALSE(r.isNull()) << col << "," << row;
@@ -102,8 +102,8 @@ TEST_F(CategoryDialogTest, ShowsTheMasterWithTheControlsOfEachMode)
         EXPECT_EQ(status->findChild<QLabel*>("StatusBar1Panel1")->text(), master ? "現金出納帳" : "");
         EXPECT_EQ(status->findChild<QLabel*>("StatusBar1Panel2")->text(), path);
 
-        TStrColGrid* g = dlg.grid();
-        EXPECT_EQ(g, dlg.findChild<TStrColGrid*>("StrColGrid2"));
+        ColumnGrid* g = dlg.grid();
+        EXPECT_EQ(g, dlg.findChild<ColumnGrid*>("StrColGrid2"));
         EXPECT_EQ(g->ColCount(), 5);
         EXPECT_EQ(g->RowCount(), 16);
         EXPECT_EQ(g->FixedCols(), 1);
@@ -274,7 +274,7 @@ TEST_F(CategoryDialogTest, DoubleClickOnAFixedCellBeepsAndPointsAtADataCell)
             msgs.shown.clear();
             doubleClick(dlg.grid(), c.col, c.row);
             ASSERT_EQ(msgs.texts_shown(), QStringList({"beep:"})) << c.col << "," << c.row;
-            EXPECT_EQ(dlg.grid()->Selection(), (TGridRect{c.toCol, c.toRow, c.toCol, c.toRow}));
+            EXPECT_EQ(dlg.grid()->Selection(), (GridRect{c.toCol, c.toRow, c.toCol, c.toRow}));
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_FALSE(dlg.keyChosen());
             EXPECT_EQ(dlg.findChild<Tfedit_dlg*>(), nullptr);

@@ -1,6 +1,6 @@
 #include "common/Cp932.h"
 #include "components/NumberEdit.h"
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 #include "support/LedgerFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -111,7 +111,7 @@ struct EntryDialogTest : ::testing::Test {
     }
     void clickCell(int col, int row, bool twice = false)
     {
-        TStrColGrid* g = dlg.descriptionGrid();
+        ColumnGrid* g = dlg.descriptionGrid();
         const QPoint at = g->CellRect(col, row).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
         // The second press of a double-click arrives as the double-click event alone.
@@ -154,8 +154,8 @@ TEST_F(EntryDialogTest, BuildsItsControlsByName)
     EXPECT_TRUE(dlg.kamokuEdit()->isReadOnly());
     for (QLineEdit* e : dlg.dateEdits())
         EXPECT_TRUE(e->isReadOnly());
-    EXPECT_EQ(dlg.findChild<TNumberEdit*>("dkingaku"), dlg.incomeEdit());
-    EXPECT_EQ(dlg.findChild<TNumberEdit*>("gkingaku"), dlg.expenseEdit());
+    EXPECT_EQ(dlg.findChild<NumberEdit*>("dkingaku"), dlg.incomeEdit());
+    EXPECT_EQ(dlg.findChild<NumberEdit*>("gkingaku"), dlg.expenseEdit());
     EXPECT_EQ(dlg.findChild<QTabWidget*>("PageControl1"), dlg.pages());
     EXPECT_EQ(dlg.pages()->count(), 3);
     EXPECT_EQ(dlg.pages()->font().pointSize(), 10);
@@ -176,7 +176,7 @@ TEST_F(EntryDialogTest, BuildsItsControlsByName)
     EXPECT_TRUE(dlg.calendar()->findChild<QLabel*>("Panel2"));
     EXPECT_EQ(dlg.calendar()->findChild<QLabel*>("MonthCalendar2")->text(), "2024/05/20");
 
-    TStrColGrid* g = dlg.findChild<TStrColGrid*>("StrColGrid2");
+    ColumnGrid* g = dlg.findChild<ColumnGrid*>("StrColGrid2");
     ASSERT_EQ(g, dlg.descriptionGrid());
     EXPECT_EQ(g->ColCount(), 4);
     EXPECT_EQ(g->RowCount(), 12);
@@ -193,7 +193,7 @@ TEST_F(EntryDialogTest, BuildsItsControlsByName)
 
     // Japanese conversion on in the description, off in the amounts.
     EXPECT_TRUE(dlg.tekiyouEdit()->testAttribute(Qt::WA_InputMethodEnabled));
-    for (TNumberEdit* e : {dlg.incomeEdit(), dlg.expenseEdit()}) {
+    for (NumberEdit* e : {dlg.incomeEdit(), dlg.expenseEdit()}) {
         EXPECT_FALSE(e->testAttribute(Qt::WA_InputMethodEnabled));
         EXPECT_FALSE(static_cast<QWidget*>(e)->inputMethodQuery(Qt::ImEnabled).toBool());
     }

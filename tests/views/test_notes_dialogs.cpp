@@ -283,7 +283,7 @@ TEST(TfnotesDataTest, NameIsCutToTwentyBytesWhileTyping)
 TEST(TfnotesDataTest, BalanceIsWholeYenUpToNineDigits)
 {
     TfnotesData d;
-    TNumberEdit* z = d.findChild<TNumberEdit*>("zandaka");
+    NumberEdit* z = d.findChild<NumberEdit*>("zandaka");
     ASSERT_EQ(z, d.balanceEdit());
     d.show();
     z->setFocus();
@@ -314,7 +314,7 @@ TEST(BookBalanceGridTest, ShowsEveryBookWithItsRecordAndClears)
     BookBalanceGrid grid;
     grid.resize(240, 200);
     RecalculateBooks(ld, BookKind::Main, CashBookTitle);
-    grid.setRows(noteListup(ld));
+    grid.setRows(BookBalanceRows(ld));
     ASSERT_EQ(grid.rowCount(), 3); // under the header: main book, petty-cash book, bank book
     EXPECT_EQ(grid.cellText(1), "現金;現金出納帳;-5,000;");
     EXPECT_EQ(grid.cellText(2), "小口;予備;6,000;");

@@ -48,7 +48,7 @@ void HolidayList::Load(const QString& path)
         m_items.Clear();
         return;
     }
-    TLightStrings loaded;
+    LightStringList loaded;
     loaded.LoadFromFile(path);
     m_items = std::move(loaded);
 }
@@ -128,7 +128,7 @@ CalendarPage BuildCalendarPage(const QDate& x, const HolidayList& holidays)
         page.cells[size_t(p - 1)] = {caption, 0, CalendarColor::White, CalendarColor::Neighbour};
 
     // A day the month does not have (a "02,30" item) must not colour a panel of the next month.
-    const TLightStrings& items = holidays.items();
+    const LightStringList& items = holidays.items();
     for (int i = 0; i < items.Count(); ++i) {
         int hm = 0, hd = 0;
         if (holidays.ItemDay(i, hm, hd) && hm == m && hd >= 1 && hd <= lastDay)
@@ -146,8 +146,8 @@ void sdateset(HolidayList& holidays, const QString& month, const QString& day, c
     const QString key = M + u',' + D;
     const QString what = M + QStringLiteral("月") + D + QStringLiteral("日");
 
-    TLightStrings& items = holidays.items();
-    const TLightStrings before = items;
+    LightStringList& items = holidays.items();
+    const LightStringList before = items;
     bool matched = false;
     for (int i = 0; i < items.Count(); ++i) {
         // An item written by hand as "5,3," is the same day as the key "05,03".

@@ -2,7 +2,7 @@
 // colours, the holiday list "SDAYLIST.DAT", and the fiscal-year limits of a day click.
 #pragma once
 
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "ledger/LedgerData.h"
 
 #include <QDate>
@@ -48,11 +48,11 @@ public:
     bool IsHoliday(int month, int day) const;
     // Month and day of item `index`; false for an item whose first two fields are not numbers.
     bool ItemDay(int index, int& month, int& day) const;
-    const TLightStrings& items() const { return m_items; }
-    TLightStrings& items() { return m_items; }
+    const LightStringList& items() const { return m_items; }
+    LightStringList& items() { return m_items; }
 
 private:
-    TLightStrings m_items;
+    LightStringList m_items;
 };
 
 // The drawing of date x: cells, colours, week numbers, holidays of x's month marked red.

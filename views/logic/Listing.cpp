@@ -125,10 +125,10 @@ QString ActiveSearchText(const ViewState& vs)
     return text.isEmpty() ? text : QStringLiteral("検索中:") + text;
 }
 
-Listing datadisp3(const LedgerData& ld, const ViewState& vs)
+Listing BuildListing(const LedgerData& ld, const ViewState& vs)
 {
     Listing out;
-    out.books = noteListup(ld);
+    out.books = BookBalanceRows(ld);
 
     // 0 (or anything outside the year) means all months, as the month selection takes it.
     const int month = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.currentMonth : AllMonths;
@@ -139,7 +139,7 @@ Listing datadisp3(const LedgerData& ld, const ViewState& vs)
     const bool kamokuSearch = !vs.kamokuKey.isEmpty();
     Currency totalIncome, totalExpense, net;
 
-    const TLightStrings& lines = ld.dataLines;
+    const LightStringList& lines = ld.dataLines;
     const int count = lines.Count();
     LineFields s;
     QString key;

@@ -1,4 +1,4 @@
-// The ledger listing (datadisp3): the rows of one book and month, of a search, or of all books, built
+// The ledger listing: the rows of one book and month, of a search, or of all books, built
 // from dataLines and the view state. Pure logic: the grid widget and the cli only show its result.
 #pragma once
 
@@ -32,13 +32,13 @@ struct Listing {
     QString totalIncome, totalExpense, totalNet; // "#,##0"; the hidden labels read by printing
     Currency income, expense;     // the totals as amounts (monthIncome, monthExpense of `month`)
     int month = AllMonths;        // the month listed, 1..12 or AllMonths
-    std::vector<BookBalanceRow> books; // the book balance grid (noteListup)
+    std::vector<BookBalanceRow> books; // the book balance grid (BookBalanceRows)
 };
 
 // The listing of ld.currentMonth and the view state, with the book balance rows. Reads the figures the
 // last RecalculateBooks left in `ld` (the current book's balances and carries); walks only the
 // month's own lines.
-Listing datadisp3(const LedgerData& ld, const ViewState& vs);
+Listing BuildListing(const LedgerData& ld, const ViewState& vs);
 
 // "検索中: 科目=売上 摘要=タクシー": every search key in force, in the order of the search commands;
 // empty when none is.

@@ -1,7 +1,7 @@
 #include "views/logic/Masters.h"
 
 #include "common/Fields.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "common/WorkPaths.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ std::array<QString, N> ReadCells(const QString& path)
     std::array<QString, N> cells;
     if (!QFile::exists(path))
         return cells;
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromFile(path);
     const int n = std::min(lines.Count(), static_cast<int>(N));
     for (int i = 0; i < n; ++i)
@@ -28,7 +28,7 @@ std::array<QString, N> ReadCells(const QString& path)
 template <size_t N>
 void WriteCells(const QString& path, const std::array<QString, N>& cells)
 {
-    TLightStrings lines;
+    LightStringList lines;
     lines.SetCapacity(static_cast<int>(N));
     // A line break would push every later cell down a line, and a category line is its number; the
     // texts are those an entry stores, so they are cleaned as a store cleans them.
@@ -46,7 +46,7 @@ QStringList LoadCategoryItems(const QString& path)
     QStringList items;
     if (!QFile::exists(path))
         return items;
-    TLightStrings lines;
+    LightStringList lines;
     lines.LoadFromFile(path);
     lines.CopyTo(items);
     return items;

@@ -175,11 +175,11 @@ Listing ViewController::relist()
         // writes, so that ticking the box changes nothing a save writes; the pseudo book recalculated
         // after it only sets the figures of the view.
         RecalculateBooks(m_ld, m_vs.savedNoteKind, m_vs.savedNoteName);
-        TOTALCHECK(m_ld, 0, m_vs.noteKind, m_vs.noteName);
+        RecalculateBook(m_ld, 0, m_vs.noteKind, m_vs.noteName);
     } else {
         RecalculateBooks(m_ld, m_vs.noteKind, m_vs.noteName);
     }
-    Listing listing = datadisp3(m_ld, m_vs);
+    Listing listing = BuildListing(m_ld, m_vs);
     if (listing.month != AllMonths)
         m_vs.lastMonth = listing.month;
     m_ld.monthIncome[static_cast<size_t>(listing.month)] = listing.income;

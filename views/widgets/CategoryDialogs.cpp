@@ -3,8 +3,8 @@
 #include "common/Cp932.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
-#include "components/Gradpan.h"
-#include "components/StrCGrid.h"
+#include "components/GradientPanel.h"
+#include "components/ColumnGrid.h"
 #include "ledger/Books.h"
 #include "views/widgets/DialogTitle.h"
 
@@ -176,12 +176,12 @@ TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, con
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"),
+    GradientPanel* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"),
                                        mode == CategoryDialogMode::Master ? QStringLiteral("科目設定")
                                                                           : QStringLiteral("科目検索"),
                                        m_title);
 
-    m_grid = new TStrColGrid(this);
+    m_grid = new ColumnGrid(this);
     m_grid->setObjectName(QStringLiteral("StrColGrid2"));
     m_grid->SetColCount(1 + CategoryColumns);
     m_grid->SetRowCount(1 + CategoryRows);
@@ -194,7 +194,7 @@ TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, con
     // No cell shows as chosen until the user picks one.
     m_grid->SetFocusDraw(false);
     m_grid->viewport()->installEventFilter(this);
-    connect(m_grid, &TStrColGrid::OnDblClick, this, &TFkamokureg::StrColGrid2DblClick);
+    connect(m_grid, &ColumnGrid::OnDblClick, this, &TFkamokureg::StrColGrid2DblClick);
 
     m_update = MakeButton(QStringLiteral("更　新"), QStringLiteral("Button1"), this);
     m_cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);

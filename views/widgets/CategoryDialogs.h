@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
-class TStrColGrid;
+class ColumnGrid;
 
 // One category: at most 16 bytes of code page 932 (8 full-width characters). "実　行" closes with
 // mrYes, "キャンセル" and Esc with mrNo.
@@ -66,7 +66,7 @@ public:
 
     // The data cells as they stand (edits not yet written included).
     CategoryCells cells() const;
-    TStrColGrid* grid() const { return m_grid; }
+    ColumnGrid* grid() const { return m_grid; }
 
     void reject() override;
 
@@ -92,7 +92,7 @@ private:
 
     QLabel* m_title;
     QVBoxLayout* m_body;
-    TStrColGrid* m_grid;
+    ColumnGrid* m_grid;
     QPushButton* m_update;
     QPushButton* m_cancel;
     QStatusBar* m_status;

@@ -1,13 +1,13 @@
 #include "views/widgets/DialogTitle.h"
 
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-TGradPan* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption)
+GradientPanel* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption)
 {
-    auto* bar = new TGradPan(parent);
+    auto* bar = new GradientPanel(parent);
     bar->setObjectName(barName);
     bar->SetBackGroundEffect(bdHorzOut);
     bar->SetColorStart(QColor(0, 64, 128));

@@ -5,7 +5,7 @@
 
 class QLabel;
 class QWidget;
-class TGradPan;
+class GradientPanel;
 
 // A title bar 34 pixels high named `barName`; `caption` receives its label (object name "title").
-TGradPan* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption);
+GradientPanel* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption);

@@ -5,9 +5,9 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "components/NumberEdit.h"
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 #include "ledger/Books.h"
 #include "views/logic/CalendarModel.h"
 #include "views/logic/Masters.h"
@@ -99,9 +99,9 @@ QLineEdit* MakeDateEdit(const QString& name, int width, QWidget* parent)
     return e;
 }
 
-TNumberEdit* MakeAmountEdit(const QString& name, QWidget* parent)
+NumberEdit* MakeAmountEdit(const QString& name, QWidget* parent)
 {
-    auto* e = new TNumberEdit(parent);
+    auto* e = new NumberEdit(parent);
     e->setObjectName(name);
     e->SetZeroVisible(false);
     e->SetMax(AmountLimit);
@@ -114,7 +114,7 @@ TNumberEdit* MakeAmountEdit(const QString& name, QWidget* parent)
 }
 
 // The amount of an edit in 1/10000 units (the edit's value rounded).
-Currency AmountOf(const TNumberEdit* edit)
+Currency AmountOf(const NumberEdit* edit)
 {
     const long double v = edit->Value() * Currency::Scale;
     return Currency::fromRaw(std::isfinite(v) ? std::llround(v) : 0);
@@ -256,7 +256,7 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
 
     // The description list.
     auto* gridLabel = new QLabel(QStringLiteral("摘要リスト[登録はダブルクリック]"), this);
-    m_grid = new TStrColGrid(this);
+    m_grid = new ColumnGrid(this);
     m_grid->setObjectName(QStringLiteral("StrColGrid2"));
     m_grid->SetColCount(GridVisibleColumns + 1);
     m_grid->SetRowCount(GridRows);
@@ -274,8 +274,8 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     m_grid->setToolTip(QStringLiteral("登録はshiftキ－を押しながら左クリック"));
     const int frame = 2 * m_grid->frameWidth();
     m_grid->setFixedSize(GridVisibleColumns * (GridColumnWidth + 1) + 1 + frame, GridRows * (GridRowHeight + 1) + frame);
-    connect(m_grid, &TStrColGrid::OnClick, this, [this] { StrColGrid2Click(); });
-    connect(m_grid, &TStrColGrid::OnDblClick, this, [this] { StrColGrid2DblClick(); });
+    connect(m_grid, &ColumnGrid::OnClick, this, [this] { StrColGrid2Click(); });
+    connect(m_grid, &ColumnGrid::OnDblClick, this, [this] { StrColGrid2DblClick(); });
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     right->addWidget(gridLabel);
@@ -305,8 +305,8 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     connect(m_tekiyou, &QLineEdit::returnPressed, this, [this] { m_expense->setFocus(Qt::TabFocusReason); });
     m_income = MakeAmountEdit(QStringLiteral("dkingaku"), this);
     m_expense = MakeAmountEdit(QStringLiteral("gkingaku"), this);
-    for (TNumberEdit* amount : {m_income, m_expense})
-        connect(amount, &TNumberEdit::PasteRefused, this, [] {
+    for (NumberEdit* amount : {m_income, m_expense})
+        connect(amount, &NumberEdit::PasteRefused, this, [] {
             ErrorMessage(QStringLiteral("貼り付けた金額は扱える範囲（99,999,999,999,999 まで）を超えています。"));
         });
     connect(m_income, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);

@@ -21,9 +21,9 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class TGradPan;
-class TNumberEdit;
-class TStrColGrid;
+class GradientPanel;
+class NumberEdit;
+class ColumnGrid;
 
 class Tfdatain : public QDialog {
     Q_OBJECT
@@ -68,14 +68,14 @@ public:
     std::array<QLineEdit*, 3> dateEdits() const { return {m_year, m_month, m_day}; }
     QLineEdit* kamokuEdit() const { return m_kamoku; }
     QLineEdit* tekiyouEdit() const { return m_tekiyou; }
-    TNumberEdit* incomeEdit() const { return m_income; }
-    TNumberEdit* expenseEdit() const { return m_expense; }
+    NumberEdit* incomeEdit() const { return m_income; }
+    NumberEdit* expenseEdit() const { return m_expense; }
     QTabWidget* pages() const { return m_pages; }
     QListWidget* categoryList() const { return m_lists[0]; }
     QListWidget* pettyList() const { return m_lists[1]; }
     QListWidget* bankList() const { return m_lists[2]; }
     QLabel* kamokuCaption() const { return m_boxLabel; }
-    TStrColGrid* descriptionGrid() const { return m_grid; }
+    ColumnGrid* descriptionGrid() const { return m_grid; }
     QCheckBox* continuousBox() const { return m_continuous; }
     QPushButton* storeButton() const { return m_store; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -110,7 +110,7 @@ private:
     QDate m_openDate;
     int m_kamokuTag = -1;
 
-    TGradPan* m_title;
+    GradientPanel* m_title;
     CalendarWidget* m_calendar;
     QLabel* m_storedDatePanel;
     QLineEdit* m_year;
@@ -119,11 +119,11 @@ private:
     QLabel* m_boxLabel;
     QLineEdit* m_kamoku;
     QLineEdit* m_tekiyou;
-    TNumberEdit* m_income;
-    TNumberEdit* m_expense;
+    NumberEdit* m_income;
+    NumberEdit* m_expense;
     QTabWidget* m_pages;
     std::array<QListWidget*, 3> m_lists{};
-    TStrColGrid* m_grid;
+    ColumnGrid* m_grid;
     QCheckBox* m_continuous;
     QPushButton* m_store;
     QPushButton* m_delete;

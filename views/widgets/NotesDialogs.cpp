@@ -2,7 +2,7 @@
 
 #include "common/Cp932.h"
 #include "common/Messages.h"
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 #include "components/NumberEdit.h"
 #include "ledger/Books.h"
 #include "ledger/Entries.h"
@@ -57,7 +57,7 @@ TfnotesData::TfnotesData(QWidget* parent) : QDialog(parent)
     m_name->setMinimumWidth(170);
     connect(m_name, &QLineEdit::textChanged, this, &TfnotesData::noteNameChange);
 
-    m_balance = new TNumberEdit(this);
+    m_balance = new NumberEdit(this);
     m_balance->setObjectName(QStringLiteral("zandaka"));
     m_balance->SetMaxLength(9);
     m_balance->SetMax(999999999);
@@ -157,7 +157,7 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
     setWindowTitle(ApplicationTitle());
     setFixedSize(371, 442);
 
-    TGradPan* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QString(), m_title);
+    GradientPanel* bar = MakeDialogTitleBar(this, QStringLiteral("titleBar"), QString(), m_title);
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("NOTESGRID"));

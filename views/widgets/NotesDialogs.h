@@ -12,7 +12,7 @@ class QListWidget;
 class QMenu;
 class QStatusBar;
 class QTableWidget;
-class TNumberEdit;
+class NumberEdit;
 
 // Name and opening balance of one book ("実　行" = Yes, "キャンセル" = No).
 class TfnotesData : public QDialog {
@@ -24,7 +24,7 @@ public:
     // Whole yen: a book line keeps nothing else.
     Currency balance() const;
     QLineEdit* nameEdit() const { return m_name; }
-    TNumberEdit* balanceEdit() const { return m_balance; }
+    NumberEdit* balanceEdit() const { return m_balance; }
 
     void reject() override;
 
@@ -35,7 +35,7 @@ private:
     void noteNameChange();
 
     QLineEdit* m_name;
-    TNumberEdit* m_balance;
+    NumberEdit* m_balance;
     Currency m_given;      // the balance handed to setValues
     qint64 m_shownYen = 0; // what the edit made of it
 };

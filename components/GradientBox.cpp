@@ -1,49 +1,49 @@
-#include "components/GradBox.h"
+#include "components/GradientBox.h"
 
 #include <QPainter>
 #include <cmath>
 
-TGradBox::TGradBox(QWidget* parent) : QWidget(parent)
+GradientBox::GradientBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(128, 128);
 }
 
-void TGradBox::Changed()
+void GradientBox::Changed()
 {
     update();
     emit OnChange();
 }
 
-void TGradBox::SetStartColor(const QColor& c)
+void GradientBox::SetStartColor(const QColor& c)
 {
     FStartColor = c;
     Changed();
 }
 
-void TGradBox::SetEndColor(const QColor& c)
+void GradientBox::SetEndColor(const QColor& c)
 {
     FEndColor = c;
     Changed();
 }
 
-void TGradBox::SetGradStep(int steps)
+void GradientBox::SetGradStep(int steps)
 {
     if (steps < 0) {
-        qWarning("TGradBox: GradStep %d refused; it must not be negative", steps);
+        qWarning("GradientBox: GradStep %d refused; it must not be negative", steps);
         return;
     }
     FGradStep = steps;
     Changed();
 }
 
-void TGradBox::SetDirection(TGradDirection d)
+void GradientBox::SetDirection(TGradDirection d)
 {
     FDirection = d;
     Changed();
 }
 
-void TGradBox::paintEvent(QPaintEvent*)
+void GradientBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const bool vertical = FDirection == gdVertical;

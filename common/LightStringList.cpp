@@ -1,4 +1,4 @@
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 
 #include "common/Cp932.h"
 #include "common/Errors.h"
@@ -23,7 +23,7 @@ static quint64 NextVersion()
     return ++counter;
 }
 
-TLightStrings::TLightStrings(TLightStrings&& other) noexcept
+LightStringList::LightStringList(LightStringList&& other) noexcept
     : FList(std::move(other.FList)), FCount(other.FCount), FCapacity(other.FCapacity), FVersion(other.FVersion)
 {
     other.FList.clear();
@@ -32,7 +32,7 @@ TLightStrings::TLightStrings(TLightStrings&& other) noexcept
     other.FVersion = NextVersion();
 }
 
-TLightStrings& TLightStrings::operator=(TLightStrings&& other) noexcept
+LightStringList& LightStringList::operator=(LightStringList&& other) noexcept
 {
     if (this != &other) {
         FList = std::move(other.FList);
@@ -47,12 +47,12 @@ TLightStrings& TLightStrings::operator=(TLightStrings&& other) noexcept
     return *this;
 }
 
-void TLightStrings::IndexError()
+void LightStringList::IndexError()
 {
     throw EListError(QStringLiteral("インデックスがリストの範囲を超えています"));
 }
 
-void TLightStrings::SetCapacity(int value)
+void LightStringList::SetCapacity(int value)
 {
     if (value < FCount || value > MaxListSize)
         IndexError();
@@ -60,7 +60,7 @@ void TLightStrings::SetCapacity(int value)
     FCapacity = value;
 }
 
-void TLightStrings::SetCount(int value)
+void LightStringList::SetCount(int value)
 {
     FVersion = NextVersion();
     if (value < 0 || value > MaxListSize)
@@ -72,19 +72,19 @@ void TLightStrings::SetCount(int value)
     FCount = value;
 }
 
-void TLightStrings::Grow()
+void LightStringList::Grow()
 {
     SetCapacity(std::min(FCapacity + GrowStep, MaxListSize));
 }
 
-const QString& TLightStrings::Get(int index) const
+const QString& LightStringList::Get(int index) const
 {
     if (index < 0 || index >= FCount)
         IndexError();
     return FList[static_cast<size_t>(index)];
 }
 
-void TLightStrings::Put(int index, QString item)
+void LightStringList::Put(int index, QString item)
 {
     FVersion = NextVersion();
     if (index < 0 || index >= FCount)
@@ -92,7 +92,7 @@ void TLightStrings::Put(int index, QString item)
     FList[static_cast<size_t>(index)] = std::move(item);
 }
 
-int TLightStrings::Add(QString item)
+int LightStringList::Add(QString item)
 {
     FVersion = NextVersion();
     if (FCount == FCapacity) {
@@ -104,7 +104,7 @@ int TLightStrings::Add(QString item)
     return FCount++;
 }
 
-void TLightStrings::Insert(int index, QString item)
+void LightStringList::Insert(int index, QString item)
 {
     FVersion = NextVersion();
     if (index < 0 || index > FCount)
@@ -120,7 +120,7 @@ void TLightStrings::Insert(int index, QString item)
     ++FCount;
 }
 
-void TLightStrings::Delete(int index)
+void LightStringList::Delete(int index)
 {
     FVersion = NextVersion();
     if (index < 0 || index >= FCount)
@@ -130,7 +130,7 @@ void TLightStrings::Delete(int index)
     FList[static_cast<size_t>(FCount)] = QString();
 }
 
-void TLightStrings::Exchange(int index1, int index2)
+void LightStringList::Exchange(int index1, int index2)
 {
     FVersion = NextVersion();
     if (index1 < 0 || index1 >= FCount || index2 < 0 || index2 >= FCount)
@@ -139,7 +139,7 @@ void TLightStrings::Exchange(int index1, int index2)
         FList[static_cast<size_t>(index1)].swap(FList[static_cast<size_t>(index2)]);
 }
 
-void TLightStrings::Clear()
+void LightStringList::Clear()
 {
     FVersion = NextVersion();
     if (FCapacity > 0) {
@@ -150,7 +150,7 @@ void TLightStrings::Clear()
     }
 }
 
-int TLightStrings::IndexOf(QStringView item) const
+int LightStringList::IndexOf(QStringView item) const
 {
     for (int i = 0; i < FCount; ++i)
         if (FList[static_cast<size_t>(i)] == item)
@@ -158,7 +158,7 @@ int TLightStrings::IndexOf(QStringView item) const
     return -1;
 }
 
-bool TLightStrings::Find(QStringView findText, int& L, int& C) const
+bool LightStringList::Find(QStringView findText, int& L, int& C) const
 {
     if (findText.isEmpty()) {
         L = std::max(L, FCount);
@@ -184,7 +184,7 @@ bool TLightStrings::Find(QStringView findText, int& L, int& C) const
     return false;
 }
 
-void TLightStrings::QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp)
+void LightStringList::QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp)
 {
     int I;
     do {
@@ -208,13 +208,13 @@ void TLightStrings::QuickSort(int L, int R, const std::function<int(const QStrin
     } while (I < R);
 }
 
-void TLightStrings::Sort(const std::function<int(const QString&, const QString&)>& comp)
+void LightStringList::Sort(const std::function<int(const QString&, const QString&)>& comp)
 {
     if (FCount > 1)
         QuickSort(0, FCount - 1, comp);
 }
 
-QString TLightStrings::GetText() const
+QString LightStringList::GetText() const
 {
     qsizetype size = 0;
     for (int i = 0; i < FCount; ++i)
@@ -228,7 +228,7 @@ QString TLightStrings::GetText() const
     return text;
 }
 
-void TLightStrings::SetText(QStringView text)
+void LightStringList::SetText(QStringView text)
 {
     Clear();
     if (text.isEmpty())
@@ -248,7 +248,7 @@ void TLightStrings::SetText(QStringView text)
     SetCapacity(FCount);
 }
 
-QString TLightStrings::GetCommaText() const
+QString LightStringList::GetCommaText() const
 {
     QString out;
     for (int i = 0; i < FCount; ++i) {
@@ -263,13 +263,13 @@ QString TLightStrings::GetCommaText() const
     return out;
 }
 
-void TLightStrings::SetCommaText(QStringView text)
+void LightStringList::SetCommaText(QStringView text)
 {
     Clear();
     ScanCommaText(text, [this](QStringView item) { Add(item.toString()); });
 }
 
-void TLightStrings::AddStrings(const QStringList& source)
+void LightStringList::AddStrings(const QStringList& source)
 {
     const qsizetype wanted = FCount + source.size();
     if (wanted > FCapacity) {
@@ -281,13 +281,13 @@ void TLightStrings::AddStrings(const QStringList& source)
         Add(s);
 }
 
-void TLightStrings::Assign(const QStringList& source)
+void LightStringList::Assign(const QStringList& source)
 {
     Clear();
     AddStrings(source);
 }
 
-void TLightStrings::CopyTo(QStringList& dest) const
+void LightStringList::CopyTo(QStringList& dest) const
 {
     dest.clear();
     dest.reserve(FCount);
@@ -342,7 +342,7 @@ qsizetype cutLines(QByteArrayView bytes, Line&& line, qsizetype clean = 0)
 }
 
 // Hands every line of the file to `line`, read block by block from the start; Ctrl-Z ends the text.
-// A line longer than TLightStrings::MaxLineBytes is refused, naming the file and the line.
+// A line longer than LightStringList::MaxLineBytes is refused, naming the file and the line.
 template <class Line>
 void readLines(QFile& file, Line&& line)
 {
@@ -351,13 +351,13 @@ void readLines(QFile& file, Line&& line)
     qsizetype held = 0; // bytes of a line still waiting for its LF
     qsizetype lines = 0;
     const auto counted = [&](QByteArrayView text) {
-        if (text.size() > TLightStrings::MaxLineBytes)
+        if (text.size() > LightStringList::MaxLineBytes)
             lineTooLong(file, lines + 1);
         ++lines;
         line(text);
     };
     for (bool ended = false; !ended;) {
-        if (held > TLightStrings::MaxLineBytes)
+        if (held > LightStringList::MaxLineBytes)
             lineTooLong(file, lines + 1);
         if (buffer.size() < held + Block)
             buffer.resize(held + Block);
@@ -380,7 +380,7 @@ void readLines(QFile& file, Line&& line)
 
 // A line's bytes without its LF; the CR of a CR LF and every lone CR are dropped.
 template <class Decode>
-void addFileLine(TLightStrings& list, QByteArrayView line, Decode& decode)
+void addFileLine(LightStringList& list, QByteArrayView line, Decode& decode)
 {
     if (line.endsWith('\r'))
         line.chop(1);
@@ -414,14 +414,14 @@ struct Utf8Lines {
 };
 
 template <class Decode>
-void loadLines(TLightStrings& list, QByteArray bytes, Decode&& decode)
+void loadLines(LightStringList& list, QByteArray bytes, Decode&& decode)
 {
     const qsizetype eof = bytes.indexOf('\x1a');
     if (eof >= 0)
         bytes.truncate(eof);
     const QByteArrayView all(bytes);
     const qsizetype lines = all.count('\n') + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
-    list.SetCapacity(static_cast<int>(std::min<qsizetype>(lines, TLightStrings::MaxListSize)));
+    list.SetCapacity(static_cast<int>(std::min<qsizetype>(lines, LightStringList::MaxListSize)));
     const qsizetype done = cutLines(all, [&](QByteArrayView line) { addFileLine(list, line, decode); });
     if (done < all.size())
         addFileLine(list, all.sliced(done), decode);
@@ -441,7 +441,7 @@ QByteArray ReadWholeFile(const QString& path)
 }
 
 // A line ends at LF or CR LF; a lone CR is dropped; Ctrl-Z ends the file; no BOM is recognised.
-void TLightStrings::LoadFromFile(const QString& fileName)
+void LightStringList::LoadFromFile(const QString& fileName)
 {
     Clear();
     QFile file(fileName);
@@ -471,7 +471,7 @@ void TLightStrings::LoadFromFile(const QString& fileName)
 
 static constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
-void TLightStrings::LoadFromLocalFile(const QString& fileName)
+void LightStringList::LoadFromLocalFile(const QString& fileName)
 {
     Clear();
     QByteArray bytes = ReadWholeFile(fileName);
@@ -483,7 +483,7 @@ void TLightStrings::LoadFromLocalFile(const QString& fileName)
     }
 }
 
-QByteArray TLightStrings::ToLocalFileBytes() const
+QByteArray LightStringList::ToLocalFileBytes() const
 {
     const QString text = GetText();
     QByteArray bytes;
@@ -492,12 +492,12 @@ QByteArray TLightStrings::ToLocalFileBytes() const
     return QByteArray(Utf8Bom) + text.toUtf8();
 }
 
-void TLightStrings::SaveToLocalFile(const QString& fileName) const
+void LightStringList::SaveToLocalFile(const QString& fileName) const
 {
     WriteFileAtomically(fileName, ToLocalFileBytes());
 }
 
-QByteArray TLightStrings::ToFileBytes(const QString& fileNameForMessages) const
+QByteArray LightStringList::ToFileBytes(const QString& fileNameForMessages) const
 {
     // Each line is encoded straight into one block with room for the longest encoding, instead of
     // joining the text first: a year of a million lines would otherwise hold its text twice more.
@@ -624,12 +624,12 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
     SyncFolderOf(target);
 }
 
-void TLightStrings::SaveToFile(const QString& fileName) const
+void LightStringList::SaveToFile(const QString& fileName) const
 {
     WriteFileAtomically(fileName, ToFileBytes(fileName));
 }
 
-void TLightStrings::SaveToStream(QIODevice& stream) const
+void LightStringList::SaveToStream(QIODevice& stream) const
 {
     const QString text = GetText();
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
@@ -642,7 +642,7 @@ void TLightStrings::SaveToStream(QIODevice& stream) const
         throw IoError(QStringLiteral("ストリームに書き込めません。"));
 }
 
-void TLightStrings::LoadFromStream(QIODevice& stream)
+void LightStringList::LoadFromStream(QIODevice& stream)
 {
     Clear();
     const QByteArray bytes = stream.readAll();
@@ -707,7 +707,7 @@ TextLines ReadTextLines(const QString& path)
 QByteArray TextLinesBytes(const TextLines& text, const QString& pathForMessages)
 {
     if (text.encoding == TextEncoding::Cp932) {
-        TLightStrings list;
+        LightStringList list;
         list.Assign(text.lines);
         return list.ToFileBytes(pathForMessages);
     }

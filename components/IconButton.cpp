@@ -1,11 +1,11 @@
-#include "components/IconBtn.h"
+#include "components/IconButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-TIconButton::TIconButton(QWidget* parent) : QWidget(parent)
+IconButton::IconButton(QWidget* parent) : QWidget(parent)
 {
     const QPalette pal = QApplication::palette();
     FInColor = pal.color(QPalette::Highlight);
@@ -16,13 +16,13 @@ TIconButton::TIconButton(QWidget* parent) : QWidget(parent)
     resize(36, 36);
 }
 
-void TIconButton::SetButtonStyle(TIconButtonStyle s)
+void IconButton::SetButtonStyle(TIconButtonStyle s)
 {
     FButtonStyle = s;
     ApplyStyleBevels();
 }
 
-void TIconButton::SetOutColor(const QColor& c)
+void IconButton::SetOutColor(const QColor& c)
 {
     FOutColor = c;
     if (!underMouse() || !FColorChange)
@@ -30,7 +30,7 @@ void TIconButton::SetOutColor(const QColor& c)
     update();
 }
 
-void TIconButton::ApplyStyleBevels()
+void IconButton::ApplyStyleBevels()
 {
     TBevelCut outer = bvNone, inner = bvNone;
     switch (FButtonStyle) {
@@ -46,7 +46,7 @@ void TIconButton::ApplyStyleBevels()
     update();
 }
 
-void TIconButton::Press()
+void IconButton::Press()
 {
     FPressed = true;
     switch (FButtonStyle) {
@@ -60,7 +60,7 @@ void TIconButton::Press()
     update();
 }
 
-void TIconButton::Release()
+void IconButton::Release()
 {
     FPressed = false;
     switch (FButtonStyle) {
@@ -74,7 +74,7 @@ void TIconButton::Release()
     update();
 }
 
-void TIconButton::paintEvent(QPaintEvent*)
+void IconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), FColor);
@@ -91,7 +91,7 @@ void TIconButton::paintEvent(QPaintEvent*)
         p.drawPixmap(target, FIcon.pixmap(target.size()));
 }
 
-void TIconButton::enterEvent(QEnterEvent* e)
+void IconButton::enterEvent(QEnterEvent* e)
 {
     QWidget::enterEvent(e);
     const QPoint pos = e->position().toPoint();
@@ -103,7 +103,7 @@ void TIconButton::enterEvent(QEnterEvent* e)
     update();
 }
 
-void TIconButton::leaveEvent(QEvent* e)
+void IconButton::leaveEvent(QEvent* e)
 {
     QWidget::leaveEvent(e);
     const QPoint pos = mapFromGlobal(QCursor::pos());
@@ -115,7 +115,7 @@ void TIconButton::leaveEvent(QEvent* e)
     update();
 }
 
-void TIconButton::mousePressEvent(QMouseEvent* e)
+void IconButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
@@ -125,7 +125,7 @@ void TIconButton::mousePressEvent(QMouseEvent* e)
     Press();
 }
 
-void TIconButton::mouseReleaseEvent(QMouseEvent* e)
+void IconButton::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !FPressed) {
         QWidget::mouseReleaseEvent(e);
@@ -141,7 +141,7 @@ void TIconButton::mouseReleaseEvent(QMouseEvent* e)
         emit OnClick();
 }
 
-void TIconButton::keyPressEvent(QKeyEvent* e)
+void IconButton::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Space) {
         if (!e->isAutoRepeat() && !FSpaceDown) {
@@ -163,7 +163,7 @@ void TIconButton::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-void TIconButton::keyReleaseEvent(QKeyEvent* e)
+void IconButton::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && FSpaceDown) {
         FSpaceDown = false;

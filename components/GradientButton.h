@@ -9,10 +9,10 @@ enum TTextStyle { tsNormal, tsRaised, tsInset };
 enum TTextShadeType { stLight, stHeavy };
 enum class TGradPreset { None, GoldCoast, LimeBox, Aluminum, SunRise };
 
-class TGradBtn : public QAbstractButton {
+class GradientButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TGradBtn(QWidget* parent = nullptr);
+    explicit GradientButton(QWidget* parent = nullptr);
 
     QColor BeginColor() const { return FBeginColor; }
     void SetBeginColor(const QColor& c) { FBeginColor = c; update(); }

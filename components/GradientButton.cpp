@@ -1,4 +1,4 @@
-#include "components/GradBtn.h"
+#include "components/GradientButton.h"
 
 #include "components/PanelBevel.h"
 
@@ -30,7 +30,7 @@ QString PlainCaption(const QString& s)
 
 } // namespace
 
-TGradBtn::TGradBtn(QWidget* parent) : QAbstractButton(parent)
+GradientButton::GradientButton(QWidget* parent) : QAbstractButton(parent)
 {
     FBtnHiliteClr = BtnHighlightColor();
     FBtnShadowClr = BtnShadowColor();
@@ -40,7 +40,7 @@ TGradBtn::TGradBtn(QWidget* parent) : QAbstractButton(parent)
     resize(75, 25);
 }
 
-void TGradBtn::SetBtnFrameSize(int size)
+void GradientButton::SetBtnFrameSize(int size)
 {
     if (size < 0 || size > width() / 2 - 5 || size > height() / 2 - 5)
         return;
@@ -48,7 +48,7 @@ void TGradBtn::SetBtnFrameSize(int size)
     update();
 }
 
-void TGradBtn::ApplyPreset(TGradPreset preset)
+void GradientButton::ApplyPreset(TGradPreset preset)
 {
     struct Scheme {
         QColor begin, end;
@@ -90,7 +90,7 @@ void TGradBtn::ApplyPreset(TGradPreset preset)
     update();
 }
 
-void TGradBtn::PaintGradient(QPainter& p, const QSize& size) const
+void GradientButton::PaintGradient(QPainter& p, const QSize& size) const
 {
     const int w = size.width(), h = size.height();
     const QColor& a = FBeginColor;
@@ -142,7 +142,7 @@ void TGradBtn::PaintGradient(QPainter& p, const QSize& size) const
     }
 }
 
-void TGradBtn::paintEvent(QPaintEvent*)
+void GradientButton::paintEvent(QPaintEvent*)
 {
     // Composed off screen and copied in one piece, so the face never flickers.
     QPixmap face(size());
@@ -184,27 +184,27 @@ void TGradBtn::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, face);
 }
 
-void TGradBtn::Swap()
+void GradientButton::Swap()
 {
     std::swap(FBeginColor, FEndColor);
     FSwapped = !FSwapped;
 }
 
-void TGradBtn::mousePressEvent(QMouseEvent* e)
+void GradientButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && FSwapColors && !FSwapped)
         Swap();
     QAbstractButton::mousePressEvent(e);
 }
 
-void TGradBtn::mouseReleaseEvent(QMouseEvent* e)
+void GradientButton::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && FSwapped)
         Swap();
     QAbstractButton::mouseReleaseEvent(e);
 }
 
-void TGradBtn::keyPressEvent(QKeyEvent* e)
+void GradientButton::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
         click();
@@ -213,13 +213,13 @@ void TGradBtn::keyPressEvent(QKeyEvent* e)
     QAbstractButton::keyPressEvent(e);
 }
 
-void TGradBtn::enterEvent(QEnterEvent* e)
+void GradientButton::enterEvent(QEnterEvent* e)
 {
     QAbstractButton::enterEvent(e);
     emit OnMouseEnter();
 }
 
-void TGradBtn::leaveEvent(QEvent* e)
+void GradientButton::leaveEvent(QEvent* e)
 {
     QAbstractButton::leaveEvent(e);
     emit OnMouseLeave();

@@ -13,17 +13,17 @@ enum TTextEffect { tenone, teShadow, teRaised, teLowered, teEmbossed };
 enum TTextRotation { trNone, TrUp, TrDown };
 enum TVertAlign { vlTop, vlCenter, VlBottom };
 
-class TGradPan : public QWidget {
+class GradientPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TGradPan(QWidget* parent = nullptr);
+    explicit GradientPanel(QWidget* parent = nullptr);
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& s) { FCaption = s; update(); }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment a) { FAlignment = a; update(); }
-    TPanelBevels Bevels() const { return FBevels; }
-    void SetBevels(const TPanelBevels& b) { FBevels = b; update(); }
+    PanelBevels Bevels() const { return FBevels; }
+    void SetBevels(const PanelBevels& b) { FBevels = b; update(); }
     QColor Color() const { return FColor; }
     void SetColor(const QColor& c) { FColor = c; update(); }
     QColor FontColor() const { return FFontColor; }
@@ -69,7 +69,7 @@ private:
 
     QString FCaption;
     TAlignment FAlignment = taCenter;
-    TPanelBevels FBevels;
+    PanelBevels FBevels;
     QColor FColor;
     QColor FFontColor = Qt::black;
     TBackGroundEffect FBackGroundEffect = bdVertIn;

@@ -1,4 +1,4 @@
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
-QStringList TStrColGrid::TextLines(const QString& text)
+QStringList ColumnGrid::TextLines(const QString& text)
 {
     // A line break ends a line; only text after it starts another, so "a\r" is one line and "a\r\r" two.
     QStringList lines;
@@ -28,7 +28,7 @@ QStringList TStrColGrid::TextLines(const QString& text)
     return lines;
 }
 
-TStrColGrid::TStrColGrid(QWidget* parent) : QAbstractScrollArea(parent)
+ColumnGrid::ColumnGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     const QPalette pal = QApplication::palette();
     FColor = pal.color(QPalette::Base);
@@ -46,11 +46,11 @@ TStrColGrid::TStrColGrid(QWidget* parent) : QAbstractScrollArea(parent)
     UpdateScrollBars();
 }
 
-TStrColGrid::~TStrColGrid() = default;
+ColumnGrid::~ColumnGrid() = default;
 
-void TStrColGrid::Repaint() { viewport()->update(); }
+void ColumnGrid::Repaint() { viewport()->update(); }
 
-void TStrColGrid::SetColCount(int n)
+void ColumnGrid::SetColCount(int n)
 {
     n = std::max(n, 1);
     FColWidths.resize(size_t(n), FDefaultColWidth);
@@ -64,7 +64,7 @@ void TStrColGrid::SetColCount(int n)
     Repaint();
 }
 
-void TStrColGrid::SetRowCount(int n)
+void ColumnGrid::SetRowCount(int n)
 {
     n = std::max(n, 1);
     FRowHeights.resize(size_t(n), FDefaultRowHeight);
@@ -77,7 +77,7 @@ void TStrColGrid::SetRowCount(int n)
     Repaint();
 }
 
-void TStrColGrid::SetFixedCols(int n)
+void ColumnGrid::SetFixedCols(int n)
 {
     FFixedCols = std::clamp(n, 0, ColCount() - 1);
     FLeftCol = std::max(FLeftCol, FFixedCols);
@@ -86,7 +86,7 @@ void TStrColGrid::SetFixedCols(int n)
     Repaint();
 }
 
-void TStrColGrid::SetFixedRows(int n)
+void ColumnGrid::SetFixedRows(int n)
 {
     FFixedRows = std::clamp(n, 0, RowCount() - 1);
     FTopRow = std::max(FTopRow, FFixedRows);
@@ -95,7 +95,7 @@ void TStrColGrid::SetFixedRows(int n)
     Repaint();
 }
 
-void TStrColGrid::SetDefaultColWidth(int w)
+void ColumnGrid::SetDefaultColWidth(int w)
 {
     FDefaultColWidth = std::max(w, 0);
     std::fill(FColWidths.begin(), FColWidths.end(), FDefaultColWidth);
@@ -103,7 +103,7 @@ void TStrColGrid::SetDefaultColWidth(int w)
     Repaint();
 }
 
-void TStrColGrid::SetDefaultRowHeight(int h)
+void ColumnGrid::SetDefaultRowHeight(int h)
 {
     FDefaultRowHeight = std::max(h, 0);
     std::fill(FRowHeights.begin(), FRowHeights.end(), FDefaultRowHeight);
@@ -111,59 +111,59 @@ void TStrColGrid::SetDefaultRowHeight(int h)
     Repaint();
 }
 
-void TStrColGrid::SetColWidths(int col, int w)
+void ColumnGrid::SetColWidths(int col, int w)
 {
     FColWidths.at(size_t(col)) = std::max(w, 0);
     UpdateScrollBars();
     Repaint();
 }
 
-void TStrColGrid::SetRowHeights(int row, int h)
+void ColumnGrid::SetRowHeights(int row, int h)
 {
     FRowHeights.at(size_t(row)) = std::max(h, 0);
     UpdateScrollBars();
     Repaint();
 }
 
-void TStrColGrid::SetGridLineWidth(int w)
+void ColumnGrid::SetGridLineWidth(int w)
 {
     FGridLineWidth = std::max(w, 0);
     UpdateScrollBars();
     Repaint();
 }
 
-QString TStrColGrid::Cells(int col, int row) const
+QString ColumnGrid::Cells(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return QString();
     return FCells[size_t(row)][size_t(col)];
 }
 
-void TStrColGrid::SetCells(int col, int row, const QString& text)
+void ColumnGrid::SetCells(int col, int row, const QString& text)
 {
     CheckCell(col, row);
     FCells[size_t(row)][size_t(col)] = text;
     InvalidateCell(col, row);
 }
 
-void TStrColGrid::SetSelection(const TGridRect& r)
+void ColumnGrid::SetSelection(const GridRect& r)
 {
     FAnchorCol = r.Left;
     FAnchorRow = r.Top;
     FocusCell(r.Right, r.Bottom, false);
 }
 
-void TStrColGrid::SetOptions(TGridOptions options)
+void ColumnGrid::SetOptions(TGridOptions options)
 {
     FOwnOptions = options;
-    TSCGCellParam* p = ParamFor(FCol, FRow);
+    ColumnGridCellParams* p = ParamFor(FCol, FRow);
     FOptions = p && p->OptionsEnabled ? p->Options : FOwnOptions;
     FocusCell(FCol, FRow, true);
     UpdateScrollBars();
     Repaint();
 }
 
-void TStrColGrid::SetScrollBars(TScrollStyle s)
+void ColumnGrid::SetScrollBars(TScrollStyle s)
 {
     FScrollBars = s;
     setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -171,37 +171,37 @@ void TStrColGrid::SetScrollBars(TScrollStyle s)
     UpdateScrollBars();
 }
 
-void TStrColGrid::SetTopRow(int row)
+void ColumnGrid::SetTopRow(int row)
 {
     FTopRow = std::clamp(row, FFixedRows, RowCount() - 1);
     UpdateScrollBars();
     Repaint();
 }
 
-void TStrColGrid::SetLeftCol(int col)
+void ColumnGrid::SetLeftCol(int col)
 {
     FLeftCol = std::clamp(col, FFixedCols, ColCount() - 1);
     UpdateScrollBars();
     Repaint();
 }
 
-void TStrColGrid::SetImeMode(TImeMode mode)
+void ColumnGrid::SetImeMode(TImeMode mode)
 {
     FImeMode = mode;
     setAttribute(Qt::WA_InputMethodEnabled, mode != imDisable && mode != imClose);
 }
 
-int TStrColGrid::ColLine(int col) const
+int ColumnGrid::ColLine(int col) const
 {
     return (col < FFixedCols ? FOwnOptions & goFixedVertLine : FOwnOptions & goVertLine) ? FGridLineWidth : 0;
 }
 
-int TStrColGrid::RowLine(int row) const
+int ColumnGrid::RowLine(int row) const
 {
     return (row < FFixedRows ? FOwnOptions & goFixedHorzLine : FOwnOptions & goHorzLine) ? FGridLineWidth : 0;
 }
 
-int TStrColGrid::ColLeft(int col) const
+int ColumnGrid::ColLeft(int col) const
 {
     if (col >= FFixedCols && col < FLeftCol)
         return -1;
@@ -213,7 +213,7 @@ int TStrColGrid::ColLeft(int col) const
     return x;
 }
 
-int TStrColGrid::RowTop(int row) const
+int ColumnGrid::RowTop(int row) const
 {
     if (row >= FFixedRows && row < FTopRow)
         return -1;
@@ -225,7 +225,7 @@ int TStrColGrid::RowTop(int row) const
     return y;
 }
 
-QRect TStrColGrid::CellRect(int col, int row) const
+QRect ColumnGrid::CellRect(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return QRect();
@@ -236,7 +236,7 @@ QRect TStrColGrid::CellRect(int col, int row) const
     return QRect(x, y, FColWidths[size_t(col)], FRowHeights[size_t(row)]);
 }
 
-bool TStrColGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
+bool ColumnGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
 {
     col = row = -1;
     for (int c = 0; c < ColCount(); ++c) {
@@ -252,7 +252,7 @@ bool TStrColGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
     return col >= 0 && row >= 0;
 }
 
-void TStrColGrid::UpdateScrollBars()
+void ColumnGrid::UpdateScrollBars()
 {
     if (FColWidths.empty() || FRowHeights.empty())
         return;
@@ -282,20 +282,20 @@ void TStrColGrid::UpdateScrollBars()
     verticalScrollBar()->setValue(FTopRow - FFixedRows);
 }
 
-void TStrColGrid::scrollContentsBy(int, int)
+void ColumnGrid::scrollContentsBy(int, int)
 {
     FLeftCol = std::clamp(FFixedCols + horizontalScrollBar()->value(), FFixedCols, ColCount() - 1);
     FTopRow = std::clamp(FFixedRows + verticalScrollBar()->value(), FFixedRows, RowCount() - 1);
     Repaint();
 }
 
-void TStrColGrid::resizeEvent(QResizeEvent* e)
+void ColumnGrid::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
     UpdateScrollBars();
 }
 
-void TStrColGrid::MakeVisible(int col, int row)
+void ColumnGrid::MakeVisible(int col, int row)
 {
     if (row >= FFixedRows) {
         if (row < FTopRow)
@@ -312,15 +312,15 @@ void TStrColGrid::MakeVisible(int col, int row)
     UpdateScrollBars();
 }
 
-bool TStrColGrid::SelectCell(int col, int row)
+bool ColumnGrid::SelectCell(int col, int row)
 {
     bool can = true;
     if (OnSelectCell)
         OnSelectCell(this, col, row, can);
     if (!can)
         return false;
-    TSCGCellParam* oldParam = ParamFor(FCol, FRow);
-    TSCGCellParam* newParam = ParamFor(col, row);
+    ColumnGridCellParams* oldParam = ParamFor(FCol, FRow);
+    ColumnGridCellParams* newParam = ParamFor(col, row);
     FOptions = newParam && newParam->OptionsEnabled ? newParam->Options : FOwnOptions;
     if (newParam && newParam->ImeModeEnabled)
         setAttribute(Qt::WA_InputMethodEnabled, newParam->ImeMode != imDisable && newParam->ImeMode != imClose);
@@ -359,7 +359,7 @@ bool TStrColGrid::SelectCell(int col, int row)
     return true;
 }
 
-void TStrColGrid::FocusCell(int col, int row, bool moveAnchor)
+void ColumnGrid::FocusCell(int col, int row, bool moveAnchor)
 {
     if (FColWidths.empty() || FRowHeights.empty())
         return;
@@ -383,7 +383,7 @@ void TStrColGrid::FocusCell(int col, int row, bool moveAnchor)
     Repaint();
 }
 
-void TStrColGrid::mousePressEvent(QMouseEvent* e)
+void ColumnGrid::mousePressEvent(QMouseEvent* e)
 {
     if (focusPolicy() != Qt::NoFocus && !hasFocus())
         setFocus(Qt::MouseFocusReason);
@@ -397,7 +397,7 @@ void TStrColGrid::mousePressEvent(QMouseEvent* e)
     QAbstractScrollArea::mousePressEvent(e);
 }
 
-void TStrColGrid::mouseMoveEvent(QMouseEvent* e)
+void ColumnGrid::mouseMoveEvent(QMouseEvent* e)
 {
     int col, row;
     if (FSelecting && (FOptions & goRangeSelect) && MouseToCell(e->position().toPoint(), col, row))
@@ -405,7 +405,7 @@ void TStrColGrid::mouseMoveEvent(QMouseEvent* e)
     QAbstractScrollArea::mouseMoveEvent(e);
 }
 
-void TStrColGrid::mouseReleaseEvent(QMouseEvent* e)
+void ColumnGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     const bool wasSelecting = FSelecting;
     FSelecting = false;
@@ -414,14 +414,14 @@ void TStrColGrid::mouseReleaseEvent(QMouseEvent* e)
         emit OnClick();
 }
 
-void TStrColGrid::mouseDoubleClickEvent(QMouseEvent* e)
+void ColumnGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QAbstractScrollArea::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit OnDblClick();
 }
 
-bool TStrColGrid::focusNextPrevChild(bool next)
+bool ColumnGrid::focusNextPrevChild(bool next)
 {
     // With goTabs the Tab key moves between cells, so it must reach keyPressEvent.
     if (FOptions & goTabs)
@@ -429,7 +429,7 @@ bool TStrColGrid::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-void TStrColGrid::keyPressEvent(QKeyEvent* e)
+void ColumnGrid::keyPressEvent(QKeyEvent* e)
 {
     const bool extend = (e->modifiers() & Qt::ShiftModifier) && (FOptions & goRangeSelect);
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
@@ -469,20 +469,20 @@ void TStrColGrid::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void TStrColGrid::focusInEvent(QFocusEvent* e)
+void ColumnGrid::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
     SelectCell(FCol, FRow);
     Repaint();
 }
 
-void TStrColGrid::focusOutEvent(QFocusEvent* e)
+void ColumnGrid::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     Repaint();
 }
 
-void TStrColGrid::paintEvent(QPaintEvent*)
+void ColumnGrid::paintEvent(QPaintEvent*)
 {
     // Drawn whole into an image first: the dotted focus frame works on the drawn pixels.
     QImage image(viewport()->size(), QImage::Format_RGB32);
@@ -491,7 +491,7 @@ void TStrColGrid::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, image);
 }
 
-void TStrColGrid::Render(QImage& image)
+void ColumnGrid::Render(QImage& image)
 {
     if (BeforeDraw)
         BeforeDraw(this);
@@ -529,7 +529,7 @@ void TStrColGrid::Render(QImage& image)
         DrawFocusFrame(image, f);
 }
 
-void TStrColGrid::DrawGridLines(QPainter& p)
+void ColumnGrid::DrawGridLines(QPainter& p)
 {
     if (FGridLineWidth <= 0)
         return;
@@ -548,14 +548,14 @@ void TStrColGrid::DrawGridLines(QPainter& p)
     }
 }
 
-void TStrColGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state,
+void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state,
                            std::vector<TFocusFrame>& focusFrames)
 {
-    TSCGCellParam* param = ParamFor(col, row);
+    ColumnGridCellParams* param = ParamFor(col, row);
     const TGridOptions options = param && param->OptionsEnabled ? param->Options : FOwnOptions;
     const bool fixed = state & gdFixed;
 
-    TCellCanvas canvas;
+    CellCanvas canvas;
     const int fontIndex = param ? FontIndexOf(param->FontName()) : -1;
     canvas.Font = fontIndex >= 0 ? FFonts[size_t(fontIndex)].Font : font();
     QColor back = fixed ? FFixedColor : FColor;
@@ -582,7 +582,7 @@ void TStrColGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGr
         else if (param && param->FontColorEnabled)
             canvas.FontColor = param->FontColor;
     }
-    TCellCanvas saved = canvas;
+    CellCanvas saved = canvas;
 
     const QString cellText = Cells(col, row);
     QString text = cellText;
@@ -621,7 +621,7 @@ void TStrColGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGr
     if (highlighted)
         p.fillRect(rect, canvas.BrushColor);
 
-    auto drawText = [&](int x, int y, const QString& t, const TCellCanvas& c) {
+    auto drawText = [&](int x, int y, const QString& t, const CellCanvas& c) {
         p.setFont(c.Font);
         p.setPen(c.FontColor);
         const int ascent = QFontMetrics(c.Font).ascent();
@@ -706,7 +706,7 @@ void TStrColGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGr
     }
 }
 
-void TStrColGrid::DrawFocusFrame(QImage& image, const TFocusFrame& frame)
+void ColumnGrid::DrawFocusFrame(QImage& image, const TFocusFrame& frame)
 {
     const QRect r = frame.Rect.intersected(image.rect());
     if (r.isEmpty())

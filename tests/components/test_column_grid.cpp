@@ -1,5 +1,5 @@
 // Column grid: drawing read back from pixels, selection by mouse and keys, parameter errors.
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         window.resize(520, 300);
-        grid = new TStrColGrid(&window);
+        grid = new ColumnGrid(&window);
         other = new QLineEdit(&window);
         other->move(0, 270);
         window.show();
@@ -52,7 +52,7 @@ protected:
     static bool Reddish(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
     QWidget window;
-    TStrColGrid* grid = nullptr;
+    ColumnGrid* grid = nullptr;
     QLineEdit* other = nullptr;
 };
 
@@ -123,7 +123,7 @@ TEST_F(StrColGridTest, ParameterAddedLaterWinsAndColoursTheCell)
 {
     grid->setGeometry(0, 0, 400, 200);
     grid->SetFocusDraw(false);
-    TSCGCellParam* wide = grid->AddCellParam();
+    ColumnGridCellParams* wide = grid->AddCellParam();
     wide->SetColMax(3);
     wide->SetRowMax(3);
     wide->SetCol(1);
@@ -131,7 +131,7 @@ TEST_F(StrColGridTest, ParameterAddedLaterWinsAndColoursTheCell)
     wide->SetRangeEnabled(true);
     wide->CellColor = QColor(0, 0, 255);
     wide->CellColorEnabled = true;
-    TSCGCellParam* single = grid->AddCellParam();
+    ColumnGridCellParams* single = grid->AddCellParam();
     single->SetCol(2);
     single->SetRow(2);
     single->CellColor = QColor(0, 255, 0);
@@ -150,7 +150,7 @@ TEST_F(StrColGridTest, ParameterAddedLaterWinsAndColoursTheCell)
 TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
 {
     grid->SetCells(1, 1, "x");
-    TSCGCellParam* p = grid->FindCellParam(1, 1, true);
+    ColumnGridCellParams* p = grid->FindCellParam(1, 1, true);
     p->Caption = "cap";
     struct Case {
         TCaptionType type;
@@ -161,8 +161,8 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
     for (const Case& c : cases) {
         p->CaptionType = c.type;
         QString seen;
-        grid->OnOutCellText = [&](TStrColGrid*, TStrColGrid*, const QRect&, int col, int row, const QString&,
-                                  QString& value, bool&, TCellCanvas&) {
+        grid->OnOutCellText = [&](ColumnGrid*, ColumnGrid*, const QRect&, int col, int row, const QString&,
+                                  QString& value, bool&, CellCanvas&) {
             if (col == 1 && row == 1)
                 seen = value;
         };
@@ -170,11 +170,11 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
         EXPECT_EQ(seen, c.drawn) << int(c.type);
     }
     // The parameter's own handler takes precedence over the grid's and may replace the text.
-    p->OnOutCellText = [](TSCGCellParam*, TStrColGrid*, const QRect&, int, int, const QString&, QString& value, bool&,
-                          TCellCanvas&) { value = "A\nB\nC"; };
+    p->OnOutCellText = [](ColumnGridCellParams*, ColumnGrid*, const QRect&, int, int, const QString&, QString& value, bool&,
+                          CellCanvas&) { value = "A\nB\nC"; };
     int lines = 0;
-    grid->OnDrawTextOneLine = [&](TStrColGrid*, TStrColGrid*, const QRect& slice, int col, int row, int, TGridDrawState,
-                                  QString&, TAlignment&, TTextLayout&, bool&, TCellCanvas&) {
+    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect& slice, int col, int row, int, TGridDrawState,
+                                  QString&, TAlignment&, TTextLayout&, bool&, CellCanvas&) {
         if (col == 1 && row == 1) {
             ++lines;
             EXPECT_EQ(slice.height(), 8); // 24 / 3
@@ -186,12 +186,12 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
 
 TEST_F(StrColGridTest, CaptionOnTopAlwaysTakesTheUpperOfTwoLines)
 {
-    TSCGCellParam* p = grid->FindCellParam(1, 1, true);
+    ColumnGridCellParams* p = grid->FindCellParam(1, 1, true);
     p->Caption = "cap";
     p->CaptionType = ctTop;
     QStringList drawn;
-    grid->OnDrawTextOneLine = [&](TStrColGrid*, TStrColGrid*, const QRect&, int col, int row, int, TGridDrawState,
-                                  QString& text, TAlignment&, TTextLayout&, bool&, TCellCanvas&) {
+    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect&, int col, int row, int, TGridDrawState,
+                                  QString& text, TAlignment&, TTextLayout&, bool&, CellCanvas&) {
         if (col == 1 && row == 1)
             drawn << text;
     };
@@ -229,7 +229,7 @@ TEST_F(StrColGridTest, FontWidthAndBrushOfACell)
     EXPECT_EQ(inkWidth(), single + 2);
 
     // A parameter made for another property starts with a solid white brush, as a cell without one reads.
-    TCellDrawParams params;
+    CellDrawParams params;
     params.Col = 2;
     params.Row = 2;
     grid->GetCellParams(params);
@@ -245,7 +245,7 @@ TEST_F(StrColGridTest, MouseAndKeysMoveTheCurrentCellAndHandlersCanRefuse)
 {
     MakePicker();
     std::vector<std::array<int, 4>> changes;
-    grid->OnCellChanged = [&](TStrColGrid*, int oc, int orow, int nc, int nr) { changes.push_back({oc, orow, nc, nr}); };
+    grid->OnCellChanged = [&](ColumnGrid*, int oc, int orow, int nc, int nr) { changes.push_back({oc, orow, nc, nr}); };
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 3).center());
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(grid->Col(), 2);
@@ -257,11 +257,11 @@ TEST_F(StrColGridTest, MouseAndKeysMoveTheCurrentCellAndHandlersCanRefuse)
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0], (std::array<int, 4>{1, 1, 2, 3}));
 
-    TSCGCellParam* locked = grid->FindCellParam(3, 5, true);
-    locked->OnEnterCell = [](TSCGCellParam*) { throw EStrColGridError("locked"); };
+    ColumnGridCellParams* locked = grid->FindCellParam(3, 5, true);
+    locked->OnEnterCell = [](ColumnGridCellParams*) { throw ColumnGridError("locked"); };
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->Row(), 4);
-    EXPECT_EQ(grid->Selection(), (TGridRect{3, 4, 3, 4}));
+    EXPECT_EQ(grid->Selection(), (GridRect{3, 4, 3, 4}));
 }
 
 TEST_F(StrColGridTest, RowsScrolledAwayInASmallGridComeBackWhenItGrows)
@@ -308,14 +308,14 @@ TEST_F(StrColGridTest, MisuseIsReportedWithItsTextAndChangesNothing)
     auto message = [](const std::function<void()>& f) {
         try {
             f();
-        } catch (const EStrColGridError& e) {
+        } catch (const ColumnGridError& e) {
             return e.Message;
         }
         return QString("no error");
     };
     const int f = grid->AddFont();
     grid->AddFont("本文");
-    TSCGCellParam* p = grid->AddCellParam();
+    ColumnGridCellParams* p = grid->AddCellParam();
     p->SetName("p");
     p->SetFontName("本文");
     const std::pair<std::function<void()>, QString> cases[] = {

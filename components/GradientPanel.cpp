@@ -1,4 +1,4 @@
-#include "components/Gradpan.h"
+#include "components/GradientPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -28,13 +28,13 @@ QPixmap DefaultBitmap()
 
 } // namespace
 
-TGradPan::TGradPan(QWidget* parent) : QWidget(parent), FBitmap(DefaultBitmap())
+GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent), FBitmap(DefaultBitmap())
 {
     FColor = QApplication::palette().color(QPalette::Button);
     resize(185, 41);
 }
 
-void TGradPan::SetMoveable(bool on)
+void GradientPanel::SetMoveable(bool on)
 {
     FMoveable = on;
     setMouseTracking(on);
@@ -42,7 +42,7 @@ void TGradPan::SetMoveable(bool on)
         unsetCursor();
 }
 
-void TGradPan::PaintBackground(QPainter& p)
+void GradientPanel::PaintBackground(QPainter& p)
 {
     const int w = width(), h = height();
     TBackGroundEffect effect = FBackGroundEffect;
@@ -96,7 +96,7 @@ void TGradPan::PaintBackground(QPainter& p)
     }
 }
 
-void TGradPan::PaintCaption(QPainter& p)
+void GradientPanel::PaintCaption(QPainter& p)
 {
     if (FCaption.isEmpty())
         return;
@@ -156,7 +156,7 @@ void TGradPan::PaintCaption(QPainter& p)
     draw(0, 0, FFontColor);
 }
 
-void TGradPan::paintEvent(QPaintEvent*)
+void GradientPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), FColor);
@@ -166,13 +166,13 @@ void TGradPan::paintEvent(QPaintEvent*)
     PaintPanelBevels(p, rect(), FBevels, FColor, FCtl3D && FBevels.Inner != bvNone);
 }
 
-void TGradPan::moveEvent(QMoveEvent* e)
+void GradientPanel::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
     emit OnPanelMove();
 }
 
-Qt::Edges TGradPan::HitEdges(const QPoint& pos) const
+Qt::Edges GradientPanel::HitEdges(const QPoint& pos) const
 {
     Qt::Edges edges;
     if (pos.x() < FMarge)
@@ -186,7 +186,7 @@ Qt::Edges TGradPan::HitEdges(const QPoint& pos) const
     return edges;
 }
 
-void TGradPan::mousePressEvent(QMouseEvent* e)
+void GradientPanel::mousePressEvent(QMouseEvent* e)
 {
     if (!FMoveable || e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
@@ -199,7 +199,7 @@ void TGradPan::mousePressEvent(QMouseEvent* e)
     raise();
 }
 
-void TGradPan::mouseMoveEvent(QMouseEvent* e)
+void GradientPanel::mouseMoveEvent(QMouseEvent* e)
 {
     if (!FMoveable) {
         QWidget::mouseMoveEvent(e);
@@ -233,7 +233,7 @@ void TGradPan::mouseMoveEvent(QMouseEvent* e)
     setGeometry(g);
 }
 
-void TGradPan::mouseReleaseEvent(QMouseEvent* e)
+void GradientPanel::mouseReleaseEvent(QMouseEvent* e)
 {
     FDragging = false;
     QWidget::mouseReleaseEvent(e);

@@ -31,21 +31,21 @@ enum TCaptionType { ctCaption, ctCellText, ctHeader, ctFooter, ctTop, ctBottom }
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata };
 
-struct TGridRect {
+struct GridRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
-    bool operator==(const TGridRect&) const = default;
+    bool operator==(const GridRect&) const = default;
 };
 
 // What a cell is drawn with; drawing events may change it.
-struct TCellCanvas {
+struct CellCanvas {
     QColor BrushColor;
     QColor PenColor;
     QFont Font;
     QColor FontColor;
 };
 
-struct TCellDrawParams {
+struct CellDrawParams {
     int Col = 0, Row = 0;
     TAlignment Alignment = taLeftJustify;
     QColor FontColor;
@@ -58,31 +58,31 @@ struct TCellDrawParams {
 };
 
 // Misuse of the grid's parameter interface; the message is shown to the developer as it stands.
-class EStrColGridError : public std::runtime_error {
+class ColumnGridError : public std::runtime_error {
 public:
-    explicit EStrColGridError(const QString& message)
+    explicit ColumnGridError(const QString& message)
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
-class TStrColGrid;
-class TSCGCellParam;
+class ColumnGrid;
+class ColumnGridCellParams;
 
 template <class Sender>
-using TOutCellTextEvent = std::function<void(Sender* sender, TStrColGrid* grid, const QRect& rect, int col, int row,
+using TOutCellTextEvent = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
                                              const QString& caption, QString& value, bool& doCanvasReset,
-                                             TCellCanvas& canvas)>;
+                                             CellCanvas& canvas)>;
 template <class Sender>
-using TDrawTextOneLineEvent = std::function<void(Sender* sender, TStrColGrid* grid, const QRect& rect, int col, int row,
+using TDrawTextOneLineEvent = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
                                                  int index, TGridDrawState state, QString& text,
                                                  TAlignment& alignment, TTextLayout& layout, bool& innerHorzLine,
-                                                 TCellCanvas& canvas)>;
+                                                 CellCanvas& canvas)>;
 template <class Sender>
 using TDrawCellEvent = std::function<void(Sender* sender, QPainter& painter, int col, int row, const QRect& rect,
                                           TGridDrawState state)>;
-using TCellNotifyEvent = std::function<void(TSCGCellParam* sender)>;
+using TCellNotifyEvent = std::function<void(ColumnGridCellParams* sender)>;
 
-class TSCGCellFont {
+class ColumnGridCellFont {
 public:
     QString Name;
     QFont Font;
@@ -90,9 +90,9 @@ public:
 };
 
 // Drawing parameters of one cell or a rectangle of cells.
-class TSCGCellParam {
+class ColumnGridCellParams {
 public:
-    explicit TSCGCellParam(TStrColGrid* grid);
+    explicit ColumnGridCellParams(ColumnGrid* grid);
 
     QString Name() const { return FName; }
     void SetName(const QString& name) { FName = name; Changed(); }
@@ -129,19 +129,19 @@ public:
     int Tag = 0;
 
     TCellNotifyEvent OnEnterCell, OnExitCell, OnEnterCol, OnExitCol, OnEnterRow, OnExitRow;
-    TOutCellTextEvent<TSCGCellParam> OnOutCellText;
-    TDrawTextOneLineEvent<TSCGCellParam> OnDrawTextOneLine;
-    TDrawCellEvent<TSCGCellParam> OnDrawCell;
+    TOutCellTextEvent<ColumnGridCellParams> OnOutCellText;
+    TDrawTextOneLineEvent<ColumnGridCellParams> OnDrawTextOneLine;
+    TDrawCellEvent<ColumnGridCellParams> OnDrawCell;
 
     bool Covers(int col, int row) const;
     QString DisplayName() const;
     void Changed();
 
 private:
-    friend class TStrColGrid;
+    friend class ColumnGrid;
     void CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const;
 
-    TStrColGrid* FGrid;
+    ColumnGrid* FGrid;
     QString FName;
     int FCol = 0, FRow = 0, FColMax = 0, FRowMax = 0;
     bool FRangeEnabled = false;
@@ -149,11 +149,11 @@ private:
     int FFontWidth = 1;
 };
 
-class TStrColGrid : public QAbstractScrollArea {
+class ColumnGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit TStrColGrid(QWidget* parent = nullptr);
-    ~TStrColGrid() override;
+    explicit ColumnGrid(QWidget* parent = nullptr);
+    ~ColumnGrid() override;
 
     // The string grid itself.
     int ColCount() const { return int(FColWidths.size()); }
@@ -180,8 +180,8 @@ public:
     int Row() const { return FRow; }
     void SetCol(int col) { FocusCell(col, FRow, true); }
     void SetRow(int row) { FocusCell(FCol, row, true); }
-    TGridRect Selection() const { return FSelection; }
-    void SetSelection(const TGridRect& r);
+    GridRect Selection() const { return FSelection; }
+    void SetSelection(const GridRect& r);
     TGridOptions Options() const { return FOwnOptions; }
     void SetOptions(TGridOptions options);
     TScrollStyle ScrollBars() const { return FScrollBars; }
@@ -226,17 +226,17 @@ public:
 
     // Cell parameters; the one added last wins where several cover a cell.
     int CellParamCount() const { return int(FCellParams.size()); }
-    TSCGCellParam* CellParam(int index) const { return FCellParams.at(size_t(index)).get(); }
-    TSCGCellParam* AddCellParam();
+    ColumnGridCellParams* CellParam(int index) const { return FCellParams.at(size_t(index)).get(); }
+    ColumnGridCellParams* AddCellParam();
     void DeleteCellParam(int index);
-    TSCGCellParam* CellParamByName(const QString& name) const;
-    TSCGCellParam* CellParamAt(int col, int row) const;
-    TSCGCellParam* FindCellParam(int col, int row, bool create);
+    ColumnGridCellParams* CellParamByName(const QString& name) const;
+    ColumnGridCellParams* CellParamAt(int col, int row) const;
+    ColumnGridCellParams* FindCellParam(int col, int row, bool create);
     void ClearAllCellParams();
 
     // Named fonts.
     int FontCount() const { return int(FFonts.size()); }
-    const TSCGCellFont& Fonts(int index) const;
+    const ColumnGridCellFont& Fonts(int index) const;
     int AddFont(const QString& name = QString());
     void DeleteFont(int index);
     void RenameFont(int index, const QString& name);
@@ -263,20 +263,20 @@ public:
     void SetCellFonts(int col, int row, int fontIndex);
     QString CellLines(int col, int row, int line) const;
     void SetCellLines(int col, int row, int line, const QString& text);
-    void GetCellParams(TCellDrawParams& params) const;
-    void SetCellParams(const TCellDrawParams& params);
+    void GetCellParams(CellDrawParams& params) const;
+    void SetCellParams(const CellDrawParams& params);
     // Gives the cell its own background colour.
     void FillCell(int col, int row, const QColor& color);
     void InvalidateCell(int col, int row);
 
-    std::function<void(TStrColGrid* sender, int oldCol, int oldRow, int newCol, int newRow)> OnCellChanged;
-    std::function<void(TStrColGrid* sender, int oldCol, int newCol)> OnColChanged;
-    std::function<void(TStrColGrid* sender, int oldRow, int newRow)> OnRowChanged;
-    std::function<void(TStrColGrid* sender, int col, int row, bool& canSelect)> OnSelectCell;
-    TOutCellTextEvent<TStrColGrid> OnOutCellText;
-    TDrawTextOneLineEvent<TStrColGrid> OnDrawTextOneLine;
-    TDrawCellEvent<TStrColGrid> OnDrawCell;
-    std::function<void(TStrColGrid* sender)> BeforeDraw;
+    std::function<void(ColumnGrid* sender, int oldCol, int oldRow, int newCol, int newRow)> OnCellChanged;
+    std::function<void(ColumnGrid* sender, int oldCol, int newCol)> OnColChanged;
+    std::function<void(ColumnGrid* sender, int oldRow, int newRow)> OnRowChanged;
+    std::function<void(ColumnGrid* sender, int col, int row, bool& canSelect)> OnSelectCell;
+    TOutCellTextEvent<ColumnGrid> OnOutCellText;
+    TDrawTextOneLineEvent<ColumnGrid> OnDrawTextOneLine;
+    TDrawCellEvent<ColumnGrid> OnDrawCell;
+    std::function<void(ColumnGrid* sender)> BeforeDraw;
 
 signals:
     void OnClick();
@@ -297,11 +297,11 @@ protected:
     virtual bool SelectCell(int col, int row);
 
 private:
-    friend class TSCGCellParam;
+    friend class ColumnGridCellParams;
     void CheckCell(int col, int row) const;
     void CheckFontWidth(int col, int row, int w) const;
     static QStringList TextLines(const QString& text);
-    TSCGCellParam* ParamFor(int col, int row) const;
+    ColumnGridCellParams* ParamFor(int col, int row) const;
     void Render(QImage& image);
     struct TFocusFrame {
         QRect Rect;
@@ -328,7 +328,7 @@ private:
     int FGridLineWidth = 1;
     int FCol = 1, FRow = 1;
     int FAnchorCol = 1, FAnchorRow = 1;
-    TGridRect FSelection{1, 1, 1, 1};
+    GridRect FSelection{1, 1, 1, 1};
     TGridOptions FOwnOptions;
     TGridOptions FOptions; // in effect for the current cell
     TScrollStyle FScrollBars = ssBoth;
@@ -344,6 +344,6 @@ private:
     bool FFocusCellFontColorEnabled = false;
     TImeMode FImeMode = imDontCare;
     bool FCellDivide = true;
-    std::vector<std::unique_ptr<TSCGCellParam>> FCellParams;
-    std::vector<TSCGCellFont> FFonts;
+    std::vector<std::unique_ptr<ColumnGridCellParams>> FCellParams;
+    std::vector<ColumnGridCellFont> FFonts;
 };

@@ -1,6 +1,6 @@
 #include "common/Cp932.h"
 #include "common/Errors.h"
-#include "common/LightStr.h"
+#include "common/LightStringList.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-static QStringList items(const TLightStrings& l)
+static QStringList items(const LightStringList& l)
 {
     QStringList out;
     l.CopyTo(out);
@@ -31,7 +31,7 @@ TEST(LightStrings, CommaTextParsing)
         {u"a\rb,c", {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
-        TLightStrings l;
+        LightStringList l;
         l.SetCommaText(QString::fromUtf16(c.text));
         EXPECT_EQ(items(l), c.want) << QString::fromUtf16(c.text).toStdString();
     }
@@ -39,7 +39,7 @@ TEST(LightStrings, CommaTextParsing)
 
 TEST(LightStrings, CommaTextWriting)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"a b", "c", ""});
     EXPECT_EQ(l.GetCommaText(), u"\"a b\",c,");
     l.Assign({"x,y", "q\"r"});
@@ -50,7 +50,7 @@ TEST(LightStrings, CommaTextWriting)
 
 TEST(LightStrings, IndexErrorsLeaveListUnchanged)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"a", "b"});
     l.Insert(2, "c"); // at Count appends
     EXPECT_EQ(items(l), QStringList({"a", "b", "c"}));
@@ -73,7 +73,7 @@ TEST(LightStrings, IndexErrorsLeaveListUnchanged)
 
 TEST(LightStrings, GrowsByThirtyTwoAndShrinks)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Clear(); // never filled: nothing happens
     EXPECT_EQ(l.Capacity(), 0);
     l.Add("x");
@@ -97,7 +97,7 @@ TEST(LightStrings, GrowsByThirtyTwoAndShrinks)
 
 TEST(LightStrings, FindIsCaseInsensitiveAndStaysOnTheMatch)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"d03=,2013/03/01", "xx", "d04=,2013/04/02,ABC", "d04=,2013/04/03"});
     int L = 0, C = 1;
     ASSERT_TRUE(l.Find(u"d04=", L, C));
@@ -124,14 +124,14 @@ TEST(LightStrings, FindIsCaseInsensitiveAndStaysOnTheMatch)
 
 TEST(LightStrings, MovedFromListIsEmptyAndUsable)
 {
-    TLightStrings a;
+    LightStringList a;
     a.Assign({"x", "y"});
-    TLightStrings b = std::move(a);
+    LightStringList b = std::move(a);
     EXPECT_EQ(b.Count(), 2);
     EXPECT_EQ(a.Count(), 0);
     a.Add("z");
     EXPECT_EQ(items(a), QStringList({"z"}));
-    TLightStrings c;
+    LightStringList c;
     c = std::move(b);
     EXPECT_EQ(b.Count(), 0);
     EXPECT_NE(b.Version(), c.Version());
@@ -142,7 +142,7 @@ TEST(LightStrings, MovedFromListIsEmptyAndUsable)
 
 TEST(LightStrings, SortOrdersByComparison)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"d", "b", "a", "c", "b", "e", "a"});
     l.Sort([](const QString& x, const QString& y) { return QString::compare(x, y); });
     EXPECT_EQ(items(l), QStringList({"a", "a", "b", "b", "c", "d", "e"}));
@@ -150,7 +150,7 @@ TEST(LightStrings, SortOrdersByComparison)
 
 TEST(LightStrings, TextSplitsAtEveryBreak)
 {
-    TLightStrings l;
+    LightStringList l;
     l.SetText(u"a\r\nb\nc\rd\n\re\r\n");
     EXPECT_EQ(items(l), QStringList({"a", "b", "c", "d", "", "e"}));
     EXPECT_EQ(l.GetText(), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
@@ -160,14 +160,14 @@ TEST(LightStrings, TextSplitsAtEveryBreak)
 
 TEST(LightStrings, StreamRoundTripsAsUtf16)
 {
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"現金", "a"});
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
     l.SaveToStream(buf);
     EXPECT_EQ(buf.data().size(), (2 + 2 + 1 + 2) * 2);
     buf.seek(0);
-    TLightStrings back;
+    LightStringList back;
     back.LoadFromStream(buf);
     EXPECT_EQ(items(back), QStringList({"現金", "a"}));
 }
@@ -187,7 +187,7 @@ TEST(LightStringsFile, LineBreakRules)
         {"\r\n", {""}},
     };
     for (const Case& c : cases) {
-        TLightStrings l;
+        LightStringList l;
         l.Add("old");
         l.LoadFromFile(t.write("f.txt", c.bytes));
         EXPECT_EQ(items(l), c.want) << c.bytes.toStdString();
@@ -215,7 +215,7 @@ TEST(LightStringsFile, LinesCutBetweenReadBlocks)
         bytes += k % 3 == 0 ? "x\n" : "x\r\n";
     }
     bytes += "\x1a" "after the end\r\n";
-    TLightStrings l;
+    LightStringList l;
     l.LoadFromFile(t.write("blocks.txt", bytes));
     ASSERT_EQ(l.Count(), want.size());
     EXPECT_EQ(l.Capacity(), l.Count());
@@ -226,7 +226,7 @@ TEST(LightStringsFile, LinesCutBetweenReadBlocks)
 TEST(LightStringsFile, ByteOrderMarkIsNotRecognised)
 {
     TempDir t;
-    TLightStrings l;
+    LightStringList l;
     l.LoadFromFile(t.write("bom.txt", "\xef\xbb\xbf" "a\r\n"));
     ASSERT_EQ(l.Count(), 1);
     EXPECT_NE(l[0], u"a");
@@ -238,7 +238,7 @@ TEST(LightStringsFile, Cp932BytesOfWindowsCharacters)
     TempDir t;
     // ～ 81 60, － 81 7C, ① 87 40, 髙 FB FC, half-width katakana single bytes, ¥ stays a backslash byte.
     const QByteArray bytes("\x81\x60\x81\x7c\x87\x40\xfb\xfc\xb6\xde\x5c\r\n\x8c\xbb\x8b\xe0\r\n", 19);
-    TLightStrings l;
+    LightStringList l;
     l.LoadFromFile(t.write("cp.txt", bytes));
     ASSERT_EQ(l.Count(), 2);
     EXPECT_EQ(l[0], QString::fromUtf16(u"\uff5e\uff0d\u2460\u9ad9\uff76\uff9e\\"));
@@ -250,7 +250,7 @@ TEST(LightStringsFile, Cp932BytesOfWindowsCharacters)
 TEST(LightStringsFile, BrokenDoubleByteCharacterDoesNotSwallowTheLineBreak)
 {
     TempDir t;
-    TLightStrings l;
+    LightStringList l;
     l.LoadFromFile(t.write("broken.txt", QByteArray("a\x82\r\nb\r\n")));
     ASSERT_EQ(l.Count(), 2);
     EXPECT_TRUE(l[0].startsWith(u'a'));
@@ -261,7 +261,7 @@ TEST(LightStringsFile, SaveRefusesCharactersOutsideCp932AndKeepsTheOldFile)
 {
     TempDir t;
     const QString path = t.write("keep.txt", "old\r\n");
-    TLightStrings l;
+    LightStringList l;
     l.Assign({"ok", QString::fromUtf16(u"波\u301c線")}); // WAVE DASH has no code page 932 form
     try {
         l.SaveToFile(path);
@@ -276,7 +276,7 @@ TEST(LightStringsFile, SaveRefusesCharactersOutsideCp932AndKeepsTheOldFile)
 TEST(LightStringsFile, EmptyListWritesEmptyFileAndMissingFileIsAnError)
 {
     TempDir t;
-    TLightStrings l;
+    LightStringList l;
     l.SaveToFile(t.path("empty.txt"));
     EXPECT_EQ(t.read("empty.txt"), QByteArray());
     EXPECT_THROW(l.LoadFromFile(t.path("nope.txt")), IoError);
@@ -296,7 +296,7 @@ TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
         {"cut at the end", QByteArray("ok\x82", 3), QStringLiteral("ok") + QString::fromUcs4(U"\U000F0082")},
     };
     for (const Case& c : cases) {
-        TLightStrings l;
+        LightStringList l;
         l.LoadFromFile(t.write(QString::fromUtf8(c.name), c.bytes + "\r\n"));
         ASSERT_EQ(l.Count(), 1) << c.name;
         EXPECT_EQ(l[0], c.text) << c.name;
@@ -305,7 +305,7 @@ TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
     }
     // A line of nothing but private characters holds more units than bytes.
     const QByteArray many = QByteArray("\x81\x7f", 2).repeated(500) + "\r\n";
-    TLightStrings l;
+    LightStringList l;
     l.LoadFromFile(t.write(QStringLiteral("many"), many));
     EXPECT_EQ(l[0].size(), 1500);
     l.SaveToFile(t.path(QStringLiteral("many-back")));

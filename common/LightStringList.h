@@ -1,4 +1,4 @@
-// TLightStrings: the program's flat string list, comma-text parser and reader/writer of every data file.
+// LightStringList: the program's flat string list, comma-text parser and reader/writer of every data file.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 
 class QIODevice;
 
-class TLightStrings {
+class LightStringList {
 public:
     static constexpr int MaxListSize = 0x7FFFFFF;
     // What LoadFromFile reads at most; more is refused at once, naming the file (and the line).
@@ -18,12 +18,12 @@ public:
     static constexpr qint64 MaxFileBytes = qint64{1} << 30;
     static constexpr int GrowStep = 32;
 
-    TLightStrings() = default;
-    TLightStrings(const TLightStrings&) = default;
-    TLightStrings& operator=(const TLightStrings&) = default;
+    LightStringList() = default;
+    LightStringList(const LightStringList&) = default;
+    LightStringList& operator=(const LightStringList&) = default;
     // A list moved from is left empty and usable.
-    TLightStrings(TLightStrings&& other) noexcept;
-    TLightStrings& operator=(TLightStrings&& other) noexcept;
+    LightStringList(LightStringList&& other) noexcept;
+    LightStringList& operator=(LightStringList&& other) noexcept;
 
     int Count() const { return FCount; }
     // Changes with every change of the items; two lists with the same version hold the same items.

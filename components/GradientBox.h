@@ -6,10 +6,10 @@
 
 enum TGradDirection { gdHorizontal, gdVertical };
 
-class TGradBox : public QWidget {
+class GradientBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TGradBox(QWidget* parent = nullptr);
+    explicit GradientBox(QWidget* parent = nullptr);
 
     QColor StartColor() const { return FStartColor; }
     void SetStartColor(const QColor& c);

@@ -1,5 +1,5 @@
 // Cell parameters, named fonts and per-cell properties of the column grid.
-#include "components/StrCGrid.h"
+#include "components/ColumnGrid.h"
 
 #include <QApplication>
 
@@ -10,15 +10,15 @@ const QString kIndexOutOfRange = QStringLiteral("ｲﾝﾃﾞｯｸｽが範囲�
 
 } // namespace
 
-// ---- TSCGCellFont, TSCGCellParam
+// ---- ColumnGridCellFont, ColumnGridCellParams
 
-QString TSCGCellFont::DisplayName() const
+QString ColumnGridCellFont::DisplayName() const
 {
     return QString::asprintf("%s( %s, %d )", Name.toUtf8().constData(), Font.family().toUtf8().constData(),
                              Font.pointSize());
 }
 
-TSCGCellParam::TSCGCellParam(TStrColGrid* grid) : FGrid(grid)
+ColumnGridCellParams::ColumnGridCellParams(ColumnGrid* grid) : FGrid(grid)
 {
     const QPalette pal = QApplication::palette();
     CellColor = pal.color(QPalette::Base);
@@ -26,101 +26,101 @@ TSCGCellParam::TSCGCellParam(TStrColGrid* grid) : FGrid(grid)
     Options = grid->Options();
 }
 
-QString TSCGCellParam::DisplayName() const
+QString ColumnGridCellParams::DisplayName() const
 {
     return QString::asprintf("%s (%3d,%3d)-(%3d,%3d)", FName.toUtf8().constData(), FCol, FRow, FColMax, FRowMax);
 }
 
-bool TSCGCellParam::Covers(int col, int row) const
+bool ColumnGridCellParams::Covers(int col, int row) const
 {
     if (FRangeEnabled)
         return col >= FCol && col <= FColMax && row >= FRow && row <= FRowMax;
     return col == FCol && row == FRow;
 }
 
-void TSCGCellParam::Changed() { FGrid->Repaint(); }
+void ColumnGridCellParams::Changed() { FGrid->Repaint(); }
 
-void TSCGCellParam::CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const
+void ColumnGridCellParams::CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const
 {
     if (enabled && (colMax < col || rowMax < row))
-        throw EStrColGridError(QStringLiteral("範囲が不正です"));
+        throw ColumnGridError(QStringLiteral("範囲が不正です"));
 }
 
-void TSCGCellParam::SetCol(int v)
+void ColumnGridCellParams::SetCol(int v)
 {
     if (v < 0)
-        throw EStrColGridError(DisplayName() + QStringLiteral(".Col の値が 0 を下まわりました"));
+        throw ColumnGridError(DisplayName() + QStringLiteral(".Col の値が 0 を下まわりました"));
     CheckRange(v, FRow, FColMax, FRowMax, FRangeEnabled);
     FCol = v;
     Changed();
 }
 
-void TSCGCellParam::SetRow(int v)
+void ColumnGridCellParams::SetRow(int v)
 {
     if (v < 0)
-        throw EStrColGridError(DisplayName() + QStringLiteral(".Row の値が 0 を下まわりました"));
+        throw ColumnGridError(DisplayName() + QStringLiteral(".Row の値が 0 を下まわりました"));
     CheckRange(FCol, v, FColMax, FRowMax, FRangeEnabled);
     FRow = v;
     Changed();
 }
 
-void TSCGCellParam::SetColMax(int v)
+void ColumnGridCellParams::SetColMax(int v)
 {
     CheckRange(FCol, FRow, v, FRowMax, FRangeEnabled);
     FColMax = v;
     Changed();
 }
 
-void TSCGCellParam::SetRowMax(int v)
+void ColumnGridCellParams::SetRowMax(int v)
 {
     CheckRange(FCol, FRow, FColMax, v, FRangeEnabled);
     FRowMax = v;
     Changed();
 }
 
-void TSCGCellParam::SetRangeEnabled(bool on)
+void ColumnGridCellParams::SetRangeEnabled(bool on)
 {
     CheckRange(FCol, FRow, FColMax, FRowMax, on);
     FRangeEnabled = on;
     Changed();
 }
 
-void TSCGCellParam::SetFontName(const QString& name)
+void ColumnGridCellParams::SetFontName(const QString& name)
 {
     if (!name.isEmpty() && FGrid->FontIndexOf(name) < 0)
-        throw EStrColGridError(QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません"));
+        throw ColumnGridError(QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません"));
     FFontName = name;
     Changed();
 }
 
-void TSCGCellParam::SetFontWidth(int v)
+void ColumnGridCellParams::SetFontWidth(int v)
 {
     if (v < 0)
-        throw EStrColGridError(DisplayName() + QStringLiteral(".FontWidth の値が範囲を超えました"));
+        throw ColumnGridError(DisplayName() + QStringLiteral(".FontWidth の値が範囲を超えました"));
     FFontWidth = v;
     Changed();
 }
 
 // ---- parameter collection
 
-TSCGCellParam* TStrColGrid::AddCellParam()
+ColumnGridCellParams* ColumnGrid::AddCellParam()
 {
-    auto param = std::make_unique<TSCGCellParam>(this);
+    auto param = std::make_unique<ColumnGridCellParams>(this);
     param->FName = QStringLiteral("パラメータ") + QString::number(FCellParams.size() + 1);
     FCellParams.push_back(std::move(param));
     Repaint();
     return FCellParams.back().get();
 }
 
-void TStrColGrid::DeleteCellParam(int index)
+void ColumnGrid::DeleteCellParam(int index)
 {
     if (index < 0 || index >= CellParamCount())
-        throw EStrColGridError(kIndexOutOfRange);
+        throw ColumnGridError(kIndexOutOfRange);
     FCellParams.erase(FCellParams.begin() + index);
     Repaint();
 }
 
-TSCGCellParam* TStrColGrid::ParamFor(int col, int row) const
+ColumnGridCellParams* ColumnGrid::ParamFor(int col, int row) const
 {
     for (auto it = FCellParams.rbegin(); it != FCellParams.rend(); ++it)
         if ((*it)->Covers(col, row))
@@ -128,13 +128,13 @@ TSCGCellParam* TStrColGrid::ParamFor(int col, int row) const
     return nullptr;
 }
 
-TSCGCellParam* TStrColGrid::FindCellParam(int col, int row, bool create)
+ColumnGridCellParams* ColumnGrid::FindCellParam(int col, int row, bool create)
 {
-    if (TSCGCellParam* p = ParamFor(col, row))
+    if (ColumnGridCellParams* p = ParamFor(col, row))
         return p;
     if (!create)
         return nullptr;
-    TSCGCellParam* p = AddCellParam();
+    ColumnGridCellParams* p = AddCellParam();
     const bool fixed = col < FFixedCols || row < FFixedRows;
     p->FontColor = FFontColor;
     p->CellColor = fixed ? FFixedColor : FColor;
@@ -145,22 +145,22 @@ TSCGCellParam* TStrColGrid::FindCellParam(int col, int row, bool create)
     return p;
 }
 
-TSCGCellParam* TStrColGrid::CellParamByName(const QString& name) const
+ColumnGridCellParams* ColumnGrid::CellParamByName(const QString& name) const
 {
     for (const auto& p : FCellParams)
         if (p->Name() == name)
             return p.get();
-    throw EStrColGridError(name + QStringLiteral(" はセルパラメータの中にありません"));
+    throw ColumnGridError(name + QStringLiteral(" はセルパラメータの中にありません"));
 }
 
-TSCGCellParam* TStrColGrid::CellParamAt(int col, int row) const
+ColumnGridCellParams* ColumnGrid::CellParamAt(int col, int row) const
 {
-    if (TSCGCellParam* p = ParamFor(col, row))
+    if (ColumnGridCellParams* p = ParamFor(col, row))
         return p;
-    throw EStrColGridError(QString::asprintf("列 %d, 行%d にはセルパラメータがありません", col, row));
+    throw ColumnGridError(QString::asprintf("列 %d, 行%d にはセルパラメータがありません", col, row));
 }
 
-void TStrColGrid::ClearAllCellParams()
+void ColumnGrid::ClearAllCellParams()
 {
     FCellParams.clear();
     FOptions = FOwnOptions;
@@ -169,7 +169,7 @@ void TStrColGrid::ClearAllCellParams()
 
 // ---- fonts
 
-int TStrColGrid::FontIndexOf(const QString& name) const
+int ColumnGrid::FontIndexOf(const QString& name) const
 {
     if (name.isEmpty())
         return -1;
@@ -179,44 +179,44 @@ int TStrColGrid::FontIndexOf(const QString& name) const
     return -1;
 }
 
-const TSCGCellFont& TStrColGrid::Fonts(int index) const
+const ColumnGridCellFont& ColumnGrid::Fonts(int index) const
 {
     if (index < 0 || index >= FontCount())
-        throw EStrColGridError(kIndexOutOfRange);
+        throw ColumnGridError(kIndexOutOfRange);
     return FFonts[size_t(index)];
 }
 
-int TStrColGrid::AddFont(const QString& name)
+int ColumnGrid::AddFont(const QString& name)
 {
     QString n = name;
     if (n.isEmpty()) {
         for (int k = FontCount() + 1; n.isEmpty() || FontIndexOf(n) >= 0; ++k)
             n = QStringLiteral("フォント") + QString::number(k);
     } else if (FontIndexOf(n) >= 0) {
-        throw EStrColGridError(QStringLiteral("このフォント名はすでに使用されています"));
+        throw ColumnGridError(QStringLiteral("このフォント名はすでに使用されています"));
     }
     FFonts.push_back({n, font()});
     return FontCount() - 1;
 }
 
-void TStrColGrid::DeleteFont(int index)
+void ColumnGrid::DeleteFont(int index)
 {
     const QString name = Fonts(index).Name;
     for (const auto& p : FCellParams)
         if (p->FontName() == name)
-            throw EStrColGridError(QStringLiteral("使用中のﾌｫﾝﾄを削除しようとしました。"));
+            throw ColumnGridError(QStringLiteral("使用中のﾌｫﾝﾄを削除しようとしました。"));
     FFonts.erase(FFonts.begin() + index);
     Repaint();
 }
 
-void TStrColGrid::RenameFont(int index, const QString& name)
+void ColumnGrid::RenameFont(int index, const QString& name)
 {
     const QString old = Fonts(index).Name;
     if (name.isEmpty())
-        throw EStrColGridError(QStringLiteral("フォント名は空にできません"));
+        throw ColumnGridError(QStringLiteral("フォント名は空にできません"));
     const int other = FontIndexOf(name);
     if (other >= 0 && other != index)
-        throw EStrColGridError(QStringLiteral("このフォント名はすでに使用されています"));
+        throw ColumnGridError(QStringLiteral("このフォント名はすでに使用されています"));
     FFonts[size_t(index)].Name = name;
     for (const auto& p : FCellParams)
         if (p->FFontName == old)
@@ -224,14 +224,14 @@ void TStrColGrid::RenameFont(int index, const QString& name)
     Repaint();
 }
 
-void TStrColGrid::SetFontFont(int index, const QFont& font)
+void ColumnGrid::SetFontFont(int index, const QFont& font)
 {
     Fonts(index);
     FFonts[size_t(index)].Font = font;
     Repaint();
 }
 
-void TStrColGrid::ClearFonts()
+void ColumnGrid::ClearFonts()
 {
     FFonts.clear();
     for (const auto& p : FCellParams)
@@ -241,149 +241,149 @@ void TStrColGrid::ClearFonts()
 
 // ---- per-cell properties
 
-void TStrColGrid::CheckCell(int col, int row) const
+void ColumnGrid::CheckCell(int col, int row) const
 {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
-        throw EStrColGridError(kCellOutOfRange);
+        throw ColumnGridError(kCellOutOfRange);
 }
 
-TAlignment TStrColGrid::CellAlignments(int col, int row) const
+TAlignment ColumnGrid::CellAlignments(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->Alignment : FAlignment;
 }
 
-void TStrColGrid::SetCellAlignments(int col, int row, TAlignment a)
+void ColumnGrid::SetCellAlignments(int col, int row, TAlignment a)
 {
     CheckCell(col, row);
     FindCellParam(col, row, true)->Alignment = a;
     InvalidateCell(col, row);
 }
 
-QColor TStrColGrid::CellFontColors(int col, int row) const
+QColor ColumnGrid::CellFontColors(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->FontColor : FFontColor;
 }
 
-void TStrColGrid::SetCellFontColors(int col, int row, const QColor& c)
+void ColumnGrid::SetCellFontColors(int col, int row, const QColor& c)
 {
     CheckCell(col, row);
-    TSCGCellParam* p = FindCellParam(col, row, true);
+    ColumnGridCellParams* p = FindCellParam(col, row, true);
     p->FontColor = c;
     p->FontColorEnabled = true;
     InvalidateCell(col, row);
 }
 
-int TStrColGrid::CellFontWidths(int col, int row) const
+int ColumnGrid::CellFontWidths(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->FontWidth() : 1;
 }
 
-void TStrColGrid::SetCellFontWidths(int col, int row, int w)
+void ColumnGrid::SetCellFontWidths(int col, int row, int w)
 {
     CheckCell(col, row);
     CheckFontWidth(col, row, w); // before a parameter is made for the cell
     FindCellParam(col, row, true)->SetFontWidth(w);
 }
 
-void TStrColGrid::CheckFontWidth(int col, int row, int w) const
+void ColumnGrid::CheckFontWidth(int col, int row, int w) const
 {
     if (w < 0) {
-        const TSCGCellParam* p = ParamFor(col, row);
-        throw EStrColGridError((p ? p->DisplayName() : QString()) + QStringLiteral(".FontWidth の値が範囲を超えました"));
+        const ColumnGridCellParams* p = ParamFor(col, row);
+        throw ColumnGridError((p ? p->DisplayName() : QString()) + QStringLiteral(".FontWidth の値が範囲を超えました"));
     }
 }
 
-QColor TStrColGrid::CellColors(int col, int row) const
+QColor ColumnGrid::CellColors(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->CellColor : FColor;
 }
 
-void TStrColGrid::SetCellColors(int col, int row, const QColor& c)
+void ColumnGrid::SetCellColors(int col, int row, const QColor& c)
 {
     CheckCell(col, row);
-    TSCGCellParam* p = FindCellParam(col, row, true);
+    ColumnGridCellParams* p = FindCellParam(col, row, true);
     p->CellColor = c;
     p->CellColorEnabled = true;
     InvalidateCell(col, row);
 }
 
-bool TStrColGrid::CellBrushEnabled(int col, int row) const
+bool ColumnGrid::CellBrushEnabled(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p && p->BrushEnabled;
 }
 
-void TStrColGrid::SetCellBrushEnabled(int col, int row, bool on)
+void ColumnGrid::SetCellBrushEnabled(int col, int row, bool on)
 {
     CheckCell(col, row);
     FindCellParam(col, row, true)->BrushEnabled = on;
     InvalidateCell(col, row);
 }
 
-Qt::BrushStyle TStrColGrid::CellBrushStyles(int col, int row) const
+Qt::BrushStyle ColumnGrid::CellBrushStyles(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->Brush.style() : Qt::SolidPattern;
 }
 
-void TStrColGrid::SetCellBrushStyles(int col, int row, Qt::BrushStyle s)
+void ColumnGrid::SetCellBrushStyles(int col, int row, Qt::BrushStyle s)
 {
     CheckCell(col, row);
     FindCellParam(col, row, true)->Brush.setStyle(s);
     InvalidateCell(col, row);
 }
 
-QColor TStrColGrid::CellBrushColors(int col, int row) const
+QColor ColumnGrid::CellBrushColors(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? p->Brush.color() : QColor(Qt::white);
 }
 
-void TStrColGrid::SetCellBrushColors(int col, int row, const QColor& c)
+void ColumnGrid::SetCellBrushColors(int col, int row, const QColor& c)
 {
     CheckCell(col, row);
     FindCellParam(col, row, true)->Brush.setColor(c);
     InvalidateCell(col, row);
 }
 
-int TStrColGrid::CellFonts(int col, int row) const
+int ColumnGrid::CellFonts(int col, int row) const
 {
     CheckCell(col, row);
-    const TSCGCellParam* p = ParamFor(col, row);
+    const ColumnGridCellParams* p = ParamFor(col, row);
     return p ? FontIndexOf(p->FontName()) : -1;
 }
 
-void TStrColGrid::SetCellFonts(int col, int row, int fontIndex)
+void ColumnGrid::SetCellFonts(int col, int row, int fontIndex)
 {
     CheckCell(col, row);
     if (fontIndex < -1 || fontIndex >= FontCount())
-        throw EStrColGridError(kIndexOutOfRange);
+        throw ColumnGridError(kIndexOutOfRange);
     FindCellParam(col, row, true)->SetFontName(fontIndex < 0 ? QString() : FFonts[size_t(fontIndex)].Name);
 }
 
-QString TStrColGrid::CellLines(int col, int row, int line) const
+QString ColumnGrid::CellLines(int col, int row, int line) const
 {
     CheckCell(col, row);
     const QStringList lines = TextLines(Cells(col, row));
     return line >= 0 && line < lines.size() ? lines[line] : QString();
 }
 
-void TStrColGrid::SetCellLines(int col, int row, int line, const QString& text)
+void ColumnGrid::SetCellLines(int col, int row, int line, const QString& text)
 {
     CheckCell(col, row);
     if (line < 0)
-        throw EStrColGridError(kIndexOutOfRange);
+        throw ColumnGridError(kIndexOutOfRange);
     QStringList lines = TextLines(Cells(col, row));
     while (lines.size() <= line)
         lines << QString();
@@ -391,7 +391,7 @@ void TStrColGrid::SetCellLines(int col, int row, int line, const QString& text)
     SetCells(col, row, lines.join(QStringLiteral("\r\n")));
 }
 
-void TStrColGrid::GetCellParams(TCellDrawParams& params) const
+void ColumnGrid::GetCellParams(CellDrawParams& params) const
 {
     const int c = params.Col, r = params.Row;
     params.Alignment = CellAlignments(c, r);
@@ -404,12 +404,12 @@ void TStrColGrid::GetCellParams(TCellDrawParams& params) const
     params.FontIndex = CellFonts(c, r);
 }
 
-void TStrColGrid::SetCellParams(const TCellDrawParams& params)
+void ColumnGrid::SetCellParams(const CellDrawParams& params)
 {
     const int c = params.Col, r = params.Row;
     CheckCell(c, r);
     if (params.FontIndex < -1 || params.FontIndex >= FontCount())
-        throw EStrColGridError(kIndexOutOfRange);
+        throw ColumnGridError(kIndexOutOfRange);
     CheckFontWidth(c, r, params.FontWidth);
     SetCellAlignments(c, r, params.Alignment);
     SetCellFontColors(c, r, params.FontColor);
@@ -421,9 +421,9 @@ void TStrColGrid::SetCellParams(const TCellDrawParams& params)
     SetCellFonts(c, r, params.FontIndex);
 }
 
-void TStrColGrid::FillCell(int col, int row, const QColor& color) { SetCellColors(col, row, color); }
+void ColumnGrid::FillCell(int col, int row, const QColor& color) { SetCellColors(col, row, color); }
 
-void TStrColGrid::InvalidateCell(int col, int row)
+void ColumnGrid::InvalidateCell(int col, int row)
 {
     const QRect r = CellRect(col, row);
     if (!r.isNull())

@@ -8,10 +8,10 @@
 
 enum TIconButtonStyle { bsNone, bsLowered, bsRaised, bsFrame, bsGroove, bsIELike };
 
-class TIconButton : public QWidget {
+class IconButton : public QWidget {
     Q_OBJECT
 public:
-    explicit TIconButton(QWidget* parent = nullptr);
+    explicit IconButton(QWidget* parent = nullptr);
 
     QIcon Icon() const { return FIcon; }
     void SetIcon(const QIcon& icon) { FIcon = icon; update(); }
@@ -27,13 +27,13 @@ public:
     void SetStretch(bool on) { FStretch = on; update(); }
     // The background colour now shown (OutColor, or InColor while the mouse is over it).
     QColor Color() const { return FColor; }
-    TPanelBevels Bevels() const { return FBevels; }
+    PanelBevels Bevels() const { return FBevels; }
     bool Pressed() const { return FPressed; }
 
 signals:
     void OnClick();
-    void OnMouseEnter(TIconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
-    void OnMouseLeave(TIconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void OnMouseEnter(IconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void OnMouseLeave(IconButton* sender, Qt::KeyboardModifiers shift, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -54,7 +54,7 @@ private:
     bool FColorChange = true;
     QColor FInColor, FOutColor, FColor;
     bool FStretch = false;
-    TPanelBevels FBevels;
+    PanelBevels FBevels;
     bool FPressed = false;
     bool FSpaceDown = false;
 };
