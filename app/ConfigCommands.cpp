@@ -1,7 +1,7 @@
 // The settings and help commands of the main window.
 #include "app/ConfigLogic.h"
-#include "app/Uledvue.h"
-#include "app/uclconfig.h"
+#include "app/MainWindow.h"
+#include "app/SettingsDialog.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
@@ -21,14 +21,14 @@ QUrl OfflineManual(const AppEnvironment& env)
 
 } // namespace
 
-void Tfledvue::configExecExecute()
+void MainWindow::openSettings()
 {
     if (!vs.kamokuKey.isEmpty()) {
         InfoMessage(QStringLiteral("確認"), QStringLiteral("科目検索指定時は環境設定の変更はできません"));
         return;
     }
     {
-        Tfclconfig dialog(ld, WorkPaths::SettingsFile(m_env.workFolder), this);
+        SettingsDialog dialog(ld, WorkPaths::SettingsFile(m_env.workFolder), this);
         dialog.exec();
     }
 
@@ -49,11 +49,11 @@ void Tfledvue::configExecExecute()
     ShowLedgerPages();
 }
 
-void Tfledvue::N44Execute()
+void MainWindow::openOnlineHelp()
 {
     const QString address = OnlineHelpAddress(WorkPaths::SettingsFile(m_env.workFolder));
     QDesktopServices::openUrl(address.isEmpty() ? OfflineManual(m_env) : QUrl(address));
 }
 
 // No compiled help on this platform: the offline manual stands in for it.
-void Tfledvue::Action7Execute() { QDesktopServices::openUrl(OfflineManual(m_env)); }
+void MainWindow::openOfflineManual() { QDesktopServices::openUrl(OfflineManual(m_env)); }

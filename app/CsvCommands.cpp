@@ -1,21 +1,21 @@
 // The CSV export command of the main window.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Messages.h"
 #include "summary/logic/CsvExport.h"
-#include "summary/widgets/CsvOptionDialog.h"
+#include "summary/widgets/CsvOptionsDialog.h"
 
 #include <QDir>
 #include <QListWidget>
 
-void Tfledvue::csvfileOutExecute()
+void MainWindow::exportCsv()
 {
     RunCommand([this] {
         QStringList master;
         for (int i = 0; i < m_categories->count(); ++i)
             master << m_categories->item(i)->text();
         // Made for one use: every export starts from the dialog's own choices.
-        Tfcsv_option dialog(this);
+        CsvOptionsDialog dialog(this);
         dialog.setWorkFolder(env().workFolder);
         dialog.setMasterList(master);
         dialog.exec();

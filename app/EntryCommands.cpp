@@ -1,6 +1,6 @@
 // The entry commands of the main window: the entry dialog for a new or a changed entry, moving a row,
 // the first and last row, and the category dialog for the master and the category search.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -24,44 +24,44 @@ void Show(const std::optional<Notice>& notice)
 
 } // namespace
 
-void Tfledvue::ConnectEntries()
+void MainWindow::ConnectEntries()
 {
-    m_datain = new Tfdatain(ld, &sdayLIST, this);
-    m_datain->setWorkFolder(m_env.workFolder);
-    m_datain->setToday(m_env.today());
-    m_datain->onStored = [this](const StoreResult& result, const QDate& date) {
+    m_entryDialog = new EntryDialog(ld, &sdayLIST, this);
+    m_entryDialog->setWorkFolder(m_env.workFolder);
+    m_entryDialog->setToday(m_env.today());
+    m_entryDialog->onStored = [this](const StoreResult& result, const QDate& date) {
         view.entryStored(result.month, date);
         rebuildListing();
     };
-    m_datain->onDeleted = [this] { rebuildListing(); };
+    m_entryDialog->onDeleted = [this] { rebuildListing(); };
 
-    connect(m_grid, &ListingGrid::rowDoubleClicked, this, [this] { RunCommand([this] { dataeditExecute(); }); });
+    connect(m_grid, &ListingGrid::rowDoubleClicked, this, [this] { RunCommand([this] { editSelectedEntry(); }); });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addAction(action(QStringLiteral("N39")));
     m_grid->addAction(action(QStringLiteral("N38")));
 }
 
-void Tfledvue::datainputExecute()
+void MainWindow::openEntryDialog()
 {
     if (const std::optional<Notice> refusal = CheckDataInput(ld, vs)) {
         Show(refusal);
         return;
     }
     ResetSearch(SearchReset::Everything);
-    m_datain->openNew(vs.calendarDate, vs.noteKind, vs.noteName);
+    m_entryDialog->openNew(vs.calendarDate, vs.noteKind, vs.noteName);
 }
 
-void Tfledvue::dataeditExecute()
+void MainWindow::editSelectedEntry()
 {
     const EditCheck check = CheckEdit(ld, vs, m_listing, m_grid->currentGridRow());
     if (check.refusal) {
         Show(check.refusal);
         return;
     }
-    m_datain->openEdit(check.line);
+    m_entryDialog->openEdit(check.line);
 }
 
-void Tfledvue::moveOneRowDown()
+void MainWindow::moveOneRowDown()
 {
     const int gridRow = m_grid->currentGridRow();
     const MoveCheck check = CheckMoveDown(ld, m_listing, gridRow);
@@ -78,28 +78,28 @@ void Tfledvue::moveOneRowDown()
     m_grid->selectGridRow(gridRow + 1);
 }
 
-void Tfledvue::moveTopExecute()
+void MainWindow::selectFirstRow()
 {
     m_grid->selectGridRow(1);
 }
 
-void Tfledvue::MoveDownExecute()
+void MainWindow::selectLastRow()
 {
     m_grid->selectGridRow(LastRowTarget(m_listing, m_grid->gridRowCount()));
 }
 
-void Tfledvue::masterKamokuExecute()
+void MainWindow::editCategoryMaster()
 {
-    TFkamokureg dialog(CategoryDialogMode::Master, WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash),
+    CategoryDialog dialog(CategoryDialogMode::Master, WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash),
                        ld.bookTitle, this);
     dialog.setGridLook(m_grid->font(), m_grid->verticalHeader()->defaultSectionSize());
     dialog.exec();
     LoadCategoryLists();
 }
 
-void Tfledvue::searchKamokuExecute()
+void MainWindow::searchCategoryFromDialog()
 {
-    TFkamokureg dialog(CategoryDialogMode::Search, WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash),
+    CategoryDialog dialog(CategoryDialogMode::Search, WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash),
                        ld.bookTitle, this);
     dialog.setGridLook(m_grid->font(), m_grid->verticalHeader()->defaultSectionSize());
     dialog.exec();

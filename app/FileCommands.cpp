@@ -1,6 +1,6 @@
 // The file commands of the main window: open, save, save as, backups, new and next year, and the two
 // recalculation commands.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -46,7 +46,7 @@ FileChoice YearSaveChoice(const QString& folder) { return SaveChoice(QStringLite
 
 } // namespace
 
-Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
+MainWindow::SaveOutcome MainWindow::SaveCurrent()
 {
     if (saveTarget.isEmpty()) {
         const QString path = ChooseSaveFile(YearSaveChoice(DialogFolder()));
@@ -57,7 +57,7 @@ Tfledvue::SaveOutcome Tfledvue::SaveCurrent()
     return SaveTo(saveTarget) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-QString Tfledvue::DialogFolder() const
+QString MainWindow::DialogFolder() const
 {
     const QString file = ld.currentFile.isEmpty() ? saveTarget : ld.currentFile;
     if (!file.isEmpty() && QFileInfo(file).absoluteDir().exists())
@@ -65,19 +65,19 @@ QString Tfledvue::DialogFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-bool Tfledvue::SaveTo(const QString& path)
+bool MainWindow::SaveTo(const QString& path)
 {
     return WriteYear(path, [&](const QString& target, const SaveContext& ctx) {
         return SaveYearFile(ld, target, backups, ctx);
     });
 }
 
-bool Tfledvue::HoldsLockOf(const QString& path) const
+bool MainWindow::HoldsLockOf(const QString& path) const
 {
     return m_yearLock && m_yearLock->file() == QFileInfo(path).absoluteFilePath();
 }
 
-bool Tfledvue::WriteYear(QString path, const std::function<SaveResult(const QString&, const SaveContext&)>& save)
+bool MainWindow::WriteYear(QString path, const std::function<SaveResult(const QString&, const SaveContext&)>& save)
 {
     std::unique_ptr<WriterLock> lock;
     for (;;) {
@@ -115,7 +115,7 @@ bool Tfledvue::WriteYear(QString path, const std::function<SaveResult(const QStr
     return true;
 }
 
-bool Tfledvue::ClaimYearFile(const QString& path, std::unique_ptr<WriterLock>& lock, bool& readOnly)
+bool MainWindow::ClaimYearFile(const QString& path, std::unique_ptr<WriterLock>& lock, bool& readOnly)
 {
     readOnly = false;
     // A missing file is reported by the load; no lock is left for it.
@@ -151,7 +151,7 @@ bool Tfledvue::ClaimYearFile(const QString& path, std::unique_ptr<WriterLock>& l
     return true;
 }
 
-void Tfledvue::RememberYearFile(const QString& path, std::unique_ptr<WriterLock> lock, bool readOnly)
+void MainWindow::RememberYearFile(const QString& path, std::unique_ptr<WriterLock> lock, bool readOnly)
 {
     if (lock)
         m_yearLock = std::move(lock);
@@ -162,7 +162,7 @@ void Tfledvue::RememberYearFile(const QString& path, std::unique_ptr<WriterLock>
     m_diskFingerprint = path.isEmpty() ? FileFingerprint() : FileFingerprint::of(path);
 }
 
-bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save)
+bool MainWindow::RunSave(const QString& path, const std::function<SaveResult(const SaveContext&)>& save)
 {
     SaveResult result;
     try {
@@ -182,7 +182,7 @@ bool Tfledvue::RunSave(const QString& path, const std::function<SaveResult(const
     return true;
 }
 
-bool Tfledvue::LoadFile(const QString& path, bool claim)
+bool MainWindow::LoadFile(const QString& path, bool claim)
 {
     // The file is claimed before it is read, so that no other writer changes it in between.
     std::unique_ptr<WriterLock> lock;
@@ -216,7 +216,7 @@ bool Tfledvue::LoadFile(const QString& path, bool claim)
     return true;
 }
 
-void Tfledvue::ShowOpenedYear()
+void MainWindow::ShowOpenedYear()
 {
     m_notesGrid->clearRows();
     LoadCategoryLists();
@@ -227,7 +227,7 @@ void Tfledvue::ShowOpenedYear()
     ShowLedgerPages();
 }
 
-void Tfledvue::StartNewYear(BookMode bookMode)
+void MainWindow::StartNewYear(BookMode bookMode)
 {
     const QDate today = m_env.today();
     try {
@@ -244,7 +244,7 @@ void Tfledvue::StartNewYear(BookMode bookMode)
     InfoMessage(QStringLiteral("確認"), NewYearNotice);
 }
 
-bool Tfledvue::OfferSave()
+bool MainWindow::OfferSave()
 {
     if (ld.modified != 1)
         return true;
@@ -255,7 +255,7 @@ bool Tfledvue::OfferSave()
     return answer == mrNo || SaveCurrent() != SaveOutcome::Failed;
 }
 
-void Tfledvue::fileopenExecute()
+void MainWindow::openYearFile()
 {
     if (!OfferSave())
         return;
@@ -268,16 +268,16 @@ void Tfledvue::fileopenExecute()
         LoadFile(path);
 }
 
-void Tfledvue::filesaveExecute() { SaveCurrent(); }
+void MainWindow::saveYearFile() { SaveCurrent(); }
 
-void Tfledvue::fileAsSaveExecute()
+void MainWindow::saveYearFileAs()
 {
     const QString path = ChooseSaveFile(YearSaveChoice(DialogFolder()));
     if (!path.isEmpty())
         SaveTo(path);
 }
 
-void Tfledvue::backExecute(int slot)
+void MainWindow::openBackupCopy(int slot)
 {
     if (ld.modified == 1
         && TaskMessage(ApplicationTitle(), QStringLiteral("バックアップファイルを読み込みますか？"), IconQuestion,
@@ -293,26 +293,26 @@ void Tfledvue::backExecute(int slot)
     ld.currentFile = remembered;
 }
 
-bool Tfledvue::AskDiscard(const QString& main)
+bool MainWindow::AskDiscard(const QString& main)
 {
     if (ld.modified != 1)
         return true;
     return TaskMessage(ApplicationTitle(), main, IconQuestion, BtnYes | BtnNo, DiscardDetail) != mrNo;
 }
 
-void Tfledvue::new1dataExecute()
+void MainWindow::newCashBookYear()
 {
     if (AskDiscard(ApplicationTitle()))
         StartNewYear(BookMode::Cash);
 }
 
-void Tfledvue::new2DataExecute()
+void MainWindow::newAllowanceBookYear()
 {
     if (AskDiscard(ApplicationTitle()))
         StartNewYear(BookMode::Allowance);
 }
 
-void Tfledvue::makeNextDataExecute()
+void MainWindow::makeNextYear()
 {
     // The next year replaces the open one: its unsaved entries would be lost with no copy anywhere.
     if (!OfferSave())
@@ -333,12 +333,12 @@ void Tfledvue::makeNextDataExecute()
     });
 }
 
-void Tfledvue::kingakuAgainExecute()
+void MainWindow::recalculateAmounts()
 {
     rebuildListing();
 }
 
-void Tfledvue::dateAgainExecute()
+void MainWindow::recalculateDates()
 {
     const LightStringList before = ld.dataLines; // shares the texts; cheap
     try {

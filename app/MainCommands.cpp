@@ -1,6 +1,6 @@
 // The main window's commands: the actions with their captions and shortcuts, the main menu and the
 // four command pages of buttons.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Messages.h"
 #include "components/GradientBox.h"
@@ -93,7 +93,7 @@ QString Plain(QString caption) { return caption.remove(QStringLiteral("(&X)")).r
 
 } // namespace
 
-void Tfledvue::BuildCommands()
+void MainWindow::BuildCommands()
 {
     for (const CommandDef& def : Commands) {
         const QString name = QString::fromLatin1(def.name);
@@ -110,55 +110,55 @@ void Tfledvue::BuildCommands()
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, fn = std::move(fn)] { RunCommand(fn); });
     };
-    on("fileopen", [this] { fileopenExecute(); });
-    on("filesave", [this] { filesaveExecute(); });
-    on("fileAsSave", [this] { fileAsSaveExecute(); });
-    on("new1data", [this] { new1dataExecute(); });
-    on("new2Data", [this] { new2DataExecute(); });
-    on("makeNextData", [this] { makeNextDataExecute(); });
+    on("fileopen", [this] { openYearFile(); });
+    on("filesave", [this] { saveYearFile(); });
+    on("fileAsSave", [this] { saveYearFileAs(); });
+    on("new1data", [this] { newCashBookYear(); });
+    on("new2Data", [this] { newAllowanceBookYear(); });
+    on("makeNextData", [this] { makeNextYear(); });
     on("FileExit1", [this] { close(); });
-    on("note1", [this] { notes_change(BookSwitch::Main); });
-    on("note2", [this] { notes_change(BookSwitch::Petty); });
-    on("note3", [this] { notes_change(BookSwitch::Bank); });
-    on("target_Notes", [this] { target_NotesExecute(); });
+    on("note1", [this] { chooseBook(BookSwitch::Main); });
+    on("note2", [this] { chooseBook(BookSwitch::Petty); });
+    on("note3", [this] { chooseBook(BookSwitch::Bank); });
+    on("target_Notes", [this] { applyAllBooksChoice(); });
     on("searchClear", [this] { ResetSearch(SearchReset::Everything); });
-    on("searchItem", [this] { searchItemExecute(); });
-    on("searchIncome", [this] { searchIncomeExecute(); });
-    on("incomeSearch", [this] { searchIncomeExecute(); });
-    on("searchOutcome", [this] { searchOutcomeExecute(); });
+    on("searchItem", [this] { searchDescription(); });
+    on("searchIncome", [this] { searchIncome(); });
+    on("incomeSearch", [this] { searchIncome(); });
+    on("searchOutcome", [this] { searchExpense(); });
     on("cancelKamoku", [this] { ResetSearch(SearchReset::Kamoku); });
     on("cancelItem", [this] { ResetSearch(SearchReset::Tekiyou); });
     on("cancelIncome", [this] { ResetSearch(SearchReset::Income); });
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
-    on("searchPreview", [this] { searchPreviewExecute(); });
-    on("datainput", [this] { datainputExecute(); });
-    on("dataedit", [this] { dataeditExecute(); });
-    on("N39", [this] { dataeditExecute(); });
+    on("searchPreview", [this] { showSearchConditions(); });
+    on("datainput", [this] { openEntryDialog(); });
+    on("dataedit", [this] { editSelectedEntry(); });
+    on("N39", [this] { editSelectedEntry(); });
     on("N38", [this] { moveOneRowDown(); });
-    on("moveTop", [this] { moveTopExecute(); });
-    on("MoveDown", [this] { MoveDownExecute(); });
-    on("masterKamoku", [this] { masterKamokuExecute(); });
-    on("searchKamoku", [this] { searchKamokuExecute(); });
-    on("monthlySum", [this] { monthlySumExecute(); });
-    on("back", [this] { backSummaryExecute(); });
-    on("graph", [this] { graphExecute(); });
-    on("monthlyList", [this] { monthlyListExecute(); });
-    on("csvfileOut", [this] { csvfileOutExecute(); });
-    on("printnote", [this] { printnoteExecute(); });
-    on("monthlyprint", [this] { monthlyprintExecute(); });
-    on("incomeprint", [this] { incomeprintExecute(); });
-    on("printzandaka", [this] { printzandakaExecute(); });
-    on("graphprint", [this] { graphprintExecute(); });
-    on("configExec", [this] { configExecExecute(); });
-    on("N44", [this] { N44Execute(); });
-    on("Action7", [this] { Action7Execute(); });
-    on("kingakuAgain", [this] { kingakuAgainExecute(); });
-    on("dateAgain", [this] { dateAgainExecute(); });
-    on("mdisplay_write", [this] { mdisplay_writeExecute(); });
-    on("calcExec", [this] { calcExecExecute(); });
-    on("cashcalcExec", [this] { cashcalcExecExecute(); });
-    on("releaseVersion", [this] { releaseVersionExecute(); });
-    on("N67", [this] { Action7Execute(); }); // the offline manual
+    on("moveTop", [this] { selectFirstRow(); });
+    on("MoveDown", [this] { selectLastRow(); });
+    on("masterKamoku", [this] { editCategoryMaster(); });
+    on("searchKamoku", [this] { searchCategoryFromDialog(); });
+    on("monthlySum", [this] { showMonthlySum(); });
+    on("back", [this] { backOneSummaryLevel(); });
+    on("graph", [this] { showGraph(); });
+    on("monthlyList", [this] { showMonthlyList(); });
+    on("csvfileOut", [this] { exportCsv(); });
+    on("printnote", [this] { printBook(); });
+    on("monthlyprint", [this] { printMonthlyList(); });
+    on("incomeprint", [this] { printIncomeSummary(); });
+    on("printzandaka", [this] { printBookBalances(); });
+    on("graphprint", [this] { printGraph(); });
+    on("configExec", [this] { openSettings(); });
+    on("N44", [this] { openOnlineHelp(); });
+    on("Action7", [this] { openOfflineManual(); });
+    on("kingakuAgain", [this] { recalculateAmounts(); });
+    on("dateAgain", [this] { recalculateDates(); });
+    on("mdisplay_write", [this] { saveScreenLayout(); });
+    on("calcExec", [this] { startSystemCalculator(); });
+    on("cashcalcExec", [this] { startDenominationCalculator(); });
+    on("releaseVersion", [this] { showReleaseVersion(); });
+    on("N67", [this] { openOfflineManual(); }); // the offline manual
     on("N66", [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_env.workFolder)); });
     m_actions.value(QStringLiteral("cashcalcExec"))->setEnabled(!m_env.calculatorProgram().isEmpty());
 
@@ -168,11 +168,11 @@ void Tfledvue::BuildCommands()
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F1 + i - 1)));
         addAction(a);
         m_actions.insert(a->objectName(), a);
-        connect(a, &QAction::triggered, this, [this, i] { RunCommand([this, i] { backExecute(i); }); });
+        connect(a, &QAction::triggered, this, [this, i] { RunCommand([this, i] { openBackupCopy(i); }); });
     }
 }
 
-void Tfledvue::BuildMenus()
+void MainWindow::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
@@ -225,7 +225,7 @@ void Tfledvue::BuildMenus()
     add(help, {"N44", "N67", "-", "N66"});
 }
 
-QWidget* Tfledvue::BuildCommandPages()
+QWidget* MainWindow::BuildCommandPages()
 {
     struct Group {
         const char* title;
@@ -251,7 +251,7 @@ QWidget* Tfledvue::BuildCommandPages()
                     const bool allBooks = QByteArrayView(name) == "#all";
                     auto* check = new QCheckBox(allBooks ? QStringLiteral("全帳簿から検索") : QStringLiteral("日付指定"), box);
                     check->setObjectName(allBooks ? QStringLiteral("CheckBox4") : QStringLiteral("CheckBox3"));
-                    (allBooks ? m_checkBox4 : m_checkBox3) = check;
+                    (allBooks ? m_allBooksCheck : m_dateFilterCheck) = check;
                     if (!checks) {
                         checks = new QVBoxLayout;
                         buttons->addLayout(checks);
@@ -321,7 +321,7 @@ QWidget* Tfledvue::BuildCommandPages()
     return m_menuPages;
 }
 
-void Tfledvue::UpdateBackupMenu()
+void MainWindow::UpdateBackupMenu()
 {
     for (int i = 1; i <= BackupList::SlotCount; ++i) {
         QAction* a = m_actions.value(QStringLiteral("back_%1").arg(i));
@@ -332,12 +332,12 @@ void Tfledvue::UpdateBackupMenu()
     }
 }
 
-void Tfledvue::releaseVersionExecute()
+void MainWindow::showReleaseVersion()
 {
     InfoMessage(QStringLiteral("バージョン情報"), QStringLiteral("ReleaseVersion 5.10"));
 }
 
-void Tfledvue::calcExecExecute()
+void MainWindow::startSystemCalculator()
 {
     // A failed start is not reported.
     for (const char* program : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
@@ -355,7 +355,7 @@ QString AppEnvironment::calculatorProgram() const
     return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
 }
 
-void Tfledvue::cashcalcExecExecute()
+void MainWindow::startDenominationCalculator()
 {
     const QString calculator = m_env.calculatorProgram();
     if (!calculator.isEmpty())

@@ -1,6 +1,6 @@
 // The print commands of the main window: opening a report on the print pages, the preview's page,
 // month and zoom controls, the settings, the printer setup and the print run.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -66,12 +66,12 @@ int PaperCodeOf(const QPageSize& size)
 
 } // namespace
 
-bool Tfledvue::printPagesShown() const
+bool MainWindow::printPagesShown() const
 {
     return m_mainPages->currentWidget() == m_printPreview;
 }
 
-void Tfledvue::ConnectPrint()
+void MainWindow::ConnectPrint()
 {
     m_print = std::make_shared<PrintSession>(m_env.workFolder, nullptr);
     m_printer = DefaultPrinter();
@@ -141,21 +141,21 @@ void Tfledvue::ConnectPrint()
     });
 }
 
-void Tfledvue::printnoteExecute()
+void MainWindow::printBook()
 {
     OpenReport(PrintSession::BookReportKind(vs.noteKind, !vs.kamokuKey.isEmpty()));
 }
 
-void Tfledvue::monthlyprintExecute()
+void MainWindow::printMonthlyList()
 {
     OpenReport(m_monthly->summaryLevel() == 0 ? MonthlyListReport : MonthlyDetailReport);
 }
 
-void Tfledvue::incomeprintExecute() { OpenReport(SummaryReport); }
-void Tfledvue::printzandakaExecute() { OpenReport(BalanceReport); }
-void Tfledvue::graphprintExecute() { OpenReport(GraphReport); }
+void MainWindow::printIncomeSummary() { OpenReport(SummaryReport); }
+void MainWindow::printBookBalances() { OpenReport(BalanceReport); }
+void MainWindow::printGraph() { OpenReport(GraphReport); }
 
-void Tfledvue::OpenReport(int kind)
+void MainWindow::OpenReport(int kind)
 {
     const bool book = PrintsByMonth(kind);
     // The table exports beside the styles, for styles and tools that read them.
@@ -207,7 +207,7 @@ void Tfledvue::OpenReport(int kind)
     ShowPrintOutcome(static_cast<int>(m_print->chooseStyle()));
 }
 
-void Tfledvue::ShowPrintOutcome(int outcomeValue)
+void MainWindow::ShowPrintOutcome(int outcomeValue)
 {
     auto outcome = static_cast<PrintSession::Outcome>(outcomeValue);
     if (outcome == PrintSession::Outcome::MissingStyle) {
@@ -244,7 +244,7 @@ void Tfledvue::ShowPrintOutcome(int outcomeValue)
     ShowPrintPage();
 }
 
-void Tfledvue::ShowPrintPage()
+void MainWindow::ShowPrintPage()
 {
     PageSetup setup;
     setup.header = m_print->header();
@@ -255,7 +255,7 @@ void Tfledvue::ShowPrintPage()
     m_printPreview->setPageShown(m_print->shownPage());
 }
 
-void Tfledvue::ApplyPrinterSetup()
+void MainWindow::ApplyPrinterSetup()
 {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     const int index = m_print->printerIndex();
@@ -267,7 +267,7 @@ void Tfledvue::ApplyPrinterSetup()
     m_printPreview->pane()->setMetrics(MeasurePrinter(*m_printer, screen->logicalDpiX(), screen->logicalDpiY()));
 }
 
-void Tfledvue::SelectPrintMonth(int month)
+void MainWindow::SelectPrintMonth(int month)
 {
     m_printComposing = true;
     // The listing shows the month printed, with the calendar on its first day.
@@ -278,7 +278,7 @@ void Tfledvue::SelectPrintMonth(int month)
     ShowPrintOutcome(static_cast<int>(m_print->selectPrintMonth(month)));
 }
 
-void Tfledvue::SavePrintSettings()
+void MainWindow::SavePrintSettings()
 {
     if (!m_print->isOpen())
         return;
@@ -298,7 +298,7 @@ void Tfledvue::SavePrintSettings()
     m_print->writeSettingsFile();
 }
 
-void Tfledvue::RunPrint()
+void MainWindow::RunPrint()
 {
     if (!m_print->isOpen() || !m_print->drawable())
         return;
@@ -310,7 +310,7 @@ void Tfledvue::RunPrint()
     m_printComposing = true;
     // Whatever happens below, the preview and the listed month come back.
     struct Restore {
-        Tfledvue* w;
+        MainWindow* w;
         int reportMonth, shownMonth;
         ~Restore() { w->RestoreAfterRun(reportMonth, shownMonth); }
     } restore{this, reportMonth, shownMonth};
@@ -399,7 +399,7 @@ void Tfledvue::RunPrint()
         ErrorMessage(result.problem + QStringLiteral("\n印刷を中止しました。"));
 }
 
-void Tfledvue::RestoreAfterRun(int reportMonth, int shownMonth)
+void MainWindow::RestoreAfterRun(int reportMonth, int shownMonth)
 {
     m_print->setRunning(false);
     m_printPreview->setPrinting(false);

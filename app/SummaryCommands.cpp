@@ -1,5 +1,5 @@
 // The monthly summary and graph commands of the main window.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "summary/logic/GraphFigures.h"
 #include "summary/logic/MonthlySummary.h"
@@ -29,7 +29,7 @@ void ReplacePage(QStackedWidget* pages, int index, QWidget* page)
 
 } // namespace
 
-void Tfledvue::ConnectSummary()
+void MainWindow::ConnectSummary()
 {
     m_monthly = new MonthlyPage(m_mainPages);
     // The graph is a fixed drawing 1,260 pixels wide: it scrolls rather than holding the window's
@@ -54,23 +54,23 @@ void Tfledvue::ConnectSummary()
     });
     connect(m_menuPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == MonthlyCommandPage)
-            RunCommand([this] { monthlyListExecute(); });
+            RunCommand([this] { showMonthlyList(); });
     });
 }
 
-void Tfledvue::monthlySumExecute()
+void MainWindow::showMonthlySum()
 {
     m_leftPages->setVisible(false);
     m_monthly->resetLevel();
     m_monthly->refresh();
 }
 
-void Tfledvue::backSummaryExecute()
+void MainWindow::backOneSummaryLevel()
 {
     m_monthly->back(m_leftPages->currentIndex() == PrintLeftPage);
 }
 
-void Tfledvue::graphExecute()
+void MainWindow::showGraph()
 {
     m_mainPages->setCurrentIndex(GraphPageIndex);
     m_leftPages->setCurrentIndex(0);
@@ -79,7 +79,7 @@ void Tfledvue::graphExecute()
 
 // Entering the monthly view, from the menu item or the command page: the book choice starts again at
 // "全帳簿" and the edit menu rests until the ledger's command page is chosen.
-void Tfledvue::monthlyListExecute()
+void MainWindow::showMonthlyList()
 {
     if (m_menuPages->currentIndex() != MonthlyCommandPage) {
         const QSignalBlocker block(m_menuPages);

@@ -1,6 +1,6 @@
 // The view commands of the main window: months, books, the calendar and the searches. Each gathers
 // its input, hands it to the view controller and shows the outcome.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -9,15 +9,15 @@
 #include "ledger/LineFields.h"
 #include "views/widgets/CalendarWidget.h"
 #include "views/widgets/ListingGrid.h"
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTabBar>
 
-void Tfledvue::ConnectViews()
+void MainWindow::ConnectViews()
 {
-    connect(m_monthTabs, &QTabBar::currentChanged, this, &Tfledvue::selectMonthTab);
+    connect(m_monthTabs, &QTabBar::currentChanged, this, &MainWindow::selectMonthTab);
     // A click, or the arrow keys moving the selection, filters by the category.
     connect(m_categories, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
@@ -27,18 +27,18 @@ void Tfledvue::ConnectViews()
         if (item->text() != vs.kamokuKey)
             OnCategoryChosen(item->text());
     });
-    connect(m_calendar, &CalendarWidget::dayClicked, this, &Tfledvue::OnDayClicked);
-    connect(m_calendar, &CalendarWidget::todayClicked, this, &Tfledvue::OnTodayClicked);
+    connect(m_calendar, &CalendarWidget::dayClicked, this, &MainWindow::OnDayClicked);
+    connect(m_calendar, &CalendarWidget::todayClicked, this, &MainWindow::OnTodayClicked);
     connect(m_calendar, &CalendarWidget::monthChanged, this, [this](const QDate& shown) {
         view.calendarPaged(shown);
         ShowState();
     });
     // The boxes are read at the next listing.
-    connect(m_checkBox3, &QCheckBox::toggled, this, [this](bool on) { view.setDateFilter(on); });
-    connect(m_checkBox4, &QCheckBox::toggled, this, [this](bool on) { view.setAllBooks(on); });
+    connect(m_dateFilterCheck, &QCheckBox::toggled, this, [this](bool on) { view.setDateFilter(on); });
+    connect(m_allBooksCheck, &QCheckBox::toggled, this, [this](bool on) { view.setAllBooks(on); });
 }
 
-void Tfledvue::OnCategoryChosen(const QString& kamoku)
+void MainWindow::OnCategoryChosen(const QString& kamoku)
 {
     RunCommand([&] {
         view.setSearchKey(SearchKey::Kamoku, kamoku);
@@ -46,7 +46,7 @@ void Tfledvue::OnCategoryChosen(const QString& kamoku)
     });
 }
 
-void Tfledvue::selectMonthTab(int tab)
+void MainWindow::selectMonthTab(int tab)
 {
     if (tab < 0)
         return;
@@ -54,7 +54,7 @@ void Tfledvue::selectMonthTab(int tab)
     m_grid->scrollToTop();
 }
 
-void Tfledvue::notes_change(BookSwitch which)
+void MainWindow::chooseBook(BookSwitch which)
 {
     if (which == BookSwitch::Petty || which == BookSwitch::Bank) {
         const QString kind = which == BookSwitch::Petty ? BookKind::Petty : BookKind::Bank;
@@ -74,7 +74,7 @@ void Tfledvue::notes_change(BookSwitch which)
     ShowLedgerPages();
 }
 
-void Tfledvue::OnDayClicked(const QDate& date, bool shift)
+void MainWindow::OnDayClicked(const QDate& date, bool shift)
 {
     RunCommand([&] {
         if (shift) {
@@ -92,7 +92,7 @@ void Tfledvue::OnDayClicked(const QDate& date, bool shift)
     });
 }
 
-void Tfledvue::OnTodayClicked()
+void MainWindow::OnTodayClicked()
 {
     RunCommand([&] {
         view.clickToday(m_env.today());
@@ -100,13 +100,13 @@ void Tfledvue::OnTodayClicked()
     });
 }
 
-void Tfledvue::ResetSearch(SearchReset kind)
+void MainWindow::ResetSearch(SearchReset kind)
 {
     view.resetSearch(kind);
     rebuildListing();
 }
 
-void Tfledvue::target_NotesExecute()
+void MainWindow::applyAllBooksChoice()
 {
     view.applyAllBooks();
     rebuildListing();
@@ -114,7 +114,7 @@ void Tfledvue::target_NotesExecute()
         ShowLedgerPages();
 }
 
-void Tfledvue::searchItemExecute()
+void MainWindow::searchDescription()
 {
     // The selected entry's description is offered, and kept even when the question is cancelled.
     const int line = m_grid->selectedLineIndex();
@@ -126,7 +126,7 @@ void Tfledvue::searchItemExecute()
     AskSearchKey(SearchKey::Tekiyou, QStringLiteral("摘要を入力してください。"), vs.tekiyouKey);
 }
 
-bool Tfledvue::AskSearchKey(SearchKey key, const QString& prompt, const QString& initial)
+bool MainWindow::AskSearchKey(SearchKey key, const QString& prompt, const QString& initial)
 {
     QString text = initial;
     if (!InputBox(windowTitle(), prompt, text))
@@ -136,17 +136,17 @@ bool Tfledvue::AskSearchKey(SearchKey key, const QString& prompt, const QString&
     return true;
 }
 
-void Tfledvue::searchIncomeExecute()
+void MainWindow::searchIncome()
 {
     AskSearchKey(SearchKey::Income, QStringLiteral("収入金額を入力してください。"), vs.incomeKey);
 }
 
-void Tfledvue::searchOutcomeExecute()
+void MainWindow::searchExpense()
 {
     AskSearchKey(SearchKey::Expense, QStringLiteral("支出金額を入力してください。"), vs.expenseKey);
 }
 
-void Tfledvue::searchPreviewExecute()
+void MainWindow::showSearchConditions()
 {
     const QString br = QStringLiteral("\r\n");
     InfoMessage(QStringLiteral("確認"), QStringLiteral("現在の検索条件は下記です。") + br + QString(52, u'-') + br

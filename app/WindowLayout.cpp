@@ -1,6 +1,6 @@
 // The main window's layout: its areas, pages, widgets and status bar, and the screen layout applied
 // to them. What the widgets do when used is wired in the command files.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "components/GradientPanel.h"
 #include "print/widgets/PrintPages.h"
@@ -25,7 +25,7 @@ constexpr std::array<int, 8> PanelWidths{100, 200, 50, 450, 30, 320, 40, 40};
 
 } // namespace
 
-void Tfledvue::BuildWindow()
+void MainWindow::BuildWindow()
 {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -82,18 +82,18 @@ void Tfledvue::BuildWindow()
     m_titleBar->setFixedHeight(28);
     auto* titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(8, 0, 8, 0);
-    m_panel8 = new QLabel(m_titleBar);
-    m_panel8->setObjectName(QStringLiteral("Panel8"));
-    m_searchrange = new QLabel(m_titleBar);
-    m_searchrange->setObjectName(QStringLiteral("searchrange"));
-    QFont titleFont = m_panel8->font();
+    m_titleLabel = new QLabel(m_titleBar);
+    m_titleLabel->setObjectName(QStringLiteral("Panel8"));
+    m_rangeLabel = new QLabel(m_titleBar);
+    m_rangeLabel->setObjectName(QStringLiteral("searchrange"));
+    QFont titleFont = m_titleLabel->font();
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
-    m_panel8->setFont(titleFont);
-    m_searchrange->setFont(titleFont);
-    titleLayout->addWidget(m_panel8);
+    m_titleLabel->setFont(titleFont);
+    m_rangeLabel->setFont(titleFont);
+    titleLayout->addWidget(m_titleLabel);
     titleLayout->addStretch(1);
-    titleLayout->addWidget(m_searchrange);
+    titleLayout->addWidget(m_rangeLabel);
     ledgerLayout->addWidget(m_titleBar);
     m_grid = new ListingGrid(ledgerPage);
     m_grid->setObjectName(QStringLiteral("AdvStringGrid1"));
@@ -131,7 +131,7 @@ void Tfledvue::BuildWindow()
     ConnectPrint();
 }
 
-void Tfledvue::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar2"));
@@ -147,7 +147,7 @@ void Tfledvue::BuildStatusBar()
     setStatusBar(bar);
 }
 
-void Tfledvue::ApplyDisplayLayout()
+void MainWindow::ApplyDisplayLayout()
 {
     QList<int> sizes = m_splitter->sizes();
     const int total = std::max(1, sizes.value(0) + sizes.value(1));
@@ -159,7 +159,7 @@ void Tfledvue::ApplyDisplayLayout()
     m_notesGrid->setColumnWidthAt(2, display.notesGrid2);
 }
 
-void Tfledvue::CollectDisplayLayout()
+void MainWindow::CollectDisplayLayout()
 {
     // "[left_panel_width]" belongs to a panel this window does not have: its value goes back as read.
     display.pageControl2 = m_splitter->sizes().value(0);

@@ -1,7 +1,7 @@
 // zenicho5: the cash-book program. One copy per user session; the window owns everything else.
 #include "app/GuardedApplication.h"
 #include "app/QtMessages.h"
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 #include "common/Formats.h"
 #include "common/QtTexts.h"
 #include "common/Messages.h"
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
 
     if (!options.positionalArguments().isEmpty())
         env.startFile = QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
-    Tfledvue window(env);
+    MainWindow window(env);
     window.show();
     return app.exec();
 }

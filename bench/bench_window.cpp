@@ -1,14 +1,14 @@
 // The main window on a busy year, as the user waits for it: the year opened, a month tab, a book
 // switch, an entry stored from the entry dialog and a category search over all months. Every step
 // runs until the window has painted what it changed, on the offscreen platform.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 #include "bench/YearGenerator.h"
 #include "common/Messages.h"
 #include "components/NumberEdit.h"
 #include "ledger/Entries.h"
 #include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,9 +108,9 @@ AppEnvironment benchEnvironment(const QString& startFile = {})
 }
 
 // The window started on the year named on the command line, its first listing painted.
-std::unique_ptr<Tfledvue> startWindow(const QString& year)
+std::unique_ptr<MainWindow> startWindow(const QString& year)
 {
-    auto w = std::make_unique<Tfledvue>(benchEnvironment(year));
+    auto w = std::make_unique<MainWindow>(benchEnvironment(year));
     w->show();
     w->FormShow();
     settle();
@@ -145,7 +145,7 @@ struct OpenWindow {
         return true;
     }
 
-    std::unique_ptr<Tfledvue> win;
+    std::unique_ptr<MainWindow> win;
     int messagesBefore;
     PaintCounter counter;
 };
@@ -159,7 +159,7 @@ void BM_WindowOpen(benchmark::State& state)
     const int messagesBefore = g_messages->shown;
     size_t rows = 0;
     for (auto _ : state) {
-        std::unique_ptr<Tfledvue> w = startWindow(year);
+        std::unique_ptr<MainWindow> w = startWindow(year);
         state.PauseTiming();
         rows = w->listing().rows.size();
         w.reset();
@@ -206,7 +206,7 @@ void BM_WindowBookSwitch(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     OpenWindow o(state);
-    Tfledvue& win = *o.win;
+    MainWindow& win = *o.win;
     constexpr int BankRow = 2;
     Clock::time_point chosen;
     double toBank = 0, afterChoice = 0, toMain = 0;
@@ -220,9 +220,9 @@ void BM_WindowBookSwitch(benchmark::State& state)
                 chosen = Clock::now();
                 emit win.notesSelect()->grid()->cellDoubleClicked(BankRow, 1);
             });
-            win.notes_change(BookSwitch::Bank);
+            win.chooseBook(BookSwitch::Bank);
         } else {
-            win.notes_change(BookSwitch::Main);
+            win.chooseBook(BookSwitch::Main);
         }
         settle();
         const Clock::time_point end = Clock::now();
@@ -252,8 +252,8 @@ void BM_WindowBookSwitch(benchmark::State& state)
 void BM_WindowStore(benchmark::State& state)
 {
     OpenWindow o(state);
-    Tfledvue& win = *o.win;
-    Tfdatain* dlg = win.entryDialog();
+    MainWindow& win = *o.win;
+    EntryDialog* dlg = win.entryDialog();
     dlg->prepareNew(QDate(FiscalYear, 10, 15), BookKind::Main, win.ld.bookTitle);
     dlg->show();
     settle();
@@ -296,7 +296,7 @@ void BM_WindowStore(benchmark::State& state)
 void BM_WindowCategorySearch(benchmark::State& state)
 {
     OpenWindow o(state);
-    Tfledvue& win = *o.win;
+    MainWindow& win = *o.win;
     QListWidget* list = win.categoryList();
     QListWidgetItem* items[2] = {};
     int k = 0;

@@ -46,11 +46,11 @@ void SetUpPrinter(QPrinter& printer, const LoadedSheet& sheet)
 
 } // namespace
 
-bool TfsheetPreview::HavePrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+bool PreviewWindow::HavePrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
-TfsheetPreview::TfsheetPreview(LoadedSheet sheet, QWidget* parent) : QWidget(parent), FSheet(std::move(sheet))
+PreviewWindow::PreviewWindow(LoadedSheet sheet, QWidget* parent) : QWidget(parent), FSheet(std::move(sheet))
 {
-    setObjectName(QStringLiteral("TfsheetPreview"));
+    setObjectName(QStringLiteral("PreviewWindow"));
     const QString dataTitle = FSheet.conf.dataTitle.isEmpty() ? QStringLiteral("印刷") : FSheet.conf.dataTitle;
     setWindowTitle(FSheet.conf.applicationTitle.isEmpty() ? dataTitle
                                                           : dataTitle + QStringLiteral(" - ") + FSheet.conf.applicationTitle);
@@ -61,14 +61,14 @@ TfsheetPreview::TfsheetPreview(LoadedSheet sheet, QWidget* parent) : QWidget(par
     FPrint = new QPushButton(printer ? QStringLiteral("印刷(&P)") : QStringLiteral("PDF に保存(&P)"), this);
     FPrint->setObjectName(QStringLiteral("printButton"));
     FPrint->setDefault(true);
-    connect(FPrint, &QPushButton::clicked, this, &TfsheetPreview::PrintClick);
+    connect(FPrint, &QPushButton::clicked, this, &PreviewWindow::printSheet);
     auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     FZoom = new QComboBox(this);
     for (int percent : {50, 75, 100, 125, 150, 200})
         FZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     FZoom->setCurrentIndex(1);
-    connect(FZoom, &QComboBox::currentIndexChanged, this, &TfsheetPreview::ZoomChange);
+    connect(FZoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::ZoomChange);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(FPrint);
@@ -105,9 +105,9 @@ TfsheetPreview::TfsheetPreview(LoadedSheet sheet, QWidget* parent) : QWidget(par
     resize(size);
 }
 
-void TfsheetPreview::ZoomChange() { FPane->setZoom(FZoom->currentData().toInt()); }
+void PreviewWindow::ZoomChange() { FPane->setZoom(FZoom->currentData().toInt()); }
 
-void TfsheetPreview::PrintClick()
+void PreviewWindow::printSheet()
 {
     QString problem;
     if (!HavePrinter()) {

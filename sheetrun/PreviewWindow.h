@@ -9,17 +9,17 @@ class PreviewPane;
 class QComboBox;
 class QPushButton;
 
-class TfsheetPreview : public QWidget {
+class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfsheetPreview(LoadedSheet sheet, QWidget* parent = nullptr);
+    explicit PreviewWindow(LoadedSheet sheet, QWidget* parent = nullptr);
 
     // With no printer installed the page goes into a PDF file the user names.
     static bool HavePrinter();
     PreviewPane* Pane() const { return FPane; }
     QPushButton* PrintButton() const { return FPrint; }
 
-    void PrintClick();
+    void printSheet();
 
 private:
     void ZoomChange();

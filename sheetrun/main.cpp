@@ -54,7 +54,7 @@ int main(int argc, char** argv)
             QMessageBox::critical(nullptr, QStringLiteral("sheetrun"), QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return 1;
     }
-    TfsheetPreview window(std::move(*sheet));
+    PreviewWindow window(std::move(*sheet));
     window.show();
     return app.exec();
 }

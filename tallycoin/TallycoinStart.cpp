@@ -13,7 +13,7 @@ TallycoinRun StartTallycoin(const TallycoinEnvironment& env)
         return run;
     }
     SetApplicationTitle(CalculatorTitle);
-    run.window = std::make_unique<TFtallycoin>(env);
+    run.window = std::make_unique<CalculatorWindow>(env);
     run.window->show();
     return run;
 }

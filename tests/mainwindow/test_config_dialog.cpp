@@ -1,6 +1,6 @@
 // The settings dialog driven through its controls, alone and from the main window.
-#include "app/Uledvue.h"
-#include "app/uclconfig.h"
+#include "app/MainWindow.h"
+#include "app/SettingsDialog.h"
 #include "common/WorkPaths.h"
 #include "components/NumberEdit.h"
 #include "ledger/YearFile.h"
@@ -51,18 +51,18 @@ public slots:
 
 struct ConfigDialogTest : MainWindowFixture {
     // Runs the settings command with `drive` acting on the open dialog; a dialog left open is closed.
-    void runConfig(const std::function<void(Tfclconfig*)>& drive)
+    void runConfig(const std::function<void(SettingsDialog*)>& drive)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<Tfclconfig*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             seen = true;
             drive(d);
             if (d->isVisible())
                 d->reject();
         });
-        w->configExecExecute();
+        w->openSettings();
         EXPECT_TRUE(seen);
     }
 };
@@ -75,7 +75,7 @@ TEST_F(ConfigDialogTest, FillsFromTheYearWithRowsInFiscalOrder)
     ld.monthLock[6] = 1;
     QDir().mkpath(work);
     const QString conf = tmp.write("work/zenicho.conf", "[FILE_DIR]=/d/a.exv\r\n[COMPANY_NAME]=X\r\n[OPTION2]=TRUE\r\n[Start_Opt_1]=1\r\n");
-    Tfclconfig d(ld, conf);
+    SettingsDialog d(ld, conf);
 
     EXPECT_TRUE(Child<QRadioButton>(&d, "month_4")->isChecked());
     EXPECT_EQ(Child<NumberEdit>(&d, "NValEdit2")->AsInteger(), 2013);
@@ -114,7 +114,7 @@ TEST_F(ConfigDialogTest, ClosingDayButtonAsksThenFillsOrRefuses)
 {
     LedgerData ld;
     SetFiscalYear(ld, 2013, 4);
-    Tfclconfig d(ld, tmp.path("zenicho.conf"));
+    SettingsDialog d(ld, tmp.path("zenicho.conf"));
     S(&d, 4)->setDate(QDate(2013, 3, 21));
     E(&d, 4)->setDate(QDate(2013, 4, 20));
 
@@ -150,7 +150,7 @@ TEST_F(ConfigDialogTest, ARefusedOrderCheckLeavesTheYearAsItWas)
     ld.openingBalance = Currency::fromYen(50000);
     const LedgerData before = ld;
     const QString conf = tmp.path("zenicho.conf");
-    Tfclconfig d(ld, conf);
+    SettingsDialog d(ld, conf);
     d.show();
     S(&d, 5)->setDate(QDate(2013, 4, 25));
     Child<NumberEdit>(&d, "NValEdit1")->SetValue(60000);
@@ -186,17 +186,17 @@ TEST_F(ConfigDialogTest, ARefusedOrderCheckLeavesTheYearAsItWas)
 
 TEST_F(ConfigDialogTest, RefusedWhileACategorySearchIsActive)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.vs.kamokuKey = QStringLiteral("消耗品費");
-    win.configExecExecute();
+    win.openSettings();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|科目検索指定時は環境設定の変更はできません")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ConfigDialogTest, AllowanceBookRenamesTheMainBookEverywhere)
 {
-    Tfledvue& win = startWithYear();
-    runConfig([](Tfclconfig* d) {
+    MainWindow& win = startWithYear();
+    runConfig([](SettingsDialog* d) {
         Click(d, "opt1_2");
         Click(d, "Button4");
     });
@@ -212,13 +212,13 @@ TEST_F(ConfigDialogTest, AllowanceBookRenamesTheMainBookEverywhere)
 
 TEST_F(ConfigDialogTest, ClosingDayRetagsTheLinesAndRecalculates)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     // Main book before: 100000 − 30000 in April, − 1200 in May.
     EXPECT_EQ(win.ld.monthCarry[4], Currency::fromYen(70000));
     EXPECT_EQ(win.ld.monthCarry[5], Currency::fromYen(68800));
 
     // Closing on the 5th: May runs 04/06 … 05/05, so the lines of 05/07 and 05/09 belong to June.
-    runConfig([this](Tfclconfig* d) {
+    runConfig([this](SettingsDialog* d) {
         S(d, 4)->setDate(QDate(2024, 3, 6));
         E(d, 4)->setDate(QDate(2024, 4, 5));
         msgs.answers.push_back(mrYes);
@@ -242,9 +242,9 @@ TEST_F(ConfigDialogTest, ClosingDayRetagsTheLinesAndRecalculates)
 
 TEST_F(ConfigDialogTest, ClosedWithoutApplyingChangesNothing)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const LightStringList before = win.ld.dataLines;
-    runConfig([](Tfclconfig* d) {
+    runConfig([](SettingsDialog* d) {
         Click(d, "month_1");
         Click(d, "Button5");
     });
@@ -258,8 +258,8 @@ TEST_F(ConfigDialogTest, ClosedWithoutApplyingChangesNothing)
 
 TEST_F(ConfigDialogTest, ANewStartMonthRebuildsTheMonthTabs)
 {
-    Tfledvue& win = startWithYear();
-    runConfig([this](Tfclconfig* d) {
+    MainWindow& win = startWithYear();
+    runConfig([this](SettingsDialog* d) {
         Click(d, "month_1");
         msgs.answers.push_back(mrYes);
         Click(d, "Button4");
@@ -273,18 +273,18 @@ TEST_F(ConfigDialogTest, ANewStartMonthRebuildsTheMonthTabs)
 
 TEST_F(ConfigDialogTest, HelpOpensTheOnlineAddressOrTheOfflineManual)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     UrlCatcher catcher;
     for (const char* scheme : {"file", "https"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     const QUrl offline = QUrl::fromLocalFile(win.env().programFolder + QStringLiteral("/help/zenicho/index.html"));
 
-    win.N44Execute(); // no settings file
+    win.openOnlineHelp(); // no settings file
     tmp.write("work/zenicho.conf", "[OPTION2]=TRUE\r\n[ONLINE_HELP]=\r\n");
-    win.N44Execute(); // key empty
+    win.openOnlineHelp(); // key empty
     tmp.write("work/zenicho.conf", "[ONLINE_HELP]=https://example.org/zenicho/manual.html\r\n");
-    win.N44Execute();
-    win.Action7Execute();
+    win.openOnlineHelp();
+    win.openOfflineManual();
     for (const char* scheme : {"file", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 

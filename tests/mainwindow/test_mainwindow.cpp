@@ -1,5 +1,5 @@
 // The main window driven as a user would, with a scripted message layer and a temporary work folder.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 #include "common/ConfFile.h"
 #include "components/NumberEdit.h"
 #include "components/ColumnGrid.h"
@@ -14,7 +14,7 @@
 #include "views/widgets/CategoryDialogs.h"
 #include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, FirstStartSetsUpTheWorkFolderAndANewYear)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     for (const char* sub : {"", "/cldata", "/style", "/config", "/ini"})
         EXPECT_TRUE(QFileInfo(work + QString::fromLatin1(sub)).isDir()) << sub;
     EXPECT_TRUE(QFileInfo::exists(work + "/cldata/kamoku1.dat"));
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, StartOpensTheLastFileAndListsTodaysMonth)
     BackupList list;
     backUpListSave(work, list, path);
 
-    Tfledvue& win = start();
+    MainWindow& win = start();
     EXPECT_TRUE(drain().isEmpty());
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), path);
     EXPECT_EQ(tabs().at(1), QStringLiteral("4月"));
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
     conf.Add(QStringLiteral("[COMPANY_NAME]=A=B"));
     conf.SaveToFile(work + "/zenicho.conf");
 
-    Tfledvue& win = start();
+    MainWindow& win = start();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
     EXPECT_TRUE(win.panel(StatusPanel::SaveTarget).isEmpty());
     EXPECT_EQ(win.panel(StatusPanel::Company), QStringLiteral("A=B"));
@@ -117,12 +117,12 @@ TEST_F(MainWindowTest, FileOnTheCommandLineOpensInsteadOfTheStartFile)
     QDir().mkpath(work + "/ini");
     backUpListSave(work, BackupList{}, last);
 
-    Tfledvue& win = start(named);
+    MainWindow& win = start(named);
     EXPECT_TRUE(drain().isEmpty());
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), named);
     w.reset();
 
-    Tfledvue& again = start(tmp.path("gone.exv"));
+    MainWindow& again = start(tmp.path("gone.exv"));
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("task:確認|ファイルが見つかりません。\r\n") + tmp.path("gone.exv"),
                                     QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")}));
     EXPECT_TRUE(again.panel(StatusPanel::SaveTarget).isEmpty());
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, FileOnTheCommandLineOpensInsteadOfTheStartFile)
 
 TEST_F(MainWindowTest, CloseQuestionCancelKeepsRunningButWritesTheState)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     win.ld.modified = 1;
     msgs.answers = {mrCancel};
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, CloseQuestionCancelKeepsRunningButWritesTheState)
 
 TEST_F(MainWindowTest, CloseStaysOpenWhenTheSaveFails)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     win.ld.modified = 1;
     win.saveTarget = tmp.path("missing-folder/year.exv");
@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, CloseStaysOpenWhenTheSaveFails)
 
 TEST_F(MainWindowTest, SaveAsksForANameThenSavesWithABackup)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     const QString path = tmp.path("new.exv");
     msgs.texts = {path};
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, SaveAsksForANameThenSavesWithABackup)
 TEST_F(MainWindowTest, OpenAsksToSaveAndGoesOnAfterACancelledSaveDialog)
 {
     const QString path = yearFile();
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     win.ld.modified = 1;
     msgs.answers = {mrYes};
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, BackupItemLoadsTheCopyAsUnsavedData)
     const QString path = yearFile();
     QDir().mkpath(work + "/ini");
     backUpListSave(work, BackupList{}, path);
-    Tfledvue& win = start();
+    MainWindow& win = start();
     win.action("filesave")->trigger();
     drain();
     const int lines = win.ld.dataLines.Count();
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, BackupItemLoadsTheCopyAsUnsavedData)
 
 TEST_F(MainWindowTest, NewYearCommands)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     win.action("new2Data")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, NewYearCommands)
 
 TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
 
     msgs.texts = {QString()};
     win.action("makeNextData")->trigger();
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
 TEST_F(MainWindowTest, NextYearAsksToSaveUnsavedChanges)
 {
     const QString question = QStringLiteral("three:データが変更されています。現在の状態を保存しますか？");
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const QString path = win.panel(StatusPanel::SaveTarget);
     win.ld.dataLines.Delete(1);
     win.ld.modified = 1;
@@ -315,7 +315,7 @@ TEST_F(MainWindowTest, NextYearAsksToSaveUnsavedChanges)
 
 TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.monthTabs()->setCurrentIndex(0);
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|全月表示は科目検索時のみ使用できます。")});
     EXPECT_EQ(win.monthTabs()->currentIndex(), 2);
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
 
 TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.monthTabs()->setCurrentIndex(11); // February 2025
     EXPECT_EQ(win.ld.currentMonth, 2);
     EXPECT_EQ(win.vs.calendarDate, QDate(2025, 2, 1));
@@ -357,7 +357,7 @@ TEST_F(MainWindowTest, MonthTabsMoveTheCalendarAndTheStatusBar)
 // The tab marks the month listed, so that clicking another month's tab always lists it.
 TEST_F(MainWindowTest, MonthTabStaysOnTheMonthListed)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     // Paging the calendar to July, then a rebuild of May.
     win.calendar()->nextButton()->click();
     win.calendar()->nextButton()->click();
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, MonthTabStaysOnTheMonthListed)
 
 TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     emit win.calendar()->dayClicked(QDate(2024, 3, 15), false);
     EXPECT_EQ(drain(), (QStringList{QStringLiteral("beep:"),
                                     QStringLiteral("task:確認|年度の開始月より以前の日付は指定できません。\r\n1ファイルで1年分となります。\r\n現在の設定値:2024/04/01～2025/03/31")}));
@@ -397,15 +397,15 @@ TEST_F(MainWindowTest, CalendarClickBeforeTheYearIsPulledBack)
 
 TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
 
     // Cancelling the book list leaves the current book.
     QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
-    win.notes_change(BookSwitch::Bank);
+    win.chooseBook(BookSwitch::Bank);
     EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
 
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(BookSwitch::Bank);
+    win.chooseBook(BookSwitch::Bank);
     EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("預金"));
     EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("B1"));
 
@@ -426,8 +426,8 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 
     // A book deleted while all books are listed is not the one a search reset comes back to.
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(BookSwitch::Petty);
-    win.notes_change(BookSwitch::AllBooks);
+    win.chooseBook(BookSwitch::Petty);
+    win.chooseBook(BookSwitch::AllBooks);
     item_delete(win.ld, BookKind::Petty, QStringLiteral("予備"));
     win.notesSelect()->onBookLinesDeleted(BookKind::Petty, QStringLiteral("予備"));
     EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("全帳簿"));
@@ -439,20 +439,20 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
 // The left pane's page, the grid's selection and its scroll stay where the user left them.
 TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.leftTabs()->setCurrentIndex(1); // 各帳簿別残高
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(BookSwitch::Petty);
+    win.chooseBook(BookSwitch::Petty);
     EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Petty);
     EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
-    win.notes_change(BookSwitch::Main);
+    win.chooseBook(BookSwitch::Main);
     EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
 
     win.listingGrid()->selectRow(2);
     const int row = win.listingGrid()->currentGridRow();
     ASSERT_EQ(row, 3);
     QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
-    win.notes_change(BookSwitch::Bank);
+    win.chooseBook(BookSwitch::Bank);
     EXPECT_EQ(win.listingGrid()->currentGridRow(), row);
     EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Main);
 }
@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
     // The work folder exists already, so it is not seeded: the master comes from the program folder.
     QDir().mkpath(work + "/cldata");
     QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     QListWidget* list = win.categoryList();
     ASSERT_GT(list->count(), 4);
     list->setFocus();
@@ -486,7 +486,7 @@ TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
 
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.action("kingakuAgain")->trigger();
     win.action("dateAgain")->trigger();
     EXPECT_EQ(win.ld.modified, 0);
@@ -500,7 +500,7 @@ TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
 
 TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     win.listingGrid()->setColumnWidthAt(2, 300);
     win.action("mdisplay_write")->trigger();
@@ -514,7 +514,7 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
     display.Put(i, QStringLiteral("[list_colwidths[7]]=80"));
     display.SaveToFile(work + "/config/display.dat");
 
-    Tfledvue& again = start();
+    MainWindow& again = start();
     EXPECT_EQ(again.listingGrid()->columnWidthAt(2), 300);
     EXPECT_EQ(again.listingGrid()->columnWidthAt(7), 0);
 }
@@ -522,7 +522,7 @@ TEST_F(MainWindowTest, LayoutIsSavedOnRequestAndHidesTheIndexColumn)
 // The listing's row commands: refusals word for word, a move within a day, the first and last row.
 TEST_F(MainWindowTest, RowCommandsOnTheListing)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.monthTabs()->setCurrentIndex(1); // April: carry, the transfer to B1 on the 2nd, total, carry
     drain();
     win.listingGrid()->selectGridRow(1);
@@ -537,7 +537,7 @@ TEST_F(MainWindowTest, RowCommandsOnTheListing)
 
     // In bank book B1 the transfer from the cash book is changed only where it was entered.
     QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
-    win.notes_change(BookSwitch::Bank);
+    win.chooseBook(BookSwitch::Bank);
     win.listingGrid()->selectGridRow(2);
     win.action("N39")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|転記データです。元帳簿で修正してください。")});
@@ -550,7 +550,7 @@ TEST_F(MainWindowTest, RowCommandsOnTheListing)
 
 TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.ld.dataLines.Add(Entry("2024/05/09", "0", "50", BookKind::Main, CashBookTitle, {}, {}, "雑費"));
     win.ld.modified = 0;
     win.rebuildListing();
@@ -580,7 +580,7 @@ TEST_F(MainWindowTest, TheSearchKeysInForceAreShownBesideTheTitle)
 {
     QDir().mkpath(work + "/cldata");
     QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     ASSERT_GT(win.categoryList()->count(), 2);
     const QString category = win.categoryList()->item(2)->text();
     QLabel* title = win.findChild<QLabel*>(QStringLiteral("Panel8"));
@@ -609,10 +609,10 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
 {
     QDir().mkpath(work + "/cldata");
     QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("x")); // F5 resets the searches first
     QTimer::singleShot(0, [&] {
-        Tfdatain* dlg = win.entryDialog();
+        EntryDialog* dlg = win.entryDialog();
         QListWidget* list = dlg->categoryList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
         // "<<" makes 1 April the entry date: before the first line of the year.
@@ -644,13 +644,13 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
 {
     QDir().mkpath(work + "/cldata");
     QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
-    Tfledvue& win = startWithYear();
-    const auto onDialog = [](const std::function<void(TFkamokureg*)>& act) {
-        QTimer::singleShot(0, [act] { act(qobject_cast<TFkamokureg*>(QApplication::activeModalWidget())); });
+    MainWindow& win = startWithYear();
+    const auto onDialog = [](const std::function<void(CategoryDialog*)>& act) {
+        QTimer::singleShot(0, [act] { act(qobject_cast<CategoryDialog*>(QApplication::activeModalWidget())); });
     };
     win.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-    onDialog([](TFkamokureg* dlg) {
+    onDialog([](CategoryDialog* dlg) {
         ASSERT_NE(dlg, nullptr);
         const QRect cell = dlg->grid()->CellRect(1, 4); // data column 1, row 4: 消耗品費
         QTest::mouseDClick(dlg->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -661,7 +661,7 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
     EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));
 
     win.dateFilterBox()->setChecked(true);
-    onDialog([](TFkamokureg* dlg) { dlg->reject(); });
+    onDialog([](CategoryDialog* dlg) { dlg->reject(); });
     win.action("searchKamoku")->trigger();
     EXPECT_FALSE(win.dateFilterBox()->isChecked());
     EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
@@ -671,7 +671,7 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
 // command page brings the listing and the menu back.
 TEST_F(MainWindowTest, MonthlyCommandPageShowsTheSummaryAndTheGraph)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.menuPages()->setCurrentIndex(2);
     EXPECT_TRUE(drain().isEmpty());
     auto* pages = win.findChild<QStackedWidget*>(QStringLiteral("PageControl1"));
@@ -691,7 +691,7 @@ TEST_F(MainWindowTest, MonthlyCommandPageShowsTheSummaryAndTheGraph)
 // "CSVファイルへ出力": the option dialog, the file, the message; the file holds the listed book's lines.
 TEST_F(MainWindowTest, CsvExportWritesTheFileChosen)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const QString out = tmp.path("out.csv");
     msgs.texts = {out};
     QTimer::singleShot(0, [] {
@@ -716,7 +716,7 @@ TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)
     file.Add(QStringLiteral("[left_panel_width]=123"));
     file.Add(QStringLiteral("[PageControl2]=300"));
     file.SaveToFile(work + "/config/display.dat");
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     EXPECT_EQ(win.splitter()->sizes().value(0), 300);
     win.action("mdisplay_write")->trigger();
@@ -743,7 +743,7 @@ void DragDivider(QSplitter* splitter, int x)
 // The left pane takes any width the user drags it to; dragged away it keeps one pixel to be dragged back by.
 TEST_F(MainWindowTest, LeftPaneFollowsTheDividerDownToOnePixel)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     DragDivider(win.splitter(), 100);
     EXPECT_NEAR(win.splitter()->sizes().value(0), 100, 2);
@@ -757,7 +757,7 @@ namespace {
 
 TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     win.action("searchPreview")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|現在の検索条件は下記です。\r\n") + QString(52, u'-')
                                    + QStringLiteral("\r\n科  目:\r\n摘  要:\r\n収入金額:\r\n支出金額:")});
@@ -791,10 +791,10 @@ TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
 // Open and save dialogs start beside the open year's file, not in the program's working folder.
 TEST_F(MainWindowTest, FileDialogsStartBesideTheOpenYear)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const QString folder = QFileInfo(tmp.path("year.exv")).absolutePath();
-    win.fileopenExecute();
-    win.fileAsSaveExecute();
+    win.openYearFile();
+    win.saveYearFileAs();
     ASSERT_EQ(msgs.fileChoices.size(), 2u);
     EXPECT_EQ(msgs.fileChoices[0].directory, folder);
     EXPECT_EQ(msgs.fileChoices[1].directory, folder);
@@ -812,7 +812,7 @@ TEST_F(MainWindowTest, TheCalculatorIsFoundBesideThePrograms)
             tmp.write("bin/tallycoin", "#!/bin/sh\n");
             QFile::setPermissions(tmp.path("bin/tallycoin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        w = std::make_unique<Tfledvue>(e);
+        w = std::make_unique<MainWindow>(e);
         EXPECT_EQ(w->action(QStringLiteral("cashcalcExec"))->isEnabled(), installed);
         w.reset();
     }

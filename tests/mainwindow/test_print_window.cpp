@@ -1,6 +1,6 @@
 // The print workflow through the main window: a report opened by its action, paged, and printed to a
 // PDF named in the scripted save dialog.
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 #include "app/WorkFolder.h"
 #include "common/Cp932.h"
 #include "common/WorkPaths.h"

@@ -75,7 +75,7 @@ TEST_F(WritersTest, TwoCliWritersAtOnceLoseNothing)
 // keeps its own entries and no other.
 TEST_F(WritersTest, ACliWriterIsRefusedWhileTheWindowHasTheYear)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const QString year = tmp.path("year.exv");
     ASSERT_TRUE(QFileInfo::exists(LockPathFor(year)));
     const CliRun r = Finish(StartAdd(year, QStringLiteral("cli")));
@@ -95,7 +95,7 @@ TEST_F(WritersTest, ACliWriterIsRefusedWhileTheWindowHasTheYear)
 // saves under another name, which is then its own file.
 TEST_F(WritersTest, AYearAnotherWriterHoldsOpensReadOnly)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     const QString year = yearFile();
     WriterLock::Attempt other = WriterLock::tryTake(year);
@@ -114,13 +114,13 @@ TEST_F(WritersTest, AYearAnotherWriterHoldsOpensReadOnly)
     EXPECT_TRUE(win.readOnly());
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), year + QStringLiteral("（読み取り専用）"));
     const QByteArray onDisk = tmp.read("year.exv");
-    EXPECT_EQ(win.SaveCurrent(), Tfledvue::SaveOutcome::Failed);
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(drain(), QStringList{"task:確認|" + year + "\r\nこのファイルは読み取り専用で開いています。「名前を付けて保存」で別のファイルに保存して下さい。"});
     EXPECT_EQ(tmp.read("year.exv"), onDisk);
 
     const QString copy = tmp.path("copy.exv");
     msgs.texts = {copy};
-    win.fileAsSaveExecute();
+    win.saveYearFileAs();
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_FALSE(win.readOnly());
     EXPECT_TRUE(QFileInfo::exists(LockPathFor(copy)));
@@ -130,7 +130,7 @@ TEST_F(WritersTest, AYearAnotherWriterHoldsOpensReadOnly)
 // A lock left by another computer: only the user can say its writer is gone.
 TEST_F(WritersTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSays)
 {
-    Tfledvue& win = start();
+    MainWindow& win = start();
     drain();
     const QString year = yearFile();
     {
@@ -155,14 +155,14 @@ TEST_F(WritersTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSays)
 // only "上書き" writes over it.
 TEST_F(WritersTest, AFileChangedOnDiskIsNotOverwrittenUnseen)
 {
-    Tfledvue& win = startWithYear();
+    MainWindow& win = startWithYear();
     const QString year = tmp.path("year.exv");
     QByteArray theirs = tmp.read("year.exv");
     theirs.replace("1200", "1300");
     tmp.write("year.exv", theirs);
 
     // キャンセル: nothing written.
-    EXPECT_EQ(win.SaveCurrent(), Tfledvue::SaveOutcome::Failed);
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Failed);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].main, year + "\r\nこのファイルは開いた後に別のプログラムで変更されています。上書きすると、その変更は失われます。");
     EXPECT_EQ(msgs.shown[0].captions, QStringLiteral("上書き|別名で保存|キャンセル"));
@@ -173,7 +173,7 @@ TEST_F(WritersTest, AFileChangedOnDiskIsNotOverwrittenUnseen)
     const QString other = tmp.path("mine.exv");
     msgs.answers = {mrNo};
     msgs.texts = {other};
-    EXPECT_EQ(win.SaveCurrent(), Tfledvue::SaveOutcome::Saved);
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Saved);
     EXPECT_EQ(tmp.read("year.exv"), theirs);
     EXPECT_TRUE(tmp.read("mine.exv").contains(",1200,"));
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), other);
@@ -185,9 +185,9 @@ TEST_F(WritersTest, AFileChangedOnDiskIsNotOverwrittenUnseen)
     tmp.write("year.exv", theirs);
     drain();
     msgs.answers = {mrYes};
-    EXPECT_EQ(win.SaveCurrent(), Tfledvue::SaveOutcome::Saved);
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Saved);
     EXPECT_TRUE(drain().first().startsWith("three:"));
     EXPECT_TRUE(tmp.read("year.exv").contains(",1300,"));
-    EXPECT_EQ(win.SaveCurrent(), Tfledvue::SaveOutcome::Saved);
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Saved);
     EXPECT_FALSE(drain().first().startsWith("three:"));
 }

@@ -1,6 +1,6 @@
 // The CSV option dialog driven through its controls: the check boxes, the code table with its
 // pop-up menu, and the table file written on every close.
-#include "summary/widgets/CsvOptionDialog.h"
+#include "summary/widgets/CsvOptionsDialog.h"
 
 #include "common/Messages.h"
 #include "support/ScriptedMessages.h"
@@ -39,7 +39,7 @@ QStringList tableRows(const QTableWidget* grid)
     return out;
 }
 
-QAction* menuAction(const Tfcsv_option& d, const QString& prefix)
+QAction* menuAction(const CsvOptionsDialog& d, const QString& prefix)
 {
     for (QAction* a : d.popupMenu()->actions())
         if (a->text().startsWith(prefix))
@@ -65,10 +65,10 @@ void typeIntoCell(QTableWidget* grid, const QString& text)
 
 } // namespace
 
-TEST(CsvOptionDialog, StartsWithEveryColumnAndTheTitleLineAndLooksAsDesigned)
+TEST(CsvOptionsDialog, StartsWithEveryColumnAndTheTitleLineAndLooksAsDesigned)
 {
     SetApplicationTitle(QStringLiteral("Morivel5-Zenicho Version5"));
-    Tfcsv_option d;
+    CsvOptionsDialog d;
     EXPECT_EQ(d.size(), QSize(460, 389));
     const char* const captions[] = {"種   別", "帳簿名", "相手種別", "相手帳簿名", "日　付",
                                     "科　目", "摘　要", "収　入", "支　出", "残　高"};
@@ -103,11 +103,11 @@ TEST(CsvOptionDialog, StartsWithEveryColumnAndTheTitleLineAndLooksAsDesigned)
     d.close();
 }
 
-TEST(CsvOptionDialog, TheTableMergesTheMasterAndIsSavedOnCancelWithItsMovesAndEdits)
+TEST(CsvOptionsDialog, TheTableMergesTheMasterAndIsSavedOnCancelWithItsMovesAndEdits)
 {
     TempDir t;
     t.write("in_code.dat", TableBytes);
-    Tfcsv_option d;
+    CsvOptionsDialog d;
     d.setWorkFolder(t.dir.path());
     d.setMasterList({"売上", "交通費", "", "雑費", "消耗品費"});
     d.show();
@@ -149,10 +149,10 @@ TEST(CsvOptionDialog, TheTableMergesTheMasterAndIsSavedOnCancelWithItsMovesAndEd
     EXPECT_TRUE(t.read("in_code.dat").startsWith("\x94\x84\x8f\xe3=\r\n"));
 }
 
-TEST(CsvOptionDialog, RunGivesTheTickedColumnsAndOptions)
+TEST(CsvOptionsDialog, RunGivesTheTickedColumnsAndOptions)
 {
     TempDir t;
-    Tfcsv_option d;
+    CsvOptionsDialog d;
     d.setWorkFolder(t.dir.path());
     d.show();
     EXPECT_TRUE(QFile::exists(t.path("in_code.dat"))); // created empty on the first show
@@ -173,12 +173,12 @@ TEST(CsvOptionDialog, RunGivesTheTickedColumnsAndOptions)
     d.close();
 }
 
-TEST(CsvOptionDialog, ATableFileThatCannotBeReadIsReportedOnceAndNotWrittenOver)
+TEST(CsvOptionsDialog, ATableFileThatCannotBeReadIsReportedOnceAndNotWrittenOver)
 {
     ScriptedMessages messages;
     TempDir t;
     ASSERT_TRUE(QDir(t.dir.path()).mkdir("in_code.dat")); // there, but no file to read
-    Tfcsv_option d;
+    CsvOptionsDialog d;
     d.setWorkFolder(t.dir.path());
     d.setMasterList({"売上"});
     d.show();
@@ -189,12 +189,12 @@ TEST(CsvOptionDialog, ATableFileThatCannotBeReadIsReportedOnceAndNotWrittenOver)
 }
 
 // The export writes codes unquoted: a comma or double quote would move every later column.
-TEST(CsvOptionDialog, ACodeWithACommaOrQuoteIsRefusedAndTheOldCodeKept)
+TEST(CsvOptionsDialog, ACodeWithACommaOrQuoteIsRefusedAndTheOldCodeKept)
 {
     ScriptedMessages messages;
     TempDir t;
     t.write("in_code.dat", TableBytes);
-    Tfcsv_option d;
+    CsvOptionsDialog d;
     d.setWorkFolder(t.dir.path());
     d.setMasterList({});
     d.show();

@@ -1,7 +1,7 @@
 // The main window on a temporary work folder with a scripted message layer and a fixed today (2024/05/10).
 #pragma once
 
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 #include "ledger/Backups.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
@@ -18,7 +18,7 @@ struct MainWindowFixture : ::testing::Test {
     ScriptedMessages msgs;
     QString work = tmp.path("work");
     QDateTime clock{QDate(2024, 5, 10), QTime(9, 0, 0)};
-    std::unique_ptr<Tfledvue> w;
+    std::unique_ptr<MainWindow> w;
 
     AppEnvironment env()
     {
@@ -31,11 +31,11 @@ struct MainWindowFixture : ::testing::Test {
         return e;
     }
 
-    Tfledvue& start(const QString& startFile = {})
+    MainWindow& start(const QString& startFile = {})
     {
         AppEnvironment e = env();
         e.startFile = startFile;
-        w = std::make_unique<Tfledvue>(e);
+        w = std::make_unique<MainWindow>(e);
         w->show();
         w->FormShow();
         return *w;
@@ -59,12 +59,12 @@ struct MainWindowFixture : ::testing::Test {
     }
 
     // Starts with the year file as the last file opened.
-    Tfledvue& startWithYear()
+    MainWindow& startWithYear()
     {
         const QString path = yearFile();
         QDir().mkpath(work + "/ini");
         backUpListSave(work, BackupList{}, path);
-        Tfledvue& win = start();
+        MainWindow& win = start();
         drain();
         return win;
     }

@@ -5,7 +5,7 @@
 #include "common/LightStringList.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
-#include "tallycoin/Utallycoin.h"
+#include "tallycoin/CalculatorWindow.h"
 #include "tallycoin/logic/CalcFolder.h"
 
 #include <QDir>

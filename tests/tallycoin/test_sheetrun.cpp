@@ -107,11 +107,11 @@ TEST_F(SheetRunTest, ThePreviewShowsThePageWithAPrintButton)
     QString problem;
     std::optional<LoadedSheet> sheet = LoadHandOff(data, problem);
     ASSERT_TRUE(sheet);
-    TfsheetPreview preview(std::move(*sheet));
+    PreviewWindow preview(std::move(*sheet));
     preview.show();
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("金種計算印刷 - 金種計算電卓"));
     EXPECT_EQ(preview.PrintButton()->text(),
-              TfsheetPreview::HavePrinter() ? QStringLiteral("印刷(&P)") : QStringLiteral("PDF に保存(&P)"));
+              PreviewWindow::HavePrinter() ? QStringLiteral("印刷(&P)") : QStringLiteral("PDF に保存(&P)"));
     // Something is drawn on the sheet: the page is not blank.
     const QImage page = preview.Pane()->surface()->grab().toImage();
     int inked = 0;

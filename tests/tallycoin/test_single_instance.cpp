@@ -13,7 +13,7 @@ int ShownWindows()
 {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        n += qobject_cast<TFtallycoin*>(w) && w->isVisible();
+        n += qobject_cast<CalculatorWindow*>(w) && w->isVisible();
     return n;
 }
 

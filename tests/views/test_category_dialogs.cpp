@@ -59,10 +59,10 @@ struct CategoryDialogTest : ::testing::Test {
     }
 
     // Runs `step` on the edit dialog the next double-click opens.
-    void onEditDialog(TFkamokureg& dlg, std::function<void(Tfedit_dlg*)> step)
+    void onEditDialog(CategoryDialog& dlg, std::function<void(CategoryEditDialog*)> step)
     {
         QTimer::singleShot(0, &dlg, [&dlg, step] {
-            auto* edit = dlg.findChild<Tfedit_dlg*>();
+            auto* edit = dlg.findChild<CategoryEditDialog*>();
             ASSERT_NE(edit, nullptr);
             ASSERT_TRUE(edit->isVisible());
             step(edit);
@@ -71,9 +71,9 @@ struct CategoryDialogTest : ::testing::Test {
         });
     }
     // Types `text` over the cell's old text and presses "実　行".
-    void typeInto(TFkamokureg& dlg, const QString& text, QString* shown = nullptr)
+    void typeInto(CategoryDialog& dlg, const QString& text, QString* shown = nullptr)
     {
-        onEditDialog(dlg, [text, shown](Tfedit_dlg* edit) {
+        onEditDialog(dlg, [text, shown](CategoryEditDialog* edit) {
             if (shown)
                 *shown = edit->edit()->text();
             edit->edit()->selectAll();
@@ -89,7 +89,7 @@ TEST_F(CategoryDialogTest, ShowsTheMasterWithTheControlsOfEachMode)
 {
     for (const CategoryDialogMode mode : {CategoryDialogMode::Master, CategoryDialogMode::Search}) {
         const bool master = mode == CategoryDialogMode::Master;
-        TFkamokureg dlg(mode, path, "現金出納帳");
+        CategoryDialog dlg(mode, path, "現金出納帳");
         dlg.show();
         EXPECT_EQ(dlg.size(), QSize(640, 512));
         EXPECT_EQ(dlg.windowTitle(), ApplicationTitle());
@@ -125,7 +125,7 @@ TEST_F(CategoryDialogTest, ShowsTheMasterWithTheControlsOfEachMode)
 
 TEST_F(CategoryDialogTest, MasterEditsACellAndUpdateWritesSixtyLines)
 {
-    TFkamokureg dlg(CategoryDialogMode::Master, path, "現金出納帳");
+    CategoryDialog dlg(CategoryDialogMode::Master, path, "現金出納帳");
     QFont listing = dlg.font();
     listing.setPointSize(14);
     dlg.setGridLook(listing, 24);
@@ -137,7 +137,7 @@ TEST_F(CategoryDialogTest, MasterEditsACellAndUpdateWritesSixtyLines)
     QString shown;
     int editFontSize = 0;
     QString label;
-    onEditDialog(dlg, [&](Tfedit_dlg* edit) {
+    onEditDialog(dlg, [&](CategoryEditDialog* edit) {
         shown = edit->edit()->text();
         editFontSize = edit->edit()->font().pointSize();
         label = edit->findChild<QLabel*>("Label1")->text();
@@ -159,7 +159,7 @@ TEST_F(CategoryDialogTest, MasterEditsACellAndUpdateWritesSixtyLines)
     doubleClick(dlg.grid(), 2, 1);
     EXPECT_EQ(dlg.grid()->Cells(2, 1), "家賃");
     // "キャンセル" in the edit dialog leaves the cell alone.
-    onEditDialog(dlg, [](Tfedit_dlg* edit) {
+    onEditDialog(dlg, [](CategoryEditDialog* edit) {
         typeText(edit->edit(), "x");
         button(edit, "Button2")->click();
     });
@@ -182,7 +182,7 @@ TEST_F(CategoryDialogTest, MasterEditsACellAndUpdateWritesSixtyLines)
 
 TEST_F(CategoryDialogTest, MasterCancelLeavesTheFileUnchanged)
 {
-    TFkamokureg dlg(CategoryDialogMode::Master, path, "現金出納帳");
+    CategoryDialog dlg(CategoryDialogMode::Master, path, "現金出納帳");
     dlg.show();
     typeInto(dlg, "雑費");
     doubleClick(dlg.grid(), 1, 2);
@@ -198,7 +198,7 @@ TEST_F(CategoryDialogTest, MasterCancelLeavesTheFileUnchanged)
 TEST_F(CategoryDialogTest, MissingMasterShowsAnEmptyGridAndUpdateCreatesIt)
 {
     const QString missing = t.path("fresh/cldata/kamoku2.dat");
-    TFkamokureg dlg(CategoryDialogMode::Master, missing, "おこづかい帳");
+    CategoryDialog dlg(CategoryDialogMode::Master, missing, "おこづかい帳");
     dlg.show();
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 15; ++r)
@@ -214,7 +214,7 @@ TEST_F(CategoryDialogTest, MissingMasterShowsAnEmptyGridAndUpdateCreatesIt)
 TEST_F(CategoryDialogTest, UpdateThatCannotWriteReportsItAndKeepsTheEdit)
 {
     const QString unwritable = t.write("cldata/kamoku.dat", master);
-    TFkamokureg dlg(CategoryDialogMode::Master, unwritable, "現金出納帳");
+    CategoryDialog dlg(CategoryDialogMode::Master, unwritable, "現金出納帳");
     dlg.show();
     typeInto(dlg, "家賃");
     doubleClick(dlg.grid(), 2, 1);
@@ -241,7 +241,7 @@ TEST_F(CategoryDialogTest, SearchDoubleClickChoosesTheCellTextAndCancelIsReporte
     };
     // An empty cell gives an empty key: no category search.
     for (const Case& c : {Case{1, 3, "交通費"}, Case{3, 5, ""}}) {
-        TFkamokureg dlg(CategoryDialogMode::Search, path, QString());
+        CategoryDialog dlg(CategoryDialogMode::Search, path, QString());
         dlg.show();
         doubleClick(dlg.grid(), c.col, c.row);
         EXPECT_FALSE(dlg.isVisible());
@@ -252,7 +252,7 @@ TEST_F(CategoryDialogTest, SearchDoubleClickChoosesTheCellTextAndCancelIsReporte
     }
 
     // The window unticks its date filter when told the search was cancelled.
-    TFkamokureg dlg(CategoryDialogMode::Search, path, QString());
+    CategoryDialog dlg(CategoryDialogMode::Search, path, QString());
     dlg.show();
     button(&dlg, "Button2")->click();
     EXPECT_FALSE(dlg.isVisible());
@@ -268,7 +268,7 @@ TEST_F(CategoryDialogTest, DoubleClickOnAFixedCellBeepsAndPointsAtADataCell)
         int toCol, toRow; // the data cell selected instead
     };
     for (const CategoryDialogMode mode : {CategoryDialogMode::Master, CategoryDialogMode::Search}) {
-        TFkamokureg dlg(mode, path, "現金出納帳");
+        CategoryDialog dlg(mode, path, "現金出納帳");
         dlg.show();
         for (const Case& c : {Case{3, 0, 3, 1}, Case{0, 4, 1, 4}, Case{0, 0, 1, 1}}) {
             msgs.shown.clear();
@@ -277,7 +277,7 @@ TEST_F(CategoryDialogTest, DoubleClickOnAFixedCellBeepsAndPointsAtADataCell)
             EXPECT_EQ(dlg.grid()->Selection(), (GridRect{c.toCol, c.toRow, c.toCol, c.toRow}));
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_FALSE(dlg.keyChosen());
-            EXPECT_EQ(dlg.findChild<Tfedit_dlg*>(), nullptr);
+            EXPECT_EQ(dlg.findChild<CategoryEditDialog*>(), nullptr);
         }
         EXPECT_EQ(t.read(path), master);
     }
@@ -298,7 +298,7 @@ TEST(EditDialog, KeepsAtMostSixteenBytesWithoutSplittingACharacter)
         {"half-width katakana are one byte each", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"},
     };
     for (const Case& c : cases) {
-        Tfedit_dlg dlg;
+        CategoryEditDialog dlg;
         dlg.show();
         typeText(dlg.edit(), c.typed);
         EXPECT_EQ(dlg.text(), c.kept) << c.what;
@@ -306,7 +306,7 @@ TEST(EditDialog, KeepsAtMostSixteenBytesWithoutSplittingACharacter)
     }
 
     // A paste is cut the same way, and a line break in it is dropped.
-    Tfedit_dlg dlg;
+    CategoryEditDialog dlg;
     dlg.show();
     dlg.edit()->insert("交通\n費一二三四五六七");
     EXPECT_EQ(dlg.text(), "交通費一二三四五");
@@ -323,7 +323,7 @@ TEST(EditDialog, RefusesACharacterTheFileCannotHoldNamingIt)
     };
     for (const Case& c : {Case{"お茶😀", "😀", 2}, Case{"café", "é", 3}}) {
         msgs.shown.clear();
-        Tfedit_dlg dlg;
+        CategoryEditDialog dlg;
         dlg.show();
         typeText(dlg.edit(), c.typed);
         button(&dlg, "Button1")->click();
@@ -336,7 +336,7 @@ TEST(EditDialog, RefusesACharacterTheFileCannotHoldNamingIt)
     }
 
     // Once replaced the text is taken.
-    Tfedit_dlg dlg;
+    CategoryEditDialog dlg;
     dlg.show();
     typeText(dlg.edit(), "cafe");
     button(&dlg, "Button1")->click();

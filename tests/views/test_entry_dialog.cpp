@@ -61,7 +61,7 @@ struct EntryDialogTest : ::testing::Test {
     TempDir tmp;
     LedgerData ld;
     HolidayList holidays;
-    Tfdatain dlg{ld, &holidays};
+    EntryDialog dlg{ld, &holidays};
     QStringList calls;
 
     void SetUp() override

@@ -35,7 +35,7 @@ public:
     // A month tab: 0 "ALL", k = 1..12 the k-th month of the fiscal year.
     ViewStep selectTab(int tab);
 
-    // notes_change once the book is known: `name` names the petty-cash or bank book chosen.
+    // chooseBook once the book is known: `name` names the petty-cash or bank book chosen.
     void switchBook(BookSwitch which, const QString& name = {});
     // "検索実行": the all-books view when its box is ticked, else back to the book last chosen.
     void applyAllBooks();

@@ -10,7 +10,7 @@
 // ld.currentMonth of the all-months listing (the "ALL" tab, a category search only).
 inline constexpr int AllMonths = 13;
 
-// The book switch (notes_change): the value is the switch's argument.
+// The book switch (chooseBook): the value is the switch's argument.
 enum class BookSwitch { AllBooks = 0, Main = 1, Petty = 2, Bank = 3 };
 
 // What a search reset clears besides the category search, which every reset ends.

@@ -67,9 +67,9 @@ int CellIndex(int col, int row)
 
 // ---------------------------------------------------------------------------------------------------
 
-Tfedit_dlg::Tfedit_dlg(QWidget* parent) : QDialog(parent)
+CategoryEditDialog::CategoryEditDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tfedit_dlg"));
+    setObjectName(QStringLiteral("CategoryEditDialog"));
     setWindowTitle(ApplicationTitle());
 
     auto* label = new QLabel(QStringLiteral("科目登録(全角8文字以内)"), this);
@@ -77,13 +77,13 @@ Tfedit_dlg::Tfedit_dlg(QWidget* parent) : QDialog(parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
     label->setBuddy(m_edit);
-    connect(m_edit, &QLineEdit::textChanged, this, &Tfedit_dlg::Edit1Change);
+    connect(m_edit, &QLineEdit::textChanged, this, &CategoryEditDialog::Edit1Change);
 
     QPushButton* run = MakeButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
     QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     run->setDefault(true);
-    connect(run, &QPushButton::clicked, this, &Tfedit_dlg::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &Tfedit_dlg::reject);
+    connect(run, &QPushButton::clicked, this, &CategoryEditDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &CategoryEditDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -98,17 +98,17 @@ Tfedit_dlg::Tfedit_dlg(QWidget* parent) : QDialog(parent)
     setEditFontSize(font());
 }
 
-void Tfedit_dlg::setText(const QString& text)
+void CategoryEditDialog::setText(const QString& text)
 {
     m_edit->setText(text);
 }
 
-QString Tfedit_dlg::text() const
+QString CategoryEditDialog::text() const
 {
     return m_edit->text();
 }
 
-void Tfedit_dlg::setEditFontSize(const QFont& font)
+void CategoryEditDialog::setEditFontSize(const QFont& font)
 {
     QFont f = m_edit->font();
     CopyFontSize(font, f);
@@ -117,12 +117,12 @@ void Tfedit_dlg::setEditFontSize(const QFont& font)
     m_edit->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QString(8, QChar(0x3000))) + 16);
 }
 
-void Tfedit_dlg::reject()
+void CategoryEditDialog::reject()
 {
     done(mrNo);
 }
 
-void Tfedit_dlg::showEvent(QShowEvent* event)
+void CategoryEditDialog::showEvent(QShowEvent* event)
 {
     setWindowTitle(ApplicationTitle());
     QDialog::showEvent(event);
@@ -131,7 +131,7 @@ void Tfedit_dlg::showEvent(QShowEvent* event)
     m_edit->selectAll();
 }
 
-void Tfedit_dlg::Edit1Change()
+void CategoryEditDialog::Edit1Change()
 {
     const QString text = m_edit->text();
     QString s;
@@ -148,7 +148,7 @@ void Tfedit_dlg::Edit1Change()
     m_edit->setCursorPosition(static_cast<int>(s.size()));
 }
 
-void Tfedit_dlg::Button1Click()
+void CategoryEditDialog::confirm()
 {
     const QString text = m_edit->text();
     const QString notice = UnencodableNotice(text);
@@ -164,11 +164,11 @@ void Tfedit_dlg::Button1Click()
 
 // ---------------------------------------------------------------------------------------------------
 
-TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, const QString& bookTitle,
+CategoryDialog::CategoryDialog(CategoryDialogMode mode, const QString& masterPath, const QString& bookTitle,
                          QWidget* parent)
     : QDialog(parent), m_mode(mode), m_masterPath(masterPath)
 {
-    setObjectName(QStringLiteral("TFkamokureg"));
+    setObjectName(QStringLiteral("CategoryDialog"));
     setWindowTitle(ApplicationTitle());
     setFixedSize(DialogWidth, DialogHeight);
     setAutoFillBackground(true);
@@ -194,13 +194,13 @@ TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, con
     // No cell shows as chosen until the user picks one.
     m_grid->SetFocusDraw(false);
     m_grid->viewport()->installEventFilter(this);
-    connect(m_grid, &ColumnGrid::OnDblClick, this, &TFkamokureg::StrColGrid2DblClick);
+    connect(m_grid, &ColumnGrid::OnDblClick, this, &CategoryDialog::useCell);
 
     m_update = MakeButton(QStringLiteral("更　新"), QStringLiteral("Button1"), this);
     m_cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     m_update->setVisible(mode == CategoryDialogMode::Master);
-    connect(m_update, &QPushButton::clicked, this, &TFkamokureg::Button1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TFkamokureg::reject);
+    connect(m_update, &QPushButton::clicked, this, &CategoryDialog::saveMaster);
+    connect(m_cancel, &QPushButton::clicked, this, &CategoryDialog::reject);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -236,7 +236,7 @@ TFkamokureg::TFkamokureg(CategoryDialogMode mode, const QString& masterPath, con
     setGridLook(font(), DefaultRowHeight);
 }
 
-void TFkamokureg::setGridLook(const QFont& listingFont, int rowHeight)
+void CategoryDialog::setGridLook(const QFont& listingFont, int rowHeight)
 {
     QFont f = m_grid->font();
     CopyFontSize(listingFont, f);
@@ -260,7 +260,7 @@ void TFkamokureg::setGridLook(const QFont& listingFont, int rowHeight)
     m_grid->setFixedSize(w, std::min(h, room));
 }
 
-CategoryCells TFkamokureg::cells() const
+CategoryCells CategoryDialog::cells() const
 {
     CategoryCells out;
     for (int c = 1; c <= CategoryColumns; ++c)
@@ -269,7 +269,7 @@ CategoryCells TFkamokureg::cells() const
     return out;
 }
 
-void TFkamokureg::showEvent(QShowEvent* event)
+void CategoryDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CentreOn(this);
@@ -279,7 +279,7 @@ void TFkamokureg::showEvent(QShowEvent* event)
     }
 }
 
-void TFkamokureg::FormShow()
+void CategoryDialog::FormShow()
 {
     setWindowTitle(ApplicationTitle());
     m_panels[2]->setText(m_masterPath);
@@ -297,7 +297,7 @@ void TFkamokureg::FormShow()
     m_cancel->setFocus();
 }
 
-bool TFkamokureg::eventFilter(QObject* watched, QEvent* event)
+bool CategoryDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* me = static_cast<QMouseEvent*>(event);
@@ -307,7 +307,7 @@ bool TFkamokureg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFkamokureg::StrColGrid2DblClick()
+void CategoryDialog::useCell()
 {
     const int col = m_clickCol, row = m_clickRow;
     m_clickCol = m_clickRow = -1;
@@ -328,14 +328,14 @@ void TFkamokureg::StrColGrid2DblClick()
         accept();
         return;
     }
-    const auto edit = std::make_unique<Tfedit_dlg>(this);
+    const auto edit = std::make_unique<CategoryEditDialog>(this);
     edit->setEditFontSize(m_editFont);
     edit->setText(m_grid->Cells(col, row));
     if (edit->exec() == mrYes)
         m_grid->SetCells(col, row, edit->text());
 }
 
-void TFkamokureg::Button1Click()
+void CategoryDialog::saveMaster()
 {
     try {
         WriteCategoryCells(m_masterPath, cells());
@@ -350,7 +350,7 @@ void TFkamokureg::Button1Click()
     accept();
 }
 
-void TFkamokureg::reject()
+void CategoryDialog::reject()
 {
     m_cancelled = true;
     QDialog::reject();

@@ -1,5 +1,5 @@
-// The category dialog (TFkamokureg), which edits the category master or picks a category for the
-// category search, and the one-field edit dialog (Tfedit_dlg) it opens for a cell.
+// The category dialog (CategoryDialog), which edits the category master or picks a category for the
+// category search, and the one-field edit dialog (CategoryEditDialog) it opens for a cell.
 #pragma once
 
 #include "views/logic/Masters.h"
@@ -16,12 +16,12 @@ class ColumnGrid;
 
 // One category: at most 16 bytes of code page 932 (8 full-width characters). "実　行" closes with
 // mrYes, "キャンセル" and Esc with mrNo.
-class Tfedit_dlg : public QDialog {
+class CategoryEditDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int MaxBytes = 16;
 
-    explicit Tfedit_dlg(QWidget* parent = nullptr);
+    explicit CategoryEditDialog(QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const;
     // Only the size is taken: the edit shows the text as large as the grid does.
@@ -35,7 +35,7 @@ protected:
 
 private:
     void Edit1Change();
-    void Button1Click();
+    void confirm();
 
     QLineEdit* m_edit;
 };
@@ -45,11 +45,11 @@ enum class CategoryDialogMode { Master = 0, Search = 1 };
 // Shows the master file `masterPath` in a 4 x 15 grid. Master mode: a double-click edits a cell,
 // "更　新" writes the file. Search mode: a double-click picks the cell's text as the search key.
 // Created for one use; the opener reads the results after exec().
-class TFkamokureg : public QDialog {
+class CategoryDialog : public QDialog {
     Q_OBJECT
 public:
     // `bookTitle` is shown in master mode only.
-    TFkamokureg(CategoryDialogMode mode, const QString& masterPath, const QString& bookTitle,
+    CategoryDialog(CategoryDialogMode mode, const QString& masterPath, const QString& bookTitle,
                 QWidget* parent = nullptr);
 
     // The ledger listing's font size and default row height, for the grid and the edit dialog.
@@ -76,8 +76,8 @@ protected:
 
 private:
     void FormShow();
-    void StrColGrid2DblClick();
-    void Button1Click();
+    void useCell();
+    void saveMaster();
 
     CategoryDialogMode m_mode;
     QString m_masterPath;

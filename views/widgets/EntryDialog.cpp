@@ -172,10 +172,10 @@ void CellOf(size_t k, int& col, int& row)
 
 } // namespace
 
-Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
+EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     : QDialog(parent), m_ld(ld), m_holidays(holidays)
 {
-    setObjectName(QStringLiteral("Tfdatain"));
+    setObjectName(QStringLiteral("EntryDialog"));
     setWindowTitle(ApplicationTitle());
     setFixedSize(DialogWidth, DialogHeight);
 
@@ -248,8 +248,8 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
         m_lists[static_cast<size_t>(i)] = list;
         const auto page = static_cast<EntryPage>(i);
         // A click, and the arrow keys moving the selection, both choose the item.
-        connect(list, &QListWidget::itemClicked, this, [this, page] { listClick(page); });
-        connect(list, &QListWidget::currentRowChanged, this, [this, page] { listClick(page); });
+        connect(list, &QListWidget::itemClicked, this, [this, page] { chooseFromList(page); });
+        connect(list, &QListWidget::currentRowChanged, this, [this, page] { chooseFromList(page); });
     }
     m_pages->setFixedWidth(256);
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -274,8 +274,8 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     m_grid->setToolTip(QStringLiteral("登録はshiftキ－を押しながら左クリック"));
     const int frame = 2 * m_grid->frameWidth();
     m_grid->setFixedSize(GridVisibleColumns * (GridColumnWidth + 1) + 1 + frame, GridRows * (GridRowHeight + 1) + frame);
-    connect(m_grid, &ColumnGrid::OnClick, this, [this] { StrColGrid2Click(); });
-    connect(m_grid, &ColumnGrid::OnDblClick, this, [this] { StrColGrid2DblClick(); });
+    connect(m_grid, &ColumnGrid::OnClick, this, [this] { takeDescription(); });
+    connect(m_grid, &ColumnGrid::OnDblClick, this, [this] { registerDescription(); });
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     right->addWidget(gridLabel);
@@ -309,17 +309,17 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
         connect(amount, &NumberEdit::PasteRefused, this, [] {
             ErrorMessage(QStringLiteral("貼り付けた金額は扱える範囲（99,999,999,999,999 まで）を超えています。"));
         });
-    connect(m_income, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
-    connect(m_expense, &QLineEdit::returnPressed, this, &Tfdatain::Button1Click);
+    connect(m_income, &QLineEdit::returnPressed, this, &EntryDialog::store);
+    connect(m_expense, &QLineEdit::returnPressed, this, &EntryDialog::store);
 
     m_store = MakeButton(QStringLiteral("登　録"), QStringLiteral("Button1"), this);
     m_delete = MakeButton(QStringLiteral("削  除"), QStringLiteral("Button2"), this);
     m_close = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button3"), this);
     for (QPushButton* b : {m_store, m_delete, m_close})
         b->setFixedWidth(72);
-    connect(m_store, &QPushButton::clicked, this, &Tfdatain::Button1Click);
-    connect(m_delete, &QPushButton::clicked, this, &Tfdatain::Button2Click);
-    connect(m_close, &QPushButton::clicked, this, &Tfdatain::reject);
+    connect(m_store, &QPushButton::clicked, this, &EntryDialog::store);
+    connect(m_delete, &QPushButton::clicked, this, &EntryDialog::deleteEntry);
+    connect(m_close, &QPushButton::clicked, this, &EntryDialog::reject);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -368,7 +368,7 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* cancel = m_menu->addAction(QStringLiteral("キャンセル"), this, &Tfdatain::reject);
+    QAction* cancel = m_menu->addAction(QStringLiteral("キャンセル"), this, &EntryDialog::reject);
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(cancel);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -382,17 +382,17 @@ Tfdatain::Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     setTabOrder(m_delete, m_close);
 }
 
-void Tfdatain::setWorkFolder(const QString& workFolder)
+void EntryDialog::setWorkFolder(const QString& workFolder)
 {
     m_workFolder = workFolder;
 }
 
-void Tfdatain::setToday(const QDate& today)
+void EntryDialog::setToday(const QDate& today)
 {
     m_calendar->setToday(today);
 }
 
-void Tfdatain::setCategories(const QStringList& items)
+void EntryDialog::setCategories(const QStringList& items)
 {
     QListWidget* list = categoryList();
     const QSignalBlocker block(list);
@@ -401,7 +401,7 @@ void Tfdatain::setCategories(const QStringList& items)
     m_kamokuTag = -1;
 }
 
-void Tfdatain::prepareNew(const QDate& date, const QString& kind, const QString& name)
+void EntryDialog::prepareNew(const QDate& date, const QString& kind, const QString& name)
 {
     m_editMode = false;
     m_editIndex = -1;
@@ -416,13 +416,13 @@ void Tfdatain::prepareNew(const QDate& date, const QString& kind, const QString&
     m_kamokuTag = -1;
 }
 
-void Tfdatain::openNew(const QDate& date, const QString& kind, const QString& name)
+void EntryDialog::openNew(const QDate& date, const QString& kind, const QString& name)
 {
     prepareNew(date, kind, name);
     exec();
 }
 
-bool Tfdatain::prepareEdit(int index)
+bool EntryDialog::prepareEdit(int index)
 {
     LineValues v;
     if (index < 0 || index >= m_ld.dataLines.Count() || !ReadLineValues(m_ld, index, v)) {
@@ -445,7 +445,7 @@ bool Tfdatain::prepareEdit(int index)
     return true;
 }
 
-bool Tfdatain::openEdit(int index)
+bool EntryDialog::openEdit(int index)
 {
     if (!prepareEdit(index))
         return false;
@@ -453,17 +453,17 @@ bool Tfdatain::openEdit(int index)
     return true;
 }
 
-QDate Tfdatain::entryDate() const
+QDate EntryDialog::entryDate() const
 {
     return m_calendar->shownDate();
 }
 
-EntryPage Tfdatain::page() const
+EntryPage EntryDialog::page() const
 {
     return static_cast<EntryPage>(m_pages->currentIndex());
 }
 
-void Tfdatain::showEvent(QShowEvent* event)
+void EntryDialog::showEvent(QShowEvent* event)
 {
     // Coming back from a minimized window is no new showing.
     if (!event->spontaneous()) {
@@ -474,7 +474,7 @@ void Tfdatain::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void Tfdatain::FormShow()
+void EntryDialog::FormShow()
 {
     setWindowTitle(ApplicationTitle());
     drawDate(entryDate());
@@ -526,14 +526,14 @@ void Tfdatain::FormShow()
     m_tekiyou->setFocus();
 }
 
-void Tfdatain::fillBookList(QListWidget* list, const QStringList& names)
+void EntryDialog::fillBookList(QListWidget* list, const QStringList& names)
 {
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(names);
 }
 
-void Tfdatain::drawDate(const QDate& date)
+void EntryDialog::drawDate(const QDate& date)
 {
     m_calendar->showDate(date);
     const QDate d = m_calendar->shownDate();
@@ -542,7 +542,7 @@ void Tfdatain::drawDate(const QDate& date)
     m_day->setText(d.toString(QStringLiteral("dd")));
 }
 
-void Tfdatain::PageControl1Change()
+void EntryDialog::PageControl1Change()
 {
     m_kamoku->clear();
     m_tekiyou->clear();
@@ -565,7 +565,7 @@ void Tfdatain::PageControl1Change()
     }
 }
 
-void Tfdatain::listClick(EntryPage which)
+void EntryDialog::chooseFromList(EntryPage which)
 {
     QListWidget* list = m_lists[static_cast<size_t>(which)];
     const int row = SelectedRow(list);
@@ -587,12 +587,12 @@ void Tfdatain::listClick(EntryPage which)
     }
 }
 
-QString Tfdatain::descriptionPath(EntryPage which, int categoryNumber) const
+QString EntryDialog::descriptionPath(EntryPage which, int categoryNumber) const
 {
     return DescriptionFile(m_workFolder, which, m_ld.mode() == BookMode::Cash, categoryNumber);
 }
 
-void Tfdatain::clearDescriptions()
+void EntryDialog::clearDescriptions()
 {
     for (int r = 0; r < m_grid->RowCount(); ++r) {
         for (int c = 0; c < m_grid->ColCount(); ++c)
@@ -601,7 +601,7 @@ void Tfdatain::clearDescriptions()
     }
 }
 
-void Tfdatain::loadDescriptions(EntryPage which, int categoryNumber)
+void EntryDialog::loadDescriptions(EntryPage which, int categoryNumber)
 {
     clearDescriptions();
     DescriptionCells cells;
@@ -618,7 +618,7 @@ void Tfdatain::loadDescriptions(EntryPage which, int categoryNumber)
     }
 }
 
-void Tfdatain::StrColGrid2Click()
+void EntryDialog::takeDescription()
 {
     const int col = m_grid->Col();
     if (col == HiddenColumn) {
@@ -629,7 +629,7 @@ void Tfdatain::StrColGrid2Click()
     m_expense->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfdatain::StrColGrid2DblClick()
+void EntryDialog::registerDescription()
 {
     const EntryPage which = page();
     if (SelectedRow(m_lists[static_cast<size_t>(which)]) < 0) {
@@ -665,12 +665,12 @@ void Tfdatain::StrColGrid2DblClick()
     }
 }
 
-void Tfdatain::Button1Click()
+void EntryDialog::store()
 {
-    Guarded([this] { store(); });
+    Guarded([this] { storeEntry(); });
 }
 
-void Tfdatain::store()
+void EntryDialog::storeEntry()
 {
     EntryInput in;
     in.date = entryDate();
@@ -712,7 +712,7 @@ void Tfdatain::store()
     m_tekiyou->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfdatain::Button2Click()
+void EntryDialog::deleteEntry()
 {
     if (!m_editMode || m_editIndex < 0 || m_editIndex >= m_ld.dataLines.Count())
         return;

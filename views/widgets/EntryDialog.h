@@ -1,4 +1,4 @@
-// The entry dialog (Tfdatain): types in a new entry line or changes or deletes one, with the date
+// The entry dialog (EntryDialog): types in a new entry line or changes or deletes one, with the date
 // from its own calendar, the category or partner book from three lists and ready-made descriptions.
 #pragma once
 
@@ -25,11 +25,11 @@ class GradientPanel;
 class NumberEdit;
 class ColumnGrid;
 
-class Tfdatain : public QDialog {
+class EntryDialog : public QDialog {
     Q_OBJECT
 public:
     // `holidays` is the main window's list, drawn and toggled by Shift+click (may be null: no toggles).
-    Tfdatain(LedgerData& ld, HolidayList* holidays, QWidget* parent = nullptr);
+    EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent = nullptr);
 
     // The folder of the description files and the holiday file.
     void setWorkFolder(const QString& workFolder);
@@ -53,8 +53,8 @@ public:
     std::function<void()> onDeleted;
 
     // "登　録", "削  除".
-    void Button1Click();
-    void Button2Click();
+    void store();
+    void deleteEntry();
 
     bool editMode() const { return m_editMode; }
     int editIndex() const { return m_editIndex; }
@@ -89,12 +89,12 @@ protected:
 
 private:
     void FormShow();
-    void store();
+    void storeEntry();
     void drawDate(const QDate& date);
     void PageControl1Change();
-    void listClick(EntryPage page);
-    void StrColGrid2Click();
-    void StrColGrid2DblClick();
+    void chooseFromList(EntryPage page);
+    void takeDescription();
+    void registerDescription();
     void clearDescriptions();
     void loadDescriptions(EntryPage page, int categoryNumber);
     QString descriptionPath(EntryPage page, int categoryNumber) const;

@@ -1,7 +1,7 @@
 #include "components/NumberEdit.h"
 #include "support/ScriptedMessages.h"
 #include "views/widgets/BookGrids.h"
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include "support/LedgerFixture.h"
 #include "support/WidgetInput.h"
@@ -24,7 +24,7 @@ namespace {
 struct NotesDialogTest : ::testing::Test {
     ScriptedMessages msgs;
     LedgerData ld;
-    Tfnotes_select dlg{ld};
+    BookListDialog dlg{ld};
     QStringList calls;
 
     void SetUp() override
@@ -52,7 +52,7 @@ struct NotesDialogTest : ::testing::Test {
     void answerData(const QString& name, qint64 yen, bool run = true)
     {
         QTimer::singleShot(0, dlg.dataDialog(), [this, name, yen, run] {
-            TfnotesData* d = dlg.dataDialog();
+            BookDetailsDialog* d = dlg.dataDialog();
             d->nameEdit()->setText(name);
             d->balanceEdit()->SetAsInt64(yen);
             d->findChild<QPushButton*>(run ? "Button1" : "Button2")->click();
@@ -256,7 +256,7 @@ TEST_F(NotesDialogTest, NothingSelectedMeansNoQuestionAndNoChange)
 TEST(TfnotesDataTest, NameIsCutToTwentyBytesWhileTyping)
 {
     ScriptedMessages msgs;
-    TfnotesData d;
+    BookDetailsDialog d;
     d.show();
     QLineEdit* edit = d.findChild<QLineEdit*>("noteName");
     ASSERT_EQ(edit, d.nameEdit());
@@ -282,7 +282,7 @@ TEST(TfnotesDataTest, NameIsCutToTwentyBytesWhileTyping)
 
 TEST(TfnotesDataTest, BalanceIsWholeYenUpToNineDigits)
 {
-    TfnotesData d;
+    BookDetailsDialog d;
     NumberEdit* z = d.findChild<NumberEdit*>("zandaka");
     ASSERT_EQ(z, d.balanceEdit());
     d.show();

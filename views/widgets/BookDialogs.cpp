@@ -1,4 +1,4 @@
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include "common/Cp932.h"
 #include "common/Messages.h"
@@ -46,16 +46,16 @@ void ShowRefusal(BookEdit result)
 
 // ---------------------------------------------------------------------------------------------------
 
-TfnotesData::TfnotesData(QWidget* parent) : QDialog(parent)
+BookDetailsDialog::BookDetailsDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfnotesData"));
+    setObjectName(QStringLiteral("BookDetailsDialog"));
     setWindowTitle(ApplicationTitle());
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("noteName"));
     m_name->setMaxLength(NameMaxChars);
     m_name->setMinimumWidth(170);
-    connect(m_name, &QLineEdit::textChanged, this, &TfnotesData::noteNameChange);
+    connect(m_name, &QLineEdit::textChanged, this, &BookDetailsDialog::noteNameChange);
 
     m_balance = new NumberEdit(this);
     m_balance->setObjectName(QStringLiteral("zandaka"));
@@ -77,7 +77,7 @@ TfnotesData::TfnotesData(QWidget* parent) : QDialog(parent)
     QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, [this] { done(mrYes); });
-    connect(cancel, &QPushButton::clicked, this, &TfnotesData::reject);
+    connect(cancel, &QPushButton::clicked, this, &BookDetailsDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->addWidget(nameLabel, 0, 0);
@@ -96,7 +96,7 @@ TfnotesData::TfnotesData(QWidget* parent) : QDialog(parent)
     setFixedSize(sizeHint());
 }
 
-void TfnotesData::setValues(const QString& name, Currency balance)
+void BookDetailsDialog::setValues(const QString& name, Currency balance)
 {
     m_name->setText(name);
     m_balance->SetAsInt64(balance.raw() / Currency::Scale);
@@ -104,31 +104,31 @@ void TfnotesData::setValues(const QString& name, Currency balance)
     m_shownYen = m_balance->AsInt64();
 }
 
-QString TfnotesData::name() const
+QString BookDetailsDialog::name() const
 {
     return m_name->text();
 }
 
-Currency TfnotesData::balance() const
+Currency BookDetailsDialog::balance() const
 {
     const qint64 yen = m_balance->AsInt64();
     // A carried-over balance beyond what the edit can show must survive a change of the name alone.
     return yen == m_shownYen ? m_given : Currency::fromYen(yen);
 }
 
-void TfnotesData::reject()
+void BookDetailsDialog::reject()
 {
     done(mrNo);
 }
 
-void TfnotesData::showEvent(QShowEvent* event)
+void BookDetailsDialog::showEvent(QShowEvent* event)
 {
     setWindowTitle(ApplicationTitle());
     QDialog::showEvent(event);
     m_name->setFocus();
 }
 
-void TfnotesData::noteNameChange()
+void BookDetailsDialog::noteNameChange()
 {
     const QString text = m_name->text();
     QString s = text;
@@ -150,10 +150,10 @@ void TfnotesData::noteNameChange()
 
 // ---------------------------------------------------------------------------------------------------
 
-Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
+BookListDialog::BookListDialog(LedgerData& ld, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ld(ld)
 {
-    setObjectName(QStringLiteral("Tfnotes_select"));
+    setObjectName(QStringLiteral("BookListDialog"));
     setWindowTitle(ApplicationTitle());
     setFixedSize(371, 442);
 
@@ -181,18 +181,18 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_menu->addAction(QStringLiteral("新規追加"), this, &Tfnotes_select::addBook);
-    m_menu->addAction(QStringLiteral("名称・残高変更"), this, &Tfnotes_select::changeBook);
-    m_menu->addAction(QStringLiteral("削　除"), this, &Tfnotes_select::deleteBook);
+    m_menu->addAction(QStringLiteral("新規追加"), this, &BookListDialog::addBook);
+    m_menu->addAction(QStringLiteral("名称・残高変更"), this, &BookListDialog::changeBook);
+    m_menu->addAction(QStringLiteral("削　除"), this, &BookListDialog::deleteBook);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     QPushButton* add = MakeButton(QStringLiteral("新規追加"), QStringLiteral("Button3"), this);
     QPushButton* choose = MakeButton(QStringLiteral("選　択"), QStringLiteral("Button1"), this);
     QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
-    connect(add, &QPushButton::clicked, this, &Tfnotes_select::addBook);
-    connect(choose, &QPushButton::clicked, this, &Tfnotes_select::accept);
-    connect(cancel, &QPushButton::clicked, this, &Tfnotes_select::reject);
+    connect(add, &QPushButton::clicked, this, &BookListDialog::addBook);
+    connect(choose, &QPushButton::clicked, this, &BookListDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &BookListDialog::reject);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -218,21 +218,21 @@ Tfnotes_select::Tfnotes_select(LedgerData& ld, QWidget* parent)
     top->addLayout(body, 1);
     top->addWidget(m_status);
 
-    m_data = new TfnotesData(this);
+    m_data = new BookDetailsDialog(this);
 }
 
-void Tfnotes_select::setKind(const QString& kind, const QString& title)
+void BookListDialog::setKind(const QString& kind, const QString& title)
 {
     m_kindPanel->setText(kind);
     m_title->setText(title);
 }
 
-QString Tfnotes_select::kind() const
+QString BookListDialog::kind() const
 {
     return m_kindPanel->text();
 }
 
-void Tfnotes_select::relist()
+void BookListDialog::relist()
 {
     const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());
     m_grid->clearContents();
@@ -249,7 +249,7 @@ void Tfnotes_select::relist()
     setChoice(books.empty() ? -1 : 0);
 }
 
-void Tfnotes_select::setChoice(int choice)
+void BookListDialog::setChoice(int choice)
 {
     m_choice = choice;
     m_list->setCurrentRow(choice);
@@ -257,14 +257,14 @@ void Tfnotes_select::setChoice(int choice)
         m_grid->setCurrentCell(choice, 1);
 }
 
-void Tfnotes_select::reject()
+void BookListDialog::reject()
 {
     m_choice = -1;
     m_list->setCurrentRow(-1);
     QDialog::reject();
 }
 
-void Tfnotes_select::showEvent(QShowEvent* event)
+void BookListDialog::showEvent(QShowEvent* event)
 {
     setWindowTitle(ApplicationTitle());
     relist();
@@ -276,13 +276,13 @@ void Tfnotes_select::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void Tfnotes_select::booksChanged()
+void BookListDialog::booksChanged()
 {
     if (onBooksChanged)
         onBooksChanged();
 }
 
-void Tfnotes_select::addBook()
+void BookListDialog::addBook()
 {
     m_data->setValues(QString(), Currency());
     if (m_data->exec() != mrYes)
@@ -296,7 +296,7 @@ void Tfnotes_select::addBook()
     booksChanged();
 }
 
-void Tfnotes_select::changeBook()
+void BookListDialog::changeBook()
 {
     const int row = m_grid->currentRow();
     const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());
@@ -326,7 +326,7 @@ void Tfnotes_select::changeBook()
     booksChanged();
 }
 
-void Tfnotes_select::deleteBook()
+void BookListDialog::deleteBook()
 {
     const int row = m_grid->currentRow();
     const std::vector<BookEntry> books = BooksOfKind(m_ld, kind());

@@ -1,4 +1,4 @@
-#include "app/uclconfig.h"
+#include "app/SettingsDialog.h"
 
 #include "common/Errors.h"
 #include "components/GradientPanel.h"
@@ -47,7 +47,7 @@ QRadioButton* MakeRadio(const QString& caption, const QString& name, QWidget* pa
 
 } // namespace
 
-Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
+SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget* parent)
     : QDialog(parent), m_ld(ld), m_confPath(confPath)
 {
     setObjectName(QStringLiteral("fclconfig"));
@@ -83,7 +83,7 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
         monthGroup->addButton(m_month[m], m);
         monthGrid->addWidget(m_month[m], (m - 1) / 6, (m - 1) % 6);
         // A click, not a programmatic check: filling the dialog must not regenerate the periods.
-        connect(m_month[m], &QRadioButton::clicked, this, [this, m] { monthClick(m); });
+        connect(m_month[m], &QRadioButton::clicked, this, [this, m] { selectMonth(m); });
     }
 
     auto* openingBox = new QGroupBox(QStringLiteral("開始月残高"), this);
@@ -109,8 +109,8 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     typeRow->addWidget(m_allowanceBook);
     typeRow->addStretch();
 
-    m_opt2 = new QCheckBox(QStringLiteral("残高の－を赤で表示する"), this);
-    m_opt2->setObjectName(QStringLiteral("opt2"));
+    m_negativeRedCheck = new QCheckBox(QStringLiteral("残高の－を赤で表示する"), this);
+    m_negativeRedCheck->setObjectName(QStringLiteral("opt2"));
 
     // Kept and shown back only; nothing of the program reads them.
     auto* fontBox = new QGroupBox(QStringLiteral("使用フォントタイプ"), this);
@@ -134,16 +134,16 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     m_startFile = MakeRadio(QStringLiteral("指定されているデータを読み込む"), QStringLiteral("start_opt_1_2"), startBox);
     m_wdir = new QLineEdit(startBox);
     m_wdir->setObjectName(QStringLiteral("wdir"));
-    m_button3 = MakeButton(QStringLiteral("指　定"), QStringLiteral("Button3"), startBox);
+    m_chooseStartFile = MakeButton(QStringLiteral("指　定"), QStringLiteral("Button3"), startBox);
     auto* startLayout = new QGridLayout(startBox);
     startLayout->addWidget(m_startLast, 0, 0, 1, 2);
     startLayout->addWidget(m_startFile, 1, 0, 1, 2);
     startLayout->addWidget(new QLabel(QStringLiteral("起動時に読み込むデ－タ"), startBox), 2, 0, 1, 2);
     startLayout->addWidget(m_wdir, 3, 0);
-    startLayout->addWidget(m_button3, 3, 1);
-    connect(m_startLast, &QRadioButton::toggled, this, &Tfclconfig::startOptionChanged);
-    connect(m_startFile, &QRadioButton::toggled, this, &Tfclconfig::startOptionChanged);
-    connect(m_button3, &QPushButton::clicked, this, &Tfclconfig::Button3Click);
+    startLayout->addWidget(m_chooseStartFile, 3, 1);
+    connect(m_startLast, &QRadioButton::toggled, this, &SettingsDialog::startOptionChanged);
+    connect(m_startFile, &QRadioButton::toggled, this, &SettingsDialog::startOptionChanged);
+    connect(m_chooseStartFile, &QPushButton::clicked, this, &SettingsDialog::chooseStartFile);
 
     auto* companyBox = new QGroupBox(QStringLiteral("会社名"), this);
     m_company = new QLineEdit(companyBox);
@@ -152,7 +152,7 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     companyRow->addWidget(m_company);
 
     auto* left = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{yearBox, monthBox, openingBox, typeBox, m_opt2, fontBox,
+    for (QWidget* w : std::initializer_list<QWidget*>{yearBox, monthBox, openingBox, typeBox, m_negativeRedCheck, fontBox,
                                                       startBox, companyBox})
         left->addWidget(w);
     left->addStretch();
@@ -181,8 +181,8 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     }
     QPushButton* button1 = MakeButton(QStringLiteral("自動設定（月末締）"), QStringLiteral("Button1"), periodBox);
     QPushButton* button2 = MakeButton(QStringLiteral("自動設定(任意)"), QStringLiteral("Button2"), periodBox);
-    connect(button1, &QPushButton::clicked, this, &Tfclconfig::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &Tfclconfig::Button2Click);
+    connect(button1, &QPushButton::clicked, this, &SettingsDialog::setMonthEndPeriods);
+    connect(button2, &QPushButton::clicked, this, &SettingsDialog::setClosingDayPeriods);
     auto* periodLayout = new QVBoxLayout(periodBox);
     periodLayout->addWidget(m_rowsPanel);
     auto* autoRow = new QHBoxLayout;
@@ -199,7 +199,7 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     QPushButton* button5 = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button5"), this);
     button4->setAutoDefault(false);
     button5->setAutoDefault(false);
-    connect(button4, &QPushButton::clicked, this, &Tfclconfig::Button4Click);
+    connect(button4, &QPushButton::clicked, this, &SettingsDialog::apply);
     connect(button5, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -219,7 +219,7 @@ Tfclconfig::Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent)
     FormShow();
 }
 
-void Tfclconfig::FormShow()
+void SettingsDialog::FormShow()
 {
     PeriodRows r;
     for (int m = 1; m <= 12; ++m) {
@@ -235,7 +235,7 @@ void Tfclconfig::FormShow()
     ArrangeRows(start);
 
     const ConfigFile conf = ReadConfigFile(m_confPath);
-    m_opt2->setChecked(conf.negativeRed);
+    m_negativeRedCheck->setChecked(conf.negativeRed);
     m_gothic->setChecked(conf.fontType == 1);
     m_mincho->setChecked(conf.fontType == 2);
     m_fontPt->setCurrentIndex(conf.fontSize >= 9 && conf.fontSize <= 12 ? conf.fontSize - 9 : -1);
@@ -246,7 +246,7 @@ void Tfclconfig::FormShow()
     startOptionChanged();
 }
 
-void Tfclconfig::showEvent(QShowEvent* event)
+void SettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -256,7 +256,7 @@ void Tfclconfig::showEvent(QShowEvent* event)
     }
 }
 
-void Tfclconfig::ArrangeRows(int first)
+void SettingsDialog::ArrangeRows(int first)
 {
     m_order = FiscalMonths(first);
     for (int row = 0; row < 12; ++row) {
@@ -283,7 +283,7 @@ void Tfclconfig::ArrangeRows(int first)
         chain(m_l[m]);
 }
 
-PeriodRows Tfclconfig::rows() const
+PeriodRows SettingsDialog::rows() const
 {
     PeriodRows r;
     for (int m = 1; m <= 12; ++m) {
@@ -293,7 +293,7 @@ PeriodRows Tfclconfig::rows() const
     return r;
 }
 
-void Tfclconfig::showRows(const PeriodRows& r)
+void SettingsDialog::showRows(const PeriodRows& r)
 {
     for (int m = 1; m <= 12; ++m) {
         if (r.start[m].isValid())
@@ -303,7 +303,7 @@ void Tfclconfig::showRows(const PeriodRows& r)
     }
 }
 
-int Tfclconfig::selectedMonth() const
+int SettingsDialog::selectedMonth() const
 {
     for (int m = 1; m <= 12; ++m)
         if (m_month[m]->isChecked())
@@ -311,7 +311,7 @@ int Tfclconfig::selectedMonth() const
     return 1;
 }
 
-ConfigInput Tfclconfig::input() const
+ConfigInput SettingsDialog::input() const
 {
     ConfigInput in;
     in.fiscalYear = static_cast<int>(WholePart(m_year->Value()));
@@ -323,21 +323,21 @@ ConfigInput Tfclconfig::input() const
     in.bookMode = m_allowanceBook->isChecked() ? 2 : 1;
     in.file.fileDir = m_wdir->text();
     in.file.companyName = m_company->text();
-    in.file.negativeRed = m_opt2->isChecked();
+    in.file.negativeRed = m_negativeRedCheck->isChecked();
     in.file.fontType = m_gothic->isChecked() ? 1 : m_mincho->isChecked() ? 2 : 0;
     in.file.fontSize = m_fontPt->currentIndex() >= 0 ? m_fontPt->currentIndex() + 9 : 0;
     in.file.startOption = m_startFile->isChecked() ? 2 : 1;
     return in;
 }
 
-void Tfclconfig::startOptionChanged()
+void SettingsDialog::startOptionChanged()
 {
     const bool fixedFile = m_startFile->isChecked();
     m_wdir->setEnabled(fixedFile);
-    m_button3->setEnabled(fixedFile);
+    m_chooseStartFile->setEnabled(fixedFile);
 }
 
-void Tfclconfig::monthClick(int month)
+void SettingsDialog::selectMonth(int month)
 {
     m_month[month]->setChecked(true);
     ArrangeRows(month);
@@ -346,7 +346,7 @@ void Tfclconfig::monthClick(int month)
     showRows(r);
 }
 
-void Tfclconfig::Button1Click()
+void SettingsDialog::setMonthEndPeriods()
 {
     if (!AskTask(QStringLiteral("月末締に自動設定をしますか？")))
         return;
@@ -355,7 +355,7 @@ void Tfclconfig::Button1Click()
     showRows(r);
 }
 
-void Tfclconfig::Button2Click()
+void SettingsDialog::setClosingDayPeriods()
 {
     if (!AskTask(QStringLiteral("開始月を基準に自動設定をしますか？")))
         return;
@@ -366,7 +366,7 @@ void Tfclconfig::Button2Click()
         InfoMessage(refusal->heading, refusal->text);
 }
 
-void Tfclconfig::Button3Click()
+void SettingsDialog::chooseStartFile()
 {
     FileChoice choice;
     choice.filter = QStringLiteral("現金出納帳-Zenicho Version5 (*.exv)");
@@ -376,7 +376,7 @@ void Tfclconfig::Button3Click()
         m_wdir->setText(path);
 }
 
-void Tfclconfig::Button4Click()
+void SettingsDialog::apply()
 {
     const ConfigInput in = input();
     const ApplyPlan plan = PlanApply(m_ld, in);

@@ -1,4 +1,4 @@
-// Tfcsv_option: the options of the CSV export (columns, title line, categories as codes) and the
+// CsvOptionsDialog: the options of the CSV export (columns, title line, categories as codes) and the
 // category-to-code table it keeps in "in_code.dat" of the work folder.
 #pragma once
 
@@ -16,13 +16,13 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 
-class Tfcsv_option : public QDialog {
+class CsvOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 460;
     static constexpr int ClientHeight = 389;
 
-    explicit Tfcsv_option(QWidget* parent = nullptr);
+    explicit CsvOptionsDialog(QWidget* parent = nullptr);
 
     // Where "in_code.dat" lives, and the category master list merged into the table on show.
     void setWorkFolder(const QString& folder) { m_workFolder = folder; }

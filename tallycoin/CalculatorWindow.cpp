@@ -1,4 +1,4 @@
-#include "tallycoin/Utallycoin.h"
+#include "tallycoin/CalculatorWindow.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -54,7 +54,7 @@ TallycoinEnvironment TallycoinEnvironment::System()
     return env;
 }
 
-TFtallycoin::TFtallycoin(TallycoinEnvironment env, QWidget* parent)
+CalculatorWindow::CalculatorWindow(TallycoinEnvironment env, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       FEnv(std::move(env))
@@ -66,14 +66,14 @@ TFtallycoin::TFtallycoin(TallycoinEnvironment env, QWidget* parent)
     FormCreate();
 }
 
-TFtallycoin::~TFtallycoin()
+CalculatorWindow::~CalculatorWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-void TFtallycoin::FormCreate()
+void CalculatorWindow::FormCreate()
 {
-    setObjectName(QStringLiteral("TFtallycoin"));
+    setObjectName(QStringLiteral("CalculatorWindow"));
     setWindowTitle(CalculatorTitle);
     setFixedSize(ClientWidth, ClientHeight);
     QPalette white = palette();
@@ -116,7 +116,7 @@ void TFtallycoin::FormCreate()
         count->setGeometry(x + 74, y + 5, 64, 25);
         count->setFont(fieldFont);
         count->installEventFilter(this);
-        m[k] = count;
+        m_countEdits[k] = count;
 
         Text(this, QStringLiteral("="), QRect(x + 140, y + 5, 18, 25), fieldFont, Qt::AlignCenter);
 
@@ -126,36 +126,36 @@ void TFtallycoin::FormCreate()
         value->setFont(fieldFont);
         value->SetReadOnly(true);
         value->setFocusPolicy(Qt::ClickFocus);
-        v[k] = value;
+        m_valueEdits[k] = value;
 
         Text(this, QString::fromUtf16(d.caption), QRect(x + 74, y + 31, 198, 17), captionFont);
     }
 
-    Button1 = new QPushButton(QStringLiteral("計　算"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(412, 226, 198, 32);
-    Button1->setFont(PixelFont(15, true));
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &TFtallycoin::Button1Click);
+    m_calculateButton = new QPushButton(QStringLiteral("計　算"), this);
+    m_calculateButton->setObjectName(QStringLiteral("Button1"));
+    m_calculateButton->setGeometry(412, 226, 198, 32);
+    m_calculateButton->setFont(PixelFont(15, true));
+    m_calculateButton->setAutoDefault(false);
+    connect(m_calculateButton, &QPushButton::clicked, this, &CalculatorWindow::calculate);
 
     Text(this, QStringLiteral("合　計"), QRect(338, 270, 70, 34), PixelFont(17, true));
-    sum = new NumberEdit(this);
-    sum->setObjectName(QStringLiteral("sum"));
-    sum->setGeometry(412, 270, 198, 34);
-    sum->setFont(PixelFont(20, true));
-    sum->SetReadOnly(true);
-    sum->setFocusPolicy(Qt::ClickFocus);
+    m_totalEdit = new NumberEdit(this);
+    m_totalEdit->setObjectName(QStringLiteral("sum"));
+    m_totalEdit->setGeometry(412, 270, 198, 34);
+    m_totalEdit->setFont(PixelFont(20, true));
+    m_totalEdit->SetReadOnly(true);
+    m_totalEdit->setFocusPolicy(Qt::ClickFocus);
 
     const struct {
         IconButton** button;
         const char* name;
         const char* label;
         QIcon icon;
-        void (TFtallycoin::*click)();
+        void (CalculatorWindow::*click)();
     } buttons[] = {
-        {&IconButton9, "IconButton9", "Clear", ClearIcon(), &TFtallycoin::IconButton9Click},
-        {&ib5, "ib5", "PRINT", PrintIcon(), &TFtallycoin::ib5Click},
-        {&IconButton8, "IconButton8", "Exit", ExitIcon(), &TFtallycoin::IconButton8Click},
+        {&m_clearButton, "IconButton9", "Clear", ClearIcon(), &CalculatorWindow::clear},
+        {&m_printButton, "ib5", "PRINT", PrintIcon(), &CalculatorWindow::print},
+        {&m_exitButton, "IconButton8", "Exit", ExitIcon(), &CalculatorWindow::exit},
     };
     int x = 424;
     for (const auto& b : buttons) {
@@ -172,16 +172,16 @@ void TFtallycoin::FormCreate()
     }
 
     // Tab goes down the counts, then to the buttons.
-    QWidget* previous = m[0];
-    for (QWidget* w : {static_cast<QWidget*>(m[1]), static_cast<QWidget*>(m[2]), static_cast<QWidget*>(m[3]),
-                       static_cast<QWidget*>(m[4]), static_cast<QWidget*>(m[5]), static_cast<QWidget*>(m[6]),
-                       static_cast<QWidget*>(m[7]), static_cast<QWidget*>(m[8]), static_cast<QWidget*>(m[9]),
-                       static_cast<QWidget*>(Button1), static_cast<QWidget*>(IconButton9),
-                       static_cast<QWidget*>(ib5), static_cast<QWidget*>(IconButton8)}) {
+    QWidget* previous = m_countEdits[0];
+    for (QWidget* w : {static_cast<QWidget*>(m_countEdits[1]), static_cast<QWidget*>(m_countEdits[2]), static_cast<QWidget*>(m_countEdits[3]),
+                       static_cast<QWidget*>(m_countEdits[4]), static_cast<QWidget*>(m_countEdits[5]), static_cast<QWidget*>(m_countEdits[6]),
+                       static_cast<QWidget*>(m_countEdits[7]), static_cast<QWidget*>(m_countEdits[8]), static_cast<QWidget*>(m_countEdits[9]),
+                       static_cast<QWidget*>(m_calculateButton), static_cast<QWidget*>(m_clearButton),
+                       static_cast<QWidget*>(m_printButton), static_cast<QWidget*>(m_exitButton)}) {
         setTabOrder(previous, w);
         previous = w;
     }
-    m[0]->setFocus();
+    m_countEdits[0]->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(ClientWidth / 2, ClientHeight / 2));
@@ -190,49 +190,49 @@ void TFtallycoin::FormCreate()
     qApp->installEventFilter(this);
 }
 
-bool TFtallycoin::Calculate()
+bool CalculatorWindow::Calculate()
 {
     CountValues typed{};
     for (int k = 0; k < DenominationCount; ++k)
-        typed[k] = m[k]->Value();
+        typed[k] = m_countEdits[k]->Value();
     const CheckedCalculation c = CalculateWithinAmounts(typed, FAcceptedCounts);
     if (c.refusal) {
         int first = -1;
         for (int k = 0; k < DenominationCount; ++k)
             if (c.refused[k]) {
-                m[k]->SetValue(FAcceptedCounts[k]);
+                m_countEdits[k]->SetValue(FAcceptedCounts[k]);
                 if (first < 0)
                     first = k;
             }
         InfoMessage(c.refusal->heading, c.refusal->text);
         if (first >= 0) {
-            m[first]->setFocus(Qt::OtherFocusReason);
-            m[first]->selectAll(); // the field may have had the focus already
+            m_countEdits[first]->setFocus(Qt::OtherFocusReason);
+            m_countEdits[first]->selectAll(); // the field may have had the focus already
         }
         return false;
     }
     FAcceptedCounts = typed;
     for (int k = 0; k < DenominationCount; ++k)
-        v[k]->SetValue(c.result.values[k]);
-    sum->SetValue(c.result.sum);
+        m_valueEdits[k]->SetValue(c.result.values[k]);
+    m_totalEdit->SetValue(c.result.sum);
     return true;
 }
 
-void TFtallycoin::Button1Click() { Calculate(); }
+void CalculatorWindow::calculate() { Calculate(); }
 
-void TFtallycoin::IconButton9Click()
+void CalculatorWindow::clear()
 {
     for (int k = 0; k < DenominationCount; ++k) {
-        v[k]->SetValue(0);
-        m[k]->SetValue(0);
+        m_valueEdits[k]->SetValue(0);
+        m_countEdits[k]->SetValue(0);
     }
-    sum->SetValue(0);
+    m_totalEdit->SetValue(0);
     FAcceptedCounts = {};
     // The click left the focus on the button, where typed digits would go nowhere.
-    m[0]->setFocus(Qt::OtherFocusReason);
+    m_countEdits[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void TFtallycoin::ib5Click()
+void CalculatorWindow::print()
 {
     // The sheet must show the counts as typed with their own values, not those of the last calculation.
     if (!Calculate())
@@ -240,10 +240,10 @@ void TFtallycoin::ib5Click()
     CountValues counts{};
     CountResult result;
     for (int k = 0; k < DenominationCount; ++k) {
-        counts[k] = m[k]->Value();
-        result.values[k] = v[k]->Value();
+        counts[k] = m_countEdits[k]->Value();
+        result.values[k] = m_valueEdits[k]->Value();
     }
-    result.sum = sum->Value();
+    result.sum = m_totalEdit->Value();
     SheetFigures figures;
     if (!SheetFiguresOf(counts, result, figures)) {
         InfoMessage(QStringLiteral("確認してください。"), QStringLiteral("金額が大きすぎるため印刷できません。"));
@@ -258,9 +258,9 @@ void TFtallycoin::ib5Click()
     FEnv.startProgram(CalcPaths::PrintRunner(FEnv.programsFolder));
 }
 
-void TFtallycoin::IconButton8Click() { close(); }
+void CalculatorWindow::exit() { close(); }
 
-bool TFtallycoin::eventFilter(QObject* watched, QEvent* event)
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -269,7 +269,7 @@ bool TFtallycoin::eventFilter(QObject* watched, QEvent* event)
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             FAltDone = true;
-            Button1->setFocus(Qt::ShortcutFocusReason);
+            m_calculateButton->setFocus(Qt::ShortcutFocusReason);
         }
         return false;
     }
@@ -279,21 +279,21 @@ bool TFtallycoin::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         // After a refusal the focus stays on the refused count for another try.
         if (Calculate())
-            m[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
+            m_countEdits[(k + 1) % DenominationCount]->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (!m[k]->hasSelectedText() && !(key->modifiers() & Qt::ControlModifier)) {
-        const qsizetype zero = ZeroReplacedByTyping(m[k]->text(), key->text());
+    if (!m_countEdits[k]->hasSelectedText() && !(key->modifiers() & Qt::ControlModifier)) {
+        const qsizetype zero = ZeroReplacedByTyping(m_countEdits[k]->text(), key->text());
         if (zero >= 0)
-            m[k]->setSelection(static_cast<int>(zero), 1);
+            m_countEdits[k]->setSelection(static_cast<int>(zero), 1);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-int TFtallycoin::CountIndexOf(const QObject* field) const
+int CalculatorWindow::CountIndexOf(const QObject* field) const
 {
     for (int k = 0; k < DenominationCount; ++k)
-        if (field == m[k])
+        if (field == m_countEdits[k])
             return k;
     return -1;
 }

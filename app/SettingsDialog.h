@@ -17,11 +17,11 @@ class QRadioButton;
 class QWidget;
 class NumberEdit;
 
-class Tfclconfig : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Edits `ld` in place when applied; `confPath` is the settings file.
-    Tfclconfig(LedgerData& ld, const QString& confPath, QWidget* parent = nullptr);
+    SettingsDialog(LedgerData& ld, const QString& confPath, QWidget* parent = nullptr);
 
     // True once "適用" took the values over and wrote the file.
     bool applied() const { return m_applied; }
@@ -31,11 +31,11 @@ public:
     // The calendar months of the rows from top to bottom.
     std::array<int, 12> rowOrder() const { return m_order; }
 
-    void monthClick(int month);
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void selectMonth(int month);
+    void setMonthEndPeriods();
+    void setClosingDayPeriods();
+    void chooseStartFile();
+    void apply();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,13 +63,13 @@ private:
     QWidget* m_rowsPanel = nullptr;
     QRadioButton* m_cashBook = nullptr;      // opt1
     QRadioButton* m_allowanceBook = nullptr; // opt1
-    QCheckBox* m_opt2 = nullptr;
+    QCheckBox* m_negativeRedCheck = nullptr;
     QRadioButton* m_gothic = nullptr;        // opt3
     QRadioButton* m_mincho = nullptr;        // opt3
     QComboBox* m_fontPt = nullptr;
     QRadioButton* m_startLast = nullptr;     // start_opt_1
     QRadioButton* m_startFile = nullptr;     // start_opt_1
     QLineEdit* m_wdir = nullptr;
-    QPushButton* m_button3 = nullptr;
+    QPushButton* m_chooseStartFile = nullptr;
     QLineEdit* m_company = nullptr;
 };

@@ -1,4 +1,4 @@
-// The main window Tfledvue: owns the open year, the view state and the settings for the life of the
+// The main window MainWindow: owns the open year, the view state and the settings for the life of the
 // process, composes the pages of the views and forwards every command to the code that does it.
 // The view's rules live in the ViewController; the window gathers input, calls it and shows the state.
 #pragma once
@@ -40,8 +40,8 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class GradientPanel;
-class Tfdatain;
-class Tfnotes_select;
+class EntryDialog;
+class BookListDialog;
 struct SaveContext;
 struct SaveResult;
 
@@ -59,11 +59,11 @@ struct AppEnvironment {
     QString calculatorProgram() const;
 };
 
-class Tfledvue : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfledvue(AppEnvironment env, QWidget* parent = nullptr);
-    ~Tfledvue() override;
+    explicit MainWindow(AppEnvironment env, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     LedgerData ld;
     ViewState vs;
@@ -94,8 +94,8 @@ public:
     void rebuildListing();
     // Selects month tab k (0 = "ALL") as a click on it does.
     void selectMonthTab(int tab);
-    // notes_change: the book switch; Petty and Bank ask for the book in the book list dialog.
-    void notes_change(BookSwitch which);
+    // chooseBook: the book switch; Petty and Bank ask for the book in the book list dialog.
+    void chooseBook(BookSwitch which);
     void ResetSearch(SearchReset kind);
 
     // Files and years.
@@ -110,50 +110,50 @@ public:
     void StartNewYear(BookMode bookMode);
 
     // Commands (the actions call these through RunCommand).
-    void fileopenExecute();
-    void filesaveExecute();
-    void fileAsSaveExecute();
-    void backExecute(int slot);
-    void new1dataExecute();
-    void new2DataExecute();
-    void makeNextDataExecute();
-    void kingakuAgainExecute();
-    void dateAgainExecute();
-    void mdisplay_writeExecute();
-    void releaseVersionExecute();
-    void target_NotesExecute();
-    void searchItemExecute();
-    void searchIncomeExecute();
-    void searchOutcomeExecute();
-    void searchPreviewExecute();
-    void calcExecExecute();
-    void cashcalcExecExecute();
+    void openYearFile();
+    void saveYearFile();
+    void saveYearFileAs();
+    void openBackupCopy(int slot);
+    void newCashBookYear();
+    void newAllowanceBookYear();
+    void makeNextYear();
+    void recalculateAmounts();
+    void recalculateDates();
+    void saveScreenLayout();
+    void showReleaseVersion();
+    void applyAllBooksChoice();
+    void searchDescription();
+    void searchIncome();
+    void searchExpense();
+    void showSearchConditions();
+    void startSystemCalculator();
+    void startDenominationCalculator();
     // Entries (EntryCommands.cpp).
-    void datainputExecute();
-    void dataeditExecute();
-    void moveTopExecute();
-    void MoveDownExecute();
+    void openEntryDialog();
+    void editSelectedEntry();
+    void selectFirstRow();
+    void selectLastRow();
     // "一行下へ移動する" of the listing's pop-up menu.
     void moveOneRowDown();
-    void masterKamokuExecute();
-    void searchKamokuExecute();
+    void editCategoryMaster();
+    void searchCategoryFromDialog();
     // The monthly summary and the graph (SummaryCommands.cpp).
-    void monthlySumExecute();
-    void backSummaryExecute();
-    void graphExecute();
-    void monthlyListExecute();
+    void showMonthlySum();
+    void backOneSummaryLevel();
+    void showGraph();
+    void showMonthlyList();
     // CSV export (CsvCommands.cpp).
-    void csvfileOutExecute();
+    void exportCsv();
     // Settings and the help commands (ConfigCommands.cpp).
-    void configExecExecute();
-    void N44Execute();
-    void Action7Execute();
+    void openSettings();
+    void openOnlineHelp();
+    void openOfflineManual();
     // Printing (PrintCommands.cpp): the five print actions open a report on the print pages.
-    void printnoteExecute();
-    void monthlyprintExecute();
-    void incomeprintExecute();
-    void printzandakaExecute();
-    void graphprintExecute();
+    void printBook();
+    void printMonthlyList();
+    void printIncomeSummary();
+    void printBookBalances();
+    void printGraph();
     void OpenReport(int kind);
     // "印刷実行" and "プリンター設定".
     void RunPrint();
@@ -169,13 +169,13 @@ public:
     QTabBar* monthTabs() const { return m_monthTabs; }
     CalendarWidget* calendar() const { return m_calendar; }
     BookBalanceGrid* notesGrid() const { return m_notesGrid; }
-    Tfnotes_select* notesSelect() const { return m_notesSelect; }
-    Tfdatain* entryDialog() const { return m_datain; }
+    BookListDialog* notesSelect() const { return m_notesSelect; }
+    EntryDialog* entryDialog() const { return m_entryDialog; }
     QListWidget* categoryList() const { return m_categories; }
     QTabWidget* leftTabs() const { return m_leftTabs; }
     QTabWidget* menuPages() const { return m_menuPages; }
-    QCheckBox* dateFilterBox() const { return m_checkBox3; }
-    QCheckBox* allBooksBox() const { return m_checkBox4; }
+    QCheckBox* dateFilterBox() const { return m_dateFilterCheck; }
+    QCheckBox* allBooksBox() const { return m_allBooksCheck; }
     QMenu* editMenu() const { return m_editMenu; }
     QSplitter* splitter() const { return m_splitter; }
     const Listing& listing() const { return m_listing; }
@@ -263,18 +263,18 @@ private:
     QTabBar* m_monthTabs = nullptr;         // TabControl1
     GradientPanel* m_titleBar = nullptr;
     int m_titlePicture = 0;                 // the bar picture shown (1..3), 0 none yet
-    QLabel* m_panel8 = nullptr;
-    QLabel* m_searchrange = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_rangeLabel = nullptr;
     ListingGrid* m_grid = nullptr;
     CalendarWidget* m_calendar = nullptr;
     BookBalanceGrid* m_notesGrid = nullptr;
     QListWidget* m_categories = nullptr;
-    QCheckBox* m_checkBox3 = nullptr;
-    QCheckBox* m_checkBox4 = nullptr;
+    QCheckBox* m_dateFilterCheck = nullptr;
+    QCheckBox* m_allBooksCheck = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_backupMenu = nullptr;
-    Tfnotes_select* m_notesSelect = nullptr;
-    Tfdatain* m_datain = nullptr;
+    BookListDialog* m_notesSelect = nullptr;
+    EntryDialog* m_entryDialog = nullptr;
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use

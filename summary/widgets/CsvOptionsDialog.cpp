@@ -1,4 +1,4 @@
-#include "summary/widgets/CsvOptionDialog.h"
+#include "summary/widgets/CsvOptionsDialog.h"
 
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -45,9 +45,9 @@ const std::array<const char16_t*, CsvColumnCount> ColumnCaptions{
 
 } // namespace
 
-Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
+CsvOptionsDialog::CsvOptionsDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tfcsv_option"));
+    setObjectName(QStringLiteral("CsvOptionsDialog"));
     setWindowTitle(ApplicationTitle());
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
@@ -122,10 +122,10 @@ Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(m_popup->addAction(QStringLiteral("上へ移動")), &QAction::triggered, this, &Tfcsv_option::moveUp);
-    connect(m_popup->addAction(QStringLiteral("下へ移動")), &QAction::triggered, this, &Tfcsv_option::moveDown);
+    connect(m_popup->addAction(QStringLiteral("上へ移動")), &QAction::triggered, this, &CsvOptionsDialog::moveUp);
+    connect(m_popup->addAction(QStringLiteral("下へ移動")), &QAction::triggered, this, &CsvOptionsDialog::moveDown);
     connect(m_popup->addAction(QStringLiteral("削　除(出納帳データに該当項目が存在する場合は自動的に復活します)")),
-            &QAction::triggered, this, &Tfcsv_option::deleteRow);
+            &QAction::triggered, this, &CsvOptionsDialog::deleteRow);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
@@ -160,7 +160,7 @@ Tfcsv_option::Tfcsv_option(QWidget* parent) : QDialog(parent)
     top->addLayout(buttons);
 }
 
-CsvOptions Tfcsv_option::options() const
+CsvOptions CsvOptionsDialog::options() const
 {
     CsvOptions o;
     for (int c = 0; c < CsvColumnCount; ++c)
@@ -170,7 +170,7 @@ CsvOptions Tfcsv_option::options() const
     return o;
 }
 
-void Tfcsv_option::showEvent(QShowEvent* event)
+void CsvOptionsDialog::showEvent(QShowEvent* event)
 {
     setWindowTitle(ApplicationTitle());
     m_tag = 0;
@@ -180,7 +180,7 @@ void Tfcsv_option::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void Tfcsv_option::loadTable()
+void CsvOptionsDialog::loadTable()
 {
     m_tableRead = false;
     try {
@@ -194,7 +194,7 @@ void Tfcsv_option::loadTable()
     fillGrid(m_table.rows.empty() ? -1 : 0);
 }
 
-void Tfcsv_option::fillGrid(int selectRow)
+void CsvOptionsDialog::fillGrid(int selectRow)
 {
     m_filling = true;
     m_grid->setRowCount(static_cast<int>(m_table.rows.size()));
@@ -210,28 +210,28 @@ void Tfcsv_option::fillGrid(int selectRow)
         m_grid->setCurrentCell(selectRow, 1);
 }
 
-void Tfcsv_option::moveUp()
+void CsvOptionsDialog::moveUp()
 {
     const int row = m_grid->currentRow();
     if (m_table.MoveUp(row))
         fillGrid(row - 1);
 }
 
-void Tfcsv_option::moveDown()
+void CsvOptionsDialog::moveDown()
 {
     const int row = m_grid->currentRow();
     if (m_table.MoveDown(row))
         fillGrid(row + 1);
 }
 
-void Tfcsv_option::deleteRow()
+void CsvOptionsDialog::deleteRow()
 {
     const int row = m_grid->currentRow();
     if (m_table.Remove(row))
         fillGrid(std::min(row, static_cast<int>(m_table.rows.size()) - 1));
 }
 
-void Tfcsv_option::saveTable()
+void CsvOptionsDialog::saveTable()
 {
     // A table file that could not be read is left as it is.
     if (!m_tableRead)
@@ -246,7 +246,7 @@ void Tfcsv_option::saveTable()
     }
 }
 
-void Tfcsv_option::done(int result)
+void CsvOptionsDialog::done(int result)
 {
     m_tag = result == 1 ? 1 : 0;
     saveTable();

@@ -1,4 +1,4 @@
-#include "app/Uledvue.h"
+#include "app/MainWindow.h"
 
 #include "app/WorkFolder.h"
 #include "common/ConfFile.h"
@@ -12,7 +12,7 @@
 #include "views/widgets/CalendarWidget.h"
 #include "views/widgets/EntryDialog.h"
 #include "views/widgets/ListingGrid.h"
-#include "views/widgets/NotesDialogs.h"
+#include "views/widgets/BookDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,7 +35,7 @@ QString MonthText(int month) { return month > 0 ? QString::number(month) : QStri
 
 } // namespace
 
-Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m_env(std::move(env))
+MainWindow::MainWindow(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m_env(std::move(env))
 {
     SetProgramFormats();
     setWindowTitle(ZenichoTitle);
@@ -47,7 +47,7 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
     BuildMenus();
     BuildStatusBar();
 
-    m_notesSelect = new Tfnotes_select(ld, this);
+    m_notesSelect = new BookListDialog(ld, this);
     m_notesSelect->onBooksChanged = [this] { rebuildListing(); };
     m_notesSelect->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
         view.bookRenamed(kind, oldName, newName);
@@ -72,16 +72,16 @@ Tfledvue::Tfledvue(AppEnvironment env, QWidget* parent) : QMainWindow(parent), m
     }
 }
 
-Tfledvue::~Tfledvue() = default;
+MainWindow::~MainWindow() = default;
 
-QAction* Tfledvue::action(const QString& name) const { return m_actions.value(name); }
+QAction* MainWindow::action(const QString& name) const { return m_actions.value(name); }
 
-QString Tfledvue::panel(StatusPanel p) const { return m_panels[static_cast<size_t>(p)]->text(); }
+QString MainWindow::panel(StatusPanel p) const { return m_panels[static_cast<size_t>(p)]->text(); }
 
-QString Tfledvue::titleText() const { return m_panel8->text(); }
-QString Tfledvue::rangeText() const { return m_searchrange->text(); }
+QString MainWindow::titleText() const { return m_titleLabel->text(); }
+QString MainWindow::rangeText() const { return m_rangeLabel->text(); }
 
-void Tfledvue::RunCommand(const std::function<void()>& command)
+void MainWindow::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
@@ -92,7 +92,7 @@ void Tfledvue::RunCommand(const std::function<void()>& command)
     }
 }
 
-void Tfledvue::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
@@ -102,7 +102,7 @@ void Tfledvue::showEvent(QShowEvent* event)
     }
 }
 
-void Tfledvue::FormShow()
+void MainWindow::FormShow()
 {
     if (m_formShown)
         return;
@@ -152,7 +152,7 @@ void Tfledvue::FormShow()
     ShowState();
 }
 
-void Tfledvue::StartupReading(bool first)
+void MainWindow::StartupReading(bool first)
 {
     try {
         ReadStartupSettings(WorkPaths::SettingsFile(m_env.workFolder), settings);
@@ -185,7 +185,7 @@ void Tfledvue::StartupReading(bool first)
     RebuildMonthTabs();
 }
 
-void Tfledvue::mdisplay_writeExecute()
+void MainWindow::saveScreenLayout()
 {
     CollectDisplayLayout();
     try {
@@ -197,7 +197,7 @@ void Tfledvue::mdisplay_writeExecute()
     InfoMessage(QStringLiteral("確認"), QStringLiteral("ディスプレイのレイアウトを保存しました。"));
 }
 
-void Tfledvue::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = true;
     RunCommand([&] {
@@ -218,7 +218,7 @@ void Tfledvue::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void Tfledvue::WriteOnClose()
+void MainWindow::WriteOnClose()
 {
     const QRect frame = frameGeometry();
     try {
@@ -234,12 +234,12 @@ void Tfledvue::WriteOnClose()
     WriteMonthlyLayout(WorkPaths::MonthlyLayout(m_env.workFolder), monthlyLayout);
 }
 
-void Tfledvue::ShowError(const AppError& error)
+void MainWindow::ShowError(const AppError& error)
 {
     ErrorMessage(error.message());
 }
 
-void Tfledvue::rebuildListing()
+void MainWindow::rebuildListing()
 {
     try {
         m_listing = view.relist();
@@ -250,13 +250,13 @@ void Tfledvue::rebuildListing()
     }
     m_notesGrid->setRows(m_listing.books);
     m_editMenu->setEnabled(true);
-    m_panel8->setText(m_listing.title + m_listing.searchKeys);
-    m_searchrange->setText(m_listing.range);
+    m_titleLabel->setText(m_listing.title + m_listing.searchKeys);
+    m_rangeLabel->setText(m_listing.range);
     m_grid->setListing(m_listing);
     ShowState();
 }
 
-void Tfledvue::ShowState()
+void MainWindow::ShowState()
 {
     const auto set = [this](StatusPanel p, const QString& text) { m_panels[static_cast<size_t>(p)]->setText(text); };
     set(StatusPanel::NoteKind, vs.noteKind);
@@ -271,10 +271,10 @@ void Tfledvue::ShowState()
     if (vs.calendarShown.isValid() && m_calendar->shownDate() != vs.calendarShown)
         m_calendar->showDate(vs.calendarShown);
     {
-        const QSignalBlocker b3(m_checkBox3);
-        const QSignalBlocker b4(m_checkBox4);
-        m_checkBox3->setChecked(vs.dateFilter);
-        m_checkBox4->setChecked(vs.allBooks);
+        const QSignalBlocker b3(m_dateFilterCheck);
+        const QSignalBlocker b4(m_allBooksCheck);
+        m_dateFilterCheck->setChecked(vs.dateFilter);
+        m_allBooksCheck->setChecked(vs.allBooks);
     }
     {
         // The tab names the month listed.
@@ -298,7 +298,7 @@ void Tfledvue::ShowState()
     ShowTitleBarPicture(vs.titlePicture());
 }
 
-void Tfledvue::ShowStep(const ViewStep& step)
+void MainWindow::ShowStep(const ViewStep& step)
 {
     if (step.beep)
         Beep();
@@ -306,7 +306,7 @@ void Tfledvue::ShowStep(const ViewStep& step)
     rebuildListing();
 }
 
-void Tfledvue::ShowTitleBarPicture(int n)
+void MainWindow::ShowTitleBarPicture(int n)
 {
     if (n == m_titlePicture)
         return;
@@ -322,7 +322,7 @@ void Tfledvue::ShowTitleBarPicture(int n)
     m_titleBar->SetBackGroundEffect(bdStretchImage);
 }
 
-void Tfledvue::ShowLedgerPages()
+void MainWindow::ShowLedgerPages()
 {
     // The left pane's own tab (categories or book balances) stays as the user left it.
     m_menuPages->setCurrentIndex(1);
@@ -332,7 +332,7 @@ void Tfledvue::ShowLedgerPages()
     m_editMenu->setEnabled(true);
 }
 
-void Tfledvue::RebuildMonthTabs()
+void MainWindow::RebuildMonthTabs()
 {
     ld.RebuildMonthOrder();
     const QSignalBlocker block(m_monthTabs);
@@ -345,7 +345,7 @@ void Tfledvue::RebuildMonthTabs()
     m_monthTabs->setCurrentIndex(todayTab > 0 ? todayTab : 1);
 }
 
-void Tfledvue::LoadCategoryLists()
+void MainWindow::LoadCategoryLists()
 {
     QStringList items;
     try {
@@ -358,5 +358,5 @@ void Tfledvue::LoadCategoryLists()
         m_categories->clear();
         m_categories->addItems(items);
     }
-    m_datain->setCategories(items);
+    m_entryDialog->setCategories(items);
 }

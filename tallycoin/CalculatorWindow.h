@@ -1,4 +1,4 @@
-// The denomination calculator's window TFtallycoin: counts of the ten denominations, their values
+// The denomination calculator's window CalculatorWindow: counts of the ten denominations, their values
 // and the total, Clear, the print hand-off and Exit.
 #pragma once
 
@@ -26,26 +26,26 @@ struct TallycoinEnvironment {
     static TallycoinEnvironment System();
 };
 
-class TFtallycoin : public QWidget {
+class CalculatorWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFtallycoin(TallycoinEnvironment env, QWidget* parent = nullptr);
-    ~TFtallycoin() override;
+    explicit CalculatorWindow(TallycoinEnvironment env, QWidget* parent = nullptr);
+    ~CalculatorWindow() override;
 
     const QString& calcDataFolder() const { return FcalcDataFolder; }
 
-    std::array<NumberEdit*, DenominationCount> m{};
-    std::array<NumberEdit*, DenominationCount> v{};
-    NumberEdit* sum = nullptr;
-    QPushButton* Button1 = nullptr;
-    IconButton* IconButton9 = nullptr; // Clear
-    IconButton* ib5 = nullptr;         // PRINT
-    IconButton* IconButton8 = nullptr; // Exit
+    std::array<NumberEdit*, DenominationCount> m_countEdits{};
+    std::array<NumberEdit*, DenominationCount> m_valueEdits{};
+    NumberEdit* m_totalEdit = nullptr;
+    QPushButton* m_calculateButton = nullptr;
+    IconButton* m_clearButton = nullptr; // Clear
+    IconButton* m_printButton = nullptr; // PRINT
+    IconButton* m_exitButton = nullptr;  // Exit
 
-    void Button1Click();
-    void IconButton9Click();
-    void ib5Click();
-    void IconButton8Click();
+    void calculate();
+    void clear();
+    void print();
+    void exit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

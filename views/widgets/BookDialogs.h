@@ -1,4 +1,4 @@
-// The book list dialog (Tfnotes_select) and the book name/balance dialog (TfnotesData).
+// The book list dialog (BookListDialog) and the book name/balance dialog (BookDetailsDialog).
 #pragma once
 
 #include "ledger/LedgerData.h"
@@ -15,10 +15,10 @@ class QTableWidget;
 class NumberEdit;
 
 // Name and opening balance of one book ("実　行" = Yes, "キャンセル" = No).
-class TfnotesData : public QDialog {
+class BookDetailsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfnotesData(QWidget* parent = nullptr);
+    explicit BookDetailsDialog(QWidget* parent = nullptr);
     void setValues(const QString& name, Currency balance);
     QString name() const;
     // Whole yen: a book line keeps nothing else.
@@ -41,10 +41,10 @@ private:
 };
 
 // Lists the petty-cash or bank books; adds, renames and deletes them. Lives as long as the main window.
-class Tfnotes_select : public QDialog {
+class BookListDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfnotes_select(LedgerData& ld, QWidget* parent = nullptr);
+    BookListDialog(LedgerData& ld, QWidget* parent = nullptr);
 
     // "小口" or "預金" with its title ("小口現金帳簿選択", "預金帳簿選択").
     void setKind(const QString& kind, const QString& title);
@@ -68,7 +68,7 @@ public:
     std::function<void(const QString&, const QString&, const QString&)> onBookRenamed;
 
     QTableWidget* grid() const { return m_grid; }
-    TfnotesData* dataDialog() const { return m_data; }
+    BookDetailsDialog* dataDialog() const { return m_data; }
     QMenu* popupMenu() const { return m_menu; }
 
     void reject() override;
@@ -88,5 +88,5 @@ private:
     QTableWidget* m_grid;
     QListWidget* m_list;
     QMenu* m_menu;
-    TfnotesData* m_data;
+    BookDetailsDialog* m_data;
 };
