@@ -1,4 +1,4 @@
-// The main window MainWindow: owns the open year, the view state and the settings for the life of the
+// The main window: owns the open year, the view state and the settings for the life of the
 // process, composes the pages of the views and forwards every command to the code that does it.
 // The view's rules live in the ViewController; the window gathers input, calls it and shows the state.
 #pragma once

@@ -1,4 +1,4 @@
-// The denomination calculator's window CalculatorWindow: counts of the ten denominations, their values
+// The denomination calculator's window: counts of the ten denominations, their values
 // and the total, Clear, the print hand-off and Exit.
 #pragma once
 
