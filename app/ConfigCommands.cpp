@@ -23,7 +23,7 @@ QUrl OfflineManual(const AppEnvironment& env)
 
 void MainWindow::openSettings()
 {
-    if (!vs.kamokuKey.isEmpty()) {
+    if (!vs.categoryKey.isEmpty()) {
         InfoMessage(QStringLiteral("確認"), QStringLiteral("科目検索指定時は環境設定の変更はできません"));
         return;
     }

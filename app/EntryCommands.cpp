@@ -104,7 +104,7 @@ void MainWindow::searchCategoryFromDialog()
     dialog.setGridLook(m_grid->font(), m_grid->verticalHeader()->defaultSectionSize());
     dialog.exec();
     if (dialog.keyChosen())
-        view.setSearchKey(SearchKey::Kamoku, dialog.chosenKey());
+        view.setSearchKey(SearchKey::Category, dialog.chosenKey());
     else if (dialog.cancelled())
         view.setDateFilter(false);
     rebuildListing();

@@ -218,7 +218,7 @@ bool MainWindow::LoadFile(const QString& path, bool claim)
 
 void MainWindow::ShowOpenedYear()
 {
-    m_notesGrid->clearRows();
+    m_bookBalanceGrid->clearRows();
     LoadCategoryLists();
     RebuildMonthTabs();
     view.openYear(m_env.today());

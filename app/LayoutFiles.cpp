@@ -35,9 +35,9 @@ bool ReadDisplayLayout(const QString& path, DisplayLayout& layout)
         if (key == u"[left_panel_width]") {
             layout.leftPanelWidth = WidthOr(value, 100);
         } else if (key == u"[NOTESGRID[1]]") {
-            layout.notesGrid1 = WidthOr(value, 100);
+            layout.bookGridColumn1 = WidthOr(value, 100);
         } else if (key == u"[NOTESGRID[2]]") {
-            layout.notesGrid2 = WidthOr(value, 50);
+            layout.bookGridColumn2 = WidthOr(value, 50);
         } else if (key == u"[PageControl2]") {
             layout.pageControl2 = WidthOr(value, 255);
         } else {
@@ -58,8 +58,8 @@ void WriteDisplayLayout(const QString& path, const DisplayLayout& layout)
     lines.Add(QStringLiteral("[left_panel_width]=%1").arg(layout.leftPanelWidth));
     for (int c = 0; c < int(layout.listColWidths.size()); ++c)
         lines.Add(ListColKey(c) + u'=' + QString::number(layout.listColWidths[size_t(c)]));
-    lines.Add(QStringLiteral("[NOTESGRID[1]]=%1").arg(layout.notesGrid1));
-    lines.Add(QStringLiteral("[NOTESGRID[2]]=%1").arg(layout.notesGrid2));
+    lines.Add(QStringLiteral("[NOTESGRID[1]]=%1").arg(layout.bookGridColumn1));
+    lines.Add(QStringLiteral("[NOTESGRID[2]]=%1").arg(layout.bookGridColumn2));
     // Twice, as every display.dat the program has ever written carries it.
     lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.pageControl2));
     lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.pageControl2));

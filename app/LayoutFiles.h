@@ -8,8 +8,8 @@
 struct DisplayLayout {
     int leftPanelWidth = 255;                                      // Panel12
     std::array<int, 8> listColWidths{30, 115, 254, 169, 121, 106, 123, 133}; // AdvStringGrid1
-    int notesGrid1 = 118;                                          // NOTESGRID column 1
-    int notesGrid2 = 97;                                           // NOTESGRID column 2
+    int bookGridColumn1 = 118;                                          // NOTESGRID column 1
+    int bookGridColumn2 = 97;                                           // NOTESGRID column 2
     int pageControl2 = 255;                                        // PageControl2
 };
 

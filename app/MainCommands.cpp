@@ -126,8 +126,8 @@ void MainWindow::BuildCommands()
     on("searchIncome", [this] { searchIncome(); });
     on("incomeSearch", [this] { searchIncome(); });
     on("searchOutcome", [this] { searchExpense(); });
-    on("cancelKamoku", [this] { ResetSearch(SearchReset::Kamoku); });
-    on("cancelItem", [this] { ResetSearch(SearchReset::Tekiyou); });
+    on("cancelKamoku", [this] { ResetSearch(SearchReset::Category); });
+    on("cancelItem", [this] { ResetSearch(SearchReset::Description); });
     on("cancelIncome", [this] { ResetSearch(SearchReset::Income); });
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { showSearchConditions(); });

@@ -248,7 +248,7 @@ void MainWindow::rebuildListing()
         ShowState();
         return;
     }
-    m_notesGrid->setRows(m_listing.books);
+    m_bookBalanceGrid->setRows(m_listing.books);
     m_editMenu->setEnabled(true);
     m_titleLabel->setText(m_listing.title + m_listing.searchKeys);
     m_rangeLabel->setText(m_listing.range);
@@ -287,7 +287,7 @@ void MainWindow::ShowState()
         // The category searched for stays marked in the list, whichever command searched.
         const QSignalBlocker block(m_categories);
         const QList<QListWidgetItem*> found =
-            vs.kamokuKey.isEmpty() ? QList<QListWidgetItem*>() : m_categories->findItems(vs.kamokuKey, Qt::MatchExactly);
+            vs.categoryKey.isEmpty() ? QList<QListWidgetItem*>() : m_categories->findItems(vs.categoryKey, Qt::MatchExactly);
         if (found.isEmpty()) {
             m_categories->clearSelection();
             m_categories->setCurrentRow(-1);

@@ -168,7 +168,7 @@ public:
     ListingGrid* listingGrid() const { return m_grid; }
     QTabBar* monthTabs() const { return m_monthTabs; }
     CalendarWidget* calendar() const { return m_calendar; }
-    BookBalanceGrid* notesGrid() const { return m_notesGrid; }
+    BookBalanceGrid* bookBalanceGrid() const { return m_bookBalanceGrid; }
     BookListDialog* notesSelect() const { return m_notesSelect; }
     EntryDialog* entryDialog() const { return m_entryDialog; }
     QListWidget* categoryList() const { return m_categories; }
@@ -267,7 +267,7 @@ private:
     QLabel* m_rangeLabel = nullptr;
     ListingGrid* m_grid = nullptr;
     CalendarWidget* m_calendar = nullptr;
-    BookBalanceGrid* m_notesGrid = nullptr;
+    BookBalanceGrid* m_bookBalanceGrid = nullptr;
     QListWidget* m_categories = nullptr;
     QCheckBox* m_dateFilterCheck = nullptr;
     QCheckBox* m_allBooksCheck = nullptr;

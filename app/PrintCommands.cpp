@@ -143,7 +143,7 @@ void MainWindow::ConnectPrint()
 
 void MainWindow::printBook()
 {
-    OpenReport(PrintSession::BookReportKind(vs.noteKind, !vs.kamokuKey.isEmpty()));
+    OpenReport(PrintSession::BookReportKind(vs.noteKind, !vs.categoryKey.isEmpty()));
 }
 
 void MainWindow::printMonthlyList()

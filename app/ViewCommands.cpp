@@ -24,7 +24,7 @@ void MainWindow::ConnectViews()
             OnCategoryChosen(item->text());
     });
     connect(m_categories, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item->text() != vs.kamokuKey)
+        if (item->text() != vs.categoryKey)
             OnCategoryChosen(item->text());
     });
     connect(m_calendar, &CalendarWidget::dayClicked, this, &MainWindow::OnDayClicked);
@@ -41,7 +41,7 @@ void MainWindow::ConnectViews()
 void MainWindow::OnCategoryChosen(const QString& kamoku)
 {
     RunCommand([&] {
-        view.setSearchKey(SearchKey::Kamoku, kamoku);
+        view.setSearchKey(SearchKey::Category, kamoku);
         rebuildListing();
     });
 }
@@ -121,9 +121,9 @@ void MainWindow::searchDescription()
     if (line >= 0 && line < ld.dataLines.Count()) {
         LineFields f;
         SplitLine(ld.dataLines[line], f);
-        view.setSearchKey(SearchKey::Tekiyou, f[F_Tekiyou].toString());
+        view.setSearchKey(SearchKey::Description, f[F_Tekiyou].toString());
     }
-    AskSearchKey(SearchKey::Tekiyou, QStringLiteral("摘要を入力してください。"), vs.tekiyouKey);
+    AskSearchKey(SearchKey::Description, QStringLiteral("摘要を入力してください。"), vs.descriptionKey);
 }
 
 bool MainWindow::AskSearchKey(SearchKey key, const QString& prompt, const QString& initial)
@@ -150,8 +150,8 @@ void MainWindow::showSearchConditions()
 {
     const QString br = QStringLiteral("\r\n");
     InfoMessage(QStringLiteral("確認"), QStringLiteral("現在の検索条件は下記です。") + br + QString(52, u'-') + br
-                                          + QStringLiteral("科  目:") + vs.kamokuKey + br
-                                          + QStringLiteral("摘  要:") + vs.tekiyouKey + br
+                                          + QStringLiteral("科  目:") + vs.categoryKey + br
+                                          + QStringLiteral("摘  要:") + vs.descriptionKey + br
                                           + QStringLiteral("収入金額:") + vs.incomeKey + br
                                           + QStringLiteral("支出金額:") + vs.expenseKey);
 }

@@ -56,10 +56,10 @@ void MainWindow::BuildWindow()
     m_leftTabs = new QTabWidget(pick);
     m_categories = new QListWidget(m_leftTabs);
     m_categories->setObjectName(QStringLiteral("ListBox1"));
-    m_notesGrid = new BookBalanceGrid(m_leftTabs);
-    m_notesGrid->setObjectName(QStringLiteral("NOTESGRID"));
+    m_bookBalanceGrid = new BookBalanceGrid(m_leftTabs);
+    m_bookBalanceGrid->setObjectName(QStringLiteral("NOTESGRID"));
     m_leftTabs->addTab(m_categories, QStringLiteral("科目別集計"));
-    m_leftTabs->addTab(m_notesGrid, QStringLiteral("各帳簿別残高"));
+    m_leftTabs->addTab(m_bookBalanceGrid, QStringLiteral("各帳簿別残高"));
     pickLayout->addWidget(m_leftTabs, 1);
     m_leftPages->addWidget(pick);
     m_printSettings = new PrintSettingsPage(m_leftPages);
@@ -155,8 +155,8 @@ void MainWindow::ApplyDisplayLayout()
     m_splitter->setSizes({left, std::max(1, total - left)});
     for (int c = 0; c < 8; ++c)
         m_grid->setColumnWidthAt(c, display.listColWidths[static_cast<size_t>(c)]);
-    m_notesGrid->setColumnWidthAt(1, display.notesGrid1);
-    m_notesGrid->setColumnWidthAt(2, display.notesGrid2);
+    m_bookBalanceGrid->setColumnWidthAt(1, display.bookGridColumn1);
+    m_bookBalanceGrid->setColumnWidthAt(2, display.bookGridColumn2);
 }
 
 void MainWindow::CollectDisplayLayout()
@@ -165,6 +165,6 @@ void MainWindow::CollectDisplayLayout()
     display.pageControl2 = m_splitter->sizes().value(0);
     for (int c = 0; c < 8; ++c)
         display.listColWidths[static_cast<size_t>(c)] = m_grid->columnWidthAt(c);
-    display.notesGrid1 = m_notesGrid->columnWidthAt(1);
-    display.notesGrid2 = m_notesGrid->columnWidthAt(2);
+    display.bookGridColumn1 = m_bookBalanceGrid->columnWidthAt(1);
+    display.bookGridColumn2 = m_bookBalanceGrid->columnWidthAt(2);
 }

@@ -78,7 +78,7 @@ void BM_ListingKamokuAllMonths(benchmark::State& state)
     ViewState vs;
     ViewController view(ld, vs);
     view.switchBook(BookSwitch::Main);
-    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("交通費"));
+    view.setSearchKey(SearchKey::Category, QStringLiteral("交通費"));
     view.selectMonth(AllMonths);
     for (auto _ : state) {
         Listing l = view.relist();

@@ -319,7 +319,7 @@ void BM_WindowCategorySearch(benchmark::State& state)
         settle();
     }
     state.counters["rows"] = static_cast<double>(win.listing().rows.size());
-    if (o.check(state) && (win.ld.currentMonth != AllMonths || win.vs.kamokuKey != items[1 - k]->text()))
+    if (o.check(state) && (win.ld.currentMonth != AllMonths || win.vs.categoryKey != items[1 - k]->text()))
         state.SkipWithError("the search did not list all months of the category");
 }
 

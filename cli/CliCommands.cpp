@@ -76,7 +76,7 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
             continue;
         }
         static const std::pair<const char16_t*, SearchKey> SearchOptions[] = {
-            {u"--kamoku", SearchKey::Kamoku}, {u"--tekiyou", SearchKey::Tekiyou},
+            {u"--kamoku", SearchKey::Category}, {u"--tekiyou", SearchKey::Description},
             {u"--income", SearchKey::Income}, {u"--expense", SearchKey::Expense}};
         const auto search = std::find_if(std::begin(SearchOptions), std::end(SearchOptions),
                                          [&](const auto& o) { return option == o.first; });

@@ -74,7 +74,7 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
         view.applyAllBooks();
     }
     if (o.values.contains(QStringLiteral("--kamoku")))
-        view.setSearchKey(SearchKey::Kamoku, o.values.value(QStringLiteral("--kamoku")));
+        view.setSearchKey(SearchKey::Category, o.values.value(QStringLiteral("--kamoku")));
     view.relist();
 
     WriteCsvFile(args[2], CsvExportLines(ld, vs, options, codes.Lookup()));

@@ -115,7 +115,7 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
                             : bookKind == BookKind::Petty ? BookSwitch::Petty : BookSwitch::Bank,
                             bookName);
         if (!kamoku.isEmpty())
-            view.setSearchKey(SearchKey::Kamoku, kamoku);
+            view.setSearchKey(SearchKey::Category, kamoku);
     }
     const int listed = allMonths && !kamoku.isEmpty() && PrintsByMonth(kind) ? AllMonths : month > 0 ? month : ld.startMonth;
     const ViewStep step = view.selectMonth(listed);

@@ -227,8 +227,8 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
 
     // 4. The title.
     QString title = d.noteName;
-    if (!d.kamokuKey.isEmpty())
-        title = d.noteName + QStringLiteral("－") + d.kamokuKey;
+    if (!d.categoryKey.isEmpty())
+        title = d.noteName + QStringLiteral("－") + d.categoryKey;
 
     static const std::array<QString, 11> kinds{QStringLiteral("#ia_"), QStringLiteral("#ib_"), QStringLiteral("#ic_"),
                                                QStringLiteral("#id_"), QStringLiteral("#ie_"), QStringLiteral("#if_"),
@@ -245,7 +245,7 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
                 if (d.allowance) {
                     replaceIn(line, listWord, allowanceTitle);
                     replaceIn(line, QStringLiteral("現金出納帳"), allowanceTitle);
-                    title = d.kamokuKey.isEmpty() ? allowanceTitle : allowanceTitle + QStringLiteral("－") + d.kamokuKey;
+                    title = d.categoryKey.isEmpty() ? allowanceTitle : allowanceTitle + QStringLiteral("－") + d.categoryKey;
                 } else {
                     replaceIn(line, listWord, d.bookTitle);
                 }
@@ -267,10 +267,10 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
             }
             replaceIn(line, QStringLiteral("#tl"), PaddedTitle(title));
             const QString year = QString::number(d.listedYear);
-            if (!d.kamokuKey.isEmpty() && d.allMonths) {
+            if (!d.categoryKey.isEmpty() && d.allMonths) {
                 replaceIn(line, QStringLiteral("#PY"), QString::number(d.fiscalYear) + (ledgerPaper ? QString() : QStringLiteral("年度")));
                 replaceIn(line, QStringLiteral("#PM月分"), QString());
-            } else if (!d.kamokuKey.isEmpty()) {
+            } else if (!d.categoryKey.isEmpty()) {
                 replaceIn(line, QStringLiteral("#PY"),
                           ledgerPaper ? year : year + u'年' + QString::number(d.listedMonth) + u'月');
             } else {
@@ -278,7 +278,7 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
             }
             replaceIn(line, QStringLiteral("#PM"), QString::number(d.listedMonth));
             replaceIn(line, QStringLiteral("#pg"), QString::number(pageNumber));
-            replaceIn(line, QStringLiteral("#KF"), d.kamokuKey);
+            replaceIn(line, QStringLiteral("#KF"), d.categoryKey);
         }
         // c. At most one row placeholder per line: the lowest row number, then the first kind of the
         // table. One walk over the line finds it; trying every row and kind in turn costs a page

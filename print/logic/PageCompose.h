@@ -30,7 +30,7 @@ struct BookPageData {
     QString bookTitle;       // the main book's title in a cash-book file
     bool allowance = false;  // an allowance-book file
     bool allBooks = false;   // the all-books search
-    QString kamokuKey;       // the category search, empty without one
+    QString categoryKey;       // the category search, empty without one
     bool allMonths = false;  // the all-months listing
     int fiscalYear = 0;
     int listedYear = 0;      // calendar year and month of the listed month

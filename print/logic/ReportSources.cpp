@@ -61,7 +61,7 @@ BookPageData BookPageSource(const LedgerData& ld, const ViewState& vs, const Lis
     d.bookTitle = ld.bookTitle;
     d.allowance = ld.mode() == BookMode::Allowance;
     d.allBooks = vs.allBooks;
-    d.kamokuKey = vs.kamokuKey;
+    d.categoryKey = vs.categoryKey;
     d.allMonths = listing.month == AllMonths;
     d.fiscalYear = ld.fiscalYear;
     d.listedMonth = ListedMonth(ld, vs);

@@ -44,7 +44,7 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
         const bool own = noteKind == curKind && noteName == curName;
         if (!own && !(partnerKind == curKind && partnerName == curName) && !vs.allBooks)
             continue;
-        if (!vs.kamokuKey.isEmpty() && s[F_Kamoku] != vs.kamokuKey)
+        if (!vs.categoryKey.isEmpty() && s[F_Kamoku] != vs.categoryKey)
             continue;
 
         line.clear();

@@ -26,7 +26,7 @@ struct CsvOptions {
 QString CsvColumnTitle(int column);
 
 // The lines of the file, without line ends. Of the view state only the book (noteKind, noteName),
-// the category search (kamokuKey) and the all-books box (allBooks) count. `codes` maps a category to
+// the category search (categoryKey) and the all-books box (allBooks) count. `codes` maps a category to
 // its code when options.codes is on; a category without code gives an empty field.
 LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes = {});

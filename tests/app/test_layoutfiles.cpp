@@ -11,7 +11,7 @@ namespace {
 bool operator==(const DisplayLayout& a, const DisplayLayout& b)
 {
     return a.leftPanelWidth == b.leftPanelWidth && a.listColWidths == b.listColWidths
-        && a.notesGrid1 == b.notesGrid1 && a.notesGrid2 == b.notesGrid2 && a.pageControl2 == b.pageControl2;
+        && a.bookGridColumn1 == b.bookGridColumn1 && a.bookGridColumn2 == b.bookGridColumn2 && a.pageControl2 == b.pageControl2;
 }
 
 DisplayLayout SomeLayout()
@@ -19,8 +19,8 @@ DisplayLayout SomeLayout()
     DisplayLayout l;
     l.leftPanelWidth = 7;
     l.listColWidths = {31, 116, 300, 170, 0, 107, 124, 0};
-    l.notesGrid1 = 119;
-    l.notesGrid2 = 98;
+    l.bookGridColumn1 = 119;
+    l.bookGridColumn2 = 98;
     l.pageControl2 = 260;
     return l;
 }
@@ -73,8 +73,8 @@ TEST(DisplayLayout, AValueThatIsNoWidthGivesTheFilesDefault)
     EXPECT_EQ(layout.leftPanelWidth, 100);
     EXPECT_EQ(layout.listColWidths[3], 50);
     EXPECT_EQ(layout.listColWidths[5], 50);
-    EXPECT_EQ(layout.notesGrid1, 100);
-    EXPECT_EQ(layout.notesGrid2, 50);
+    EXPECT_EQ(layout.bookGridColumn1, 100);
+    EXPECT_EQ(layout.bookGridColumn2, 50);
     EXPECT_EQ(layout.listColWidths[2], 300); // not in the file
 }
 
@@ -95,7 +95,7 @@ TEST(DisplayLayout, LinesInAnyOrderExactKeysAndRepeatsApplyInTurn)
 
     DisplayLayout expected = SomeLayout();
     expected.listColWidths[2] = 400;
-    expected.notesGrid1 = 100;
+    expected.bookGridColumn1 = 100;
     expected.leftPanelWidth = 90;
     EXPECT_TRUE(layout == expected);
 }

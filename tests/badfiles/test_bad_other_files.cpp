@@ -477,8 +477,8 @@ TEST(BadOtherFiles, ScreenLayout)
                  return QStringLiteral("left %1; cols %2; notes %3 %4; page %5")
                      .arg(l.leftPanelWidth)
                      .arg(cols.join(u' '))
-                     .arg(l.notesGrid1)
-                     .arg(l.notesGrid2)
+                     .arg(l.bookGridColumn1)
+                     .arg(l.bookGridColumn2)
                      .arg(l.pageControl2);
              });
 }

@@ -416,7 +416,7 @@ void Session::bringUpView(const Op& op, OpOutcome& out)
                     own << s[F_Kamoku].toString();
             }
             if (!own.isEmpty()) {
-                view.setSearchKey(SearchKey::Kamoku, own[op.pick % own.size()]);
+                view.setSearchKey(SearchKey::Category, own[op.pick % own.size()]);
                 show();
                 view.selectTab(0);
                 show();
@@ -832,7 +832,7 @@ OpOutcome Session::settings(const Op& op)
 {
     OpOutcome out;
     out.before = SavedBytes(ld);
-    if (!vs.kamokuKey.isEmpty()) {
+    if (!vs.categoryKey.isEmpty()) {
         out.refused = true;
         out.note = QStringLiteral("科目検索指定時は環境設定の変更はできません");
         return out;

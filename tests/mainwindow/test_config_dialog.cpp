@@ -187,7 +187,7 @@ TEST_F(ConfigDialogTest, ARefusedOrderCheckLeavesTheYearAsItWas)
 TEST_F(ConfigDialogTest, RefusedWhileACategorySearchIsActive)
 {
     MainWindow& win = startWithYear();
-    win.vs.kamokuKey = QStringLiteral("消耗品費");
+    win.vs.categoryKey = QStringLiteral("消耗品費");
     win.openSettings();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|科目検索指定時は環境設定の変更はできません")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -88,9 +88,9 @@ TEST_F(MainWindowTest, StartOpensTheLastFileAndListsTodaysMonth)
     EXPECT_EQ(win.listing().rows[1].cells[4], QStringLiteral("1,200"));
     EXPECT_EQ(win.listing().rows[3].cells[5], QStringLiteral("68,800"));
     // The balance grid: main book, petty-cash, bank, each at the end of May.
-    EXPECT_EQ(win.notesGrid()->cellText(1), QStringLiteral("現金;現金出納帳;68,800;"));
-    EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
-    EXPECT_EQ(win.notesGrid()->cellText(3), QStringLiteral("預金;B1;230,000;"));
+    EXPECT_EQ(win.bookBalanceGrid()->cellText(1), QStringLiteral("現金;現金出納帳;68,800;"));
+    EXPECT_EQ(win.bookBalanceGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+    EXPECT_EQ(win.bookBalanceGrid()->cellText(3), QStringLiteral("預金;B1;230,000;"));
 }
 
 TEST_F(MainWindowTest, FixedStartFileThatIsGoneGivesANewYear)
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, NextYearIsSavedAndOpened)
     EXPECT_EQ(win.ld.fiscalYear, 2025);
     EXPECT_EQ(win.ld.dataLines.Count(), 0);
     EXPECT_EQ(win.panel(StatusPanel::SaveTarget), next);
-    EXPECT_EQ(win.notesGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
+    EXPECT_EQ(win.bookBalanceGrid()->cellText(2), QStringLiteral("小口;予備;4,200;"));
     // May of the new year is listed, with the calendar and the year field in 2025.
     EXPECT_EQ(win.ld.currentMonth, 5);
     EXPECT_EQ(win.vs.calendarDate, QDate(2025, 5, 1));
@@ -329,14 +329,14 @@ TEST_F(MainWindowTest, AllMonthsTabWithoutCategorySearchIsRefused)
     EXPECT_EQ(win.ld.currentMonth, 5);
 
     // With a category from the list, all months are listed with a running net.
-    win.view.setSearchKey(SearchKey::Kamoku, QStringLiteral("消耗品費"));
+    win.view.setSearchKey(SearchKey::Category, QStringLiteral("消耗品費"));
     win.monthTabs()->setCurrentIndex(0);
     EXPECT_TRUE(drain().isEmpty());
     EXPECT_EQ(win.rangeText(), QStringLiteral("全期間検索"));
 
     // Esc clears the search and returns to the month last listed.
     win.action("searchClear")->trigger();
-    EXPECT_TRUE(win.vs.kamokuKey.isEmpty());
+    EXPECT_TRUE(win.vs.categoryKey.isEmpty());
     EXPECT_EQ(win.ld.currentMonth, 5);
 }
 
@@ -468,20 +468,20 @@ TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
     ASSERT_GT(list->count(), 4);
     list->setFocus();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    EXPECT_EQ(win.vs.kamokuKey, list->item(2)->text());
+    EXPECT_EQ(win.vs.categoryKey, list->item(2)->text());
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(list->currentRow(), 3);
-    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.vs.categoryKey, QStringLiteral("消耗品費"));
     ASSERT_EQ(win.listing().rows.size(), 2u); // the May entry and the total
     EXPECT_EQ(win.listing().rows[0].cells[2], QStringLiteral("摘要"));
     EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));
 
     // A reset deselects the list; a click on the same category searches again.
     win.action("searchClear")->trigger();
-    EXPECT_TRUE(win.vs.kamokuKey.isEmpty());
+    EXPECT_TRUE(win.vs.categoryKey.isEmpty());
     EXPECT_EQ(list->currentRow(), -1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
-    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.vs.categoryKey, QStringLiteral("消耗品費"));
 }
 
 TEST_F(MainWindowTest, DateRecalculationMarksRetaggedLinesAsChanged)
@@ -588,8 +588,8 @@ TEST_F(MainWindowTest, TheSearchKeysInForceAreShownBesideTheTitle)
     EXPECT_FALSE(title->text().contains(QStringLiteral("検索中")));
 
     // As the category dialog's search does it: through the view, not the list.
-    win.view.setSearchKey(SearchKey::Kamoku, category);
-    win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("タクシー"));
+    win.view.setSearchKey(SearchKey::Category, category);
+    win.view.setSearchKey(SearchKey::Description, QStringLiteral("タクシー"));
     win.view.setSearchKey(SearchKey::Expense, QStringLiteral("1000"));
     win.rebuildListing();
     EXPECT_TRUE(title->text().endsWith(QStringLiteral("検索中: 科目=%1 摘要=タクシー 支出=1000").arg(category)))
@@ -610,7 +610,7 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
     QDir().mkpath(work + "/cldata");
     QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
     MainWindow& win = startWithYear();
-    win.view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("x")); // F5 resets the searches first
+    win.view.setSearchKey(SearchKey::Description, QStringLiteral("x")); // F5 resets the searches first
     QTimer::singleShot(0, [&] {
         EntryDialog* dlg = win.entryDialog();
         QListWidget* list = dlg->categoryList();
@@ -627,7 +627,7 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
     ASSERT_EQ(win.ld.dataLines.Count(), 4);
     EXPECT_EQ(win.ld.dataLines[0], QStringLiteral("d04=,2024/04/01,3,消耗品費,コピー用紙,0,800,99200,現金,現金出納帳,現金,現金出納帳,"));
     EXPECT_EQ(win.ld.modified, 1);
-    EXPECT_TRUE(win.vs.tekiyouKey.isEmpty());
+    EXPECT_TRUE(win.vs.descriptionKey.isEmpty());
     // April is listed, the calendar on the entry's day.
     EXPECT_EQ(win.ld.currentMonth, 4);
     EXPECT_EQ(win.vs.calendarDate, QDate(2024, 4, 1));
@@ -656,7 +656,7 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
         QTest::mouseDClick(dlg->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     });
     QTest::keyClick(&win, Qt::Key_R, Qt::ControlModifier); // "科目検索"
-    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.vs.categoryKey, QStringLiteral("消耗品費"));
     EXPECT_EQ(win.listing().rows.size(), 2u); // the entry of 7 May and the total
     EXPECT_EQ(win.listing().rows[1].cells[2], QStringLiteral("【合  計】"));
 
@@ -664,7 +664,7 @@ TEST_F(MainWindowTest, CategorySearchThroughTheCategoryDialog)
     onDialog([](CategoryDialog* dlg) { dlg->reject(); });
     win.action("searchKamoku")->trigger();
     EXPECT_FALSE(win.dateFilterBox()->isChecked());
-    EXPECT_EQ(win.vs.kamokuKey, QStringLiteral("消耗品費"));
+    EXPECT_EQ(win.vs.categoryKey, QStringLiteral("消耗品費"));
 }
 
 // The command page "月別一覧表" shows the summary of all books and rests the edit menu; the ledger's
@@ -769,7 +769,7 @@ TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].main, QStringLiteral("摘要を入力してください。"));
     EXPECT_EQ(msgs.shown[0].detail, QStringLiteral("摘要"));
-    EXPECT_EQ(win.vs.tekiyouKey, QStringLiteral("消耗"));
+    EXPECT_EQ(win.vs.descriptionKey, QStringLiteral("消耗"));
     EXPECT_EQ(win.listing().rows.size(), 0u);
     EXPECT_TRUE(win.listing().endMarker);
     drain();
@@ -779,7 +779,7 @@ TEST_F(MainWindowTest, SearchCommandsAskAndShowTheirKeys)
     EXPECT_EQ(win.vs.expenseKey, QStringLiteral("1200"));
     // Cancelling the description search ends it and the category search, and lists May again.
     win.action("cancelItem")->trigger();
-    EXPECT_TRUE(win.vs.tekiyouKey.isEmpty());
+    EXPECT_TRUE(win.vs.descriptionKey.isEmpty());
     EXPECT_EQ(win.vs.expenseKey, QStringLiteral("1200"));
     EXPECT_EQ(win.listing().rows.size(), 1u + 1u); // the 1,200 entry and the total row
     win.action("searchClear")->trigger();

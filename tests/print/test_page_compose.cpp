@@ -132,7 +132,7 @@ TEST(BookPage, PageWideValuesAndBookWords)
         d.noteKind = c.kind;
         d.noteName = c.kind == u"預金" ? QStringLiteral("みずほ") : QStringLiteral("現金出納帳");
         d.allowance = c.allowance;
-        d.kamokuKey = c.kamoku;
+        d.categoryKey = c.kamoku;
         d.allMonths = c.allMonths;
         d.paperChoice = c.paper;
         ComposeBookPage(lines, d, 3);

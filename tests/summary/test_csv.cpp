@@ -117,7 +117,7 @@ TEST(CsvExport, TheCategorySearchTakesExactMatchesFromEveryMonth)
     f.add(Line("2013/06/01", "交通費用", "似た科目", "0", "1", "9779", MainKind, MainName, MainKind, MainName));
     f.add(Line("2014/03/31", "交通費", "電車", "0", "180", "9599", MainKind, MainName, MainKind, MainName));
     f.add(Line("2014/03/31", "交通費", "他の帳簿", "0", "50", "950", Petty, "予備", Petty, "予備"));
-    f.vs.kamokuKey = QStringLiteral("交通費");
+    f.vs.categoryKey = QStringLiteral("交通費");
     CsvOptions o;
     o.columns.fill(false);
     o.columns[CsvDate] = o.columns[CsvTekiyou] = true;

@@ -78,7 +78,7 @@ TEST_F(EntryChecksTest, LastRowIsAboveTheFirstEqualsMarker)
     EXPECT_EQ(listing.rows.back().marker, u'*');
     EXPECT_EQ(LastRowTarget(listing, 30), 29);
     // A search: the end marker below the last row.
-    view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("摘要"));
+    view.setSearchKey(SearchKey::Description, QStringLiteral("摘要"));
     listing = view.relist();
     EXPECT_EQ(LastRowTarget(listing, 30), static_cast<int>(listing.rows.size()));
 }
@@ -91,7 +91,7 @@ TEST_F(EntryChecksTest, ALockedMonthsLineIsRefusedFromTheAllMonthsView)
     ld.monthLock[4] = 1;
     ld.dataLines.Add(Entry("2024/05/01", "0", "30"));
     ld.dataLines.Add(Entry("2024/05/01", "0", "40"));
-    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("科目"));
+    view.setSearchKey(SearchKey::Category, QStringLiteral("科目"));
     view.selectMonth(AllMonths);
     listing = view.relist();
     // Rows 1 to 3 the April lines, 4 and 5 the May ones, 6 the total.

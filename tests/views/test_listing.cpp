@@ -135,23 +135,23 @@ const Case Cases[] = {
       "-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;",
       "+|;;【当月合計】;5,000;2,500;;;",
       "=|;;□次月繰越;;;0;;"}},
-    {"KamokuOverAllMonthsRunsANet", 13, [](ViewState& v) { v.kamokuKey = "交通費"; }, "現金出納帳 : 全月検索",
+    {"KamokuOverAllMonthsRunsANet", 13, [](ViewState& v) { v.categoryKey = "交通費"; }, "現金出納帳 : 全月検索",
      "全期間検索",
      {"-|04月01日(月);交通費;タクシー代;;1,500;-1,500;1;",
       "-|;交通費;電車;;300;-1,800;2;",
       "-|01月10日(金);交通費;タクシー帰宅;;700;-2,500;8;",
       "+|;;【合  計】;0;2,500;;;",
       "=|"}},
-    {"KamokuAndTekiyouTogether", 13, [](ViewState& v) { v.kamokuKey = "交通費"; v.tekiyouKey = "タクシー"; },
+    {"KamokuAndTekiyouTogether", 13, [](ViewState& v) { v.categoryKey = "交通費"; v.descriptionKey = "タクシー"; },
      "現金出納帳 : 全月検索", "全期間検索",
      {"-|04月01日(月);交通費;タクシー代;;1,500;-1,500;1;",
       "-|01月10日(金);交通費;タクシー帰宅;;700;-2,200;8;",
       "+|;;【合  計】;0;2,200;;;",
       "=|"}},
-    {"KamokuIsMatchedWhole", 4, [](ViewState& v) { v.kamokuKey = "交通"; }, "現金出納帳   ", April, {"=|"}},
-    {"TekiyouIsASubstring", 4, [](ViewState& v) { v.tekiyouKey = "Taxi"; }, "現金出納帳   ", April,
+    {"KamokuIsMatchedWhole", 4, [](ViewState& v) { v.categoryKey = "交通"; }, "現金出納帳   ", April, {"=|"}},
+    {"TekiyouIsASubstring", 4, [](ViewState& v) { v.descriptionKey = "Taxi"; }, "現金出納帳   ", April,
      {"-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;", "+|;;【合  計】;0;400;;;", "=|"}},
-    {"TekiyouIsCaseSensitive", 4, [](ViewState& v) { v.tekiyouKey = "taxi"; }, "現金出納帳   ", April, {"=|"}},
+    {"TekiyouIsCaseSensitive", 4, [](ViewState& v) { v.descriptionKey = "taxi"; }, "現金出納帳   ", April, {"=|"}},
     {"IncomeAsStored", 4, [](ViewState& v) { v.incomeKey = "5000"; }, "現金出納帳   ", April,
      {"+|04月01日(月);売上;店頭;5,000;;15,000;0;", "+|;;【合  計】;5,000;0;;;", "=|"}},
     {"IncomeWithSeparatorFindsNothing", 4, [](ViewState& v) { v.incomeKey = "5,000"; }, "現金出納帳   ", April,
@@ -194,7 +194,7 @@ TEST(Listing, TotalsMonthFiguresTabAndLastMonth)
 
     // The all-months view keeps lastMonth and its figures in slot 13.
     ld.currentMonth = 13;
-    vs.kamokuKey = "交通費";
+    vs.categoryKey = "交通費";
     Relist(ld, vs);
     EXPECT_EQ(vs.lastMonth, 1);
     EXPECT_EQ(ld.monthExpense[13], Currency::fromYen(2500));
@@ -271,7 +271,7 @@ TEST(Listing, CategorySearchOverAllMonthsReadsQuotedLinesAsTheSplitDoes)
     ld.dataLines.Add(MonthTag(5) + ",2024/05/03,0,交通費x,バス,0,100,," + book);
     ld.currentMonth = AllMonths;
     ViewState vs;
-    vs.kamokuKey = QStringLiteral("交通費");
+    vs.categoryKey = QStringLiteral("交通費");
     const Listing l = Relist(ld, vs);
     std::vector<int> found;
     for (const ListingRow& r : l.rows)

@@ -78,7 +78,7 @@ TEST_F(ViewControllerTest, AllMonthsOnlyWithACategorySearch)
         EXPECT_EQ(step.notices[0].text, AllMonthsRefused);
         EXPECT_EQ(ld.currentMonth, 6) << "the month listed before stays";
     }
-    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("交通費"));
+    view.setSearchKey(SearchKey::Category, QStringLiteral("交通費"));
     EXPECT_FALSE(view.selectMonth(AllMonths).refused);
     EXPECT_EQ(ld.currentMonth, AllMonths);
     EXPECT_EQ(view.relist().range, u"全期間検索");
@@ -92,8 +92,8 @@ TEST_F(ViewControllerTest, ResetClearsItsKeyAndAlwaysTheCategorySearch)
         bool tekiyouLeft, incomeLeft, expenseLeft;
     };
     const Case cases[] = {
-        {SearchReset::Everything, false, false, false}, {SearchReset::Tekiyou, false, true, true},
-        {SearchReset::Kamoku, true, true, true},         {SearchReset::Income, true, false, true},
+        {SearchReset::Everything, false, false, false}, {SearchReset::Description, false, true, true},
+        {SearchReset::Category, true, true, true},         {SearchReset::Income, true, false, true},
         {SearchReset::Expense, true, true, false},
     };
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ViewControllerTest, ResetClearsItsKeyAndAlwaysTheCategorySearch)
         view.switchBook(BookSwitch::Petty, QStringLiteral("A"));
         view.selectMonth(7);
         view.relist();
-        for (SearchKey key : {SearchKey::Kamoku, SearchKey::Tekiyou, SearchKey::Income, SearchKey::Expense})
+        for (SearchKey key : {SearchKey::Category, SearchKey::Description, SearchKey::Income, SearchKey::Expense})
             view.setSearchKey(key, QStringLiteral("x"));
         view.setDateFilter(true);
         view.setAllBooks(true);
@@ -110,8 +110,8 @@ TEST_F(ViewControllerTest, ResetClearsItsKeyAndAlwaysTheCategorySearch)
         ASSERT_EQ(vs.noteKind, BookKind::All);
 
         view.resetSearch(c.kind);
-        EXPECT_TRUE(vs.kamokuKey.isEmpty());
-        EXPECT_EQ(!vs.tekiyouKey.isEmpty(), c.tekiyouLeft);
+        EXPECT_TRUE(vs.categoryKey.isEmpty());
+        EXPECT_EQ(!vs.descriptionKey.isEmpty(), c.tekiyouLeft);
         EXPECT_EQ(!vs.incomeKey.isEmpty(), c.incomeLeft);
         EXPECT_EQ(!vs.expenseKey.isEmpty(), c.expenseLeft);
         EXPECT_FALSE(vs.dateFilter);
@@ -185,12 +185,12 @@ TEST_F(ViewControllerTest, DayClicksListTheDaysMonthAndRefuseDaysOutsideTheYear)
 TEST_F(ViewControllerTest, OpeningAYearListsTodaysMonthOfTheMainBook)
 {
     view.switchBook(BookSwitch::Petty, QStringLiteral("A"));
-    view.setSearchKey(SearchKey::Kamoku, QStringLiteral("交通費"));
-    view.setSearchKey(SearchKey::Tekiyou, QStringLiteral("タクシー"));
+    view.setSearchKey(SearchKey::Category, QStringLiteral("交通費"));
+    view.setSearchKey(SearchKey::Description, QStringLiteral("タクシー"));
     view.openYear(QDate(2025, 2, 14));
     EXPECT_EQ(vs.noteKind, BookKind::Main);
-    EXPECT_TRUE(vs.kamokuKey.isEmpty());
-    EXPECT_EQ(vs.tekiyouKey, u"タクシー") << "only the category search ends";
+    EXPECT_TRUE(vs.categoryKey.isEmpty());
+    EXPECT_EQ(vs.descriptionKey, u"タクシー") << "only the category search ends";
     EXPECT_EQ(ld.currentMonth, 2);
     EXPECT_EQ(view.tabOfMonth(2), 11);
     EXPECT_EQ(vs.statusYear, 2025);

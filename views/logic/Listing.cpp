@@ -117,7 +117,7 @@ QString RangeDate(const QDate& date)
 QString ActiveSearchText(const ViewState& vs)
 {
     const std::pair<const char16_t*, const QString*> keys[] = {
-        {u"科目", &vs.kamokuKey}, {u"摘要", &vs.tekiyouKey}, {u"収入", &vs.incomeKey}, {u"支出", &vs.expenseKey}};
+        {u"科目", &vs.categoryKey}, {u"摘要", &vs.descriptionKey}, {u"収入", &vs.incomeKey}, {u"支出", &vs.expenseKey}};
     QString text;
     for (const auto& [name, key] : keys)
         if (!key->isEmpty())
@@ -136,7 +136,7 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
     const bool allMonths = month == AllMonths;
     const bool searching = vs.anySearchKey();
     const bool filtered = searching || vs.dateFilter;
-    const bool kamokuSearch = !vs.kamokuKey.isEmpty();
+    const bool kamokuSearch = !vs.categoryKey.isEmpty();
     Currency totalIncome, totalExpense, net;
 
     const LightStringList& lines = ld.dataLines;
@@ -182,7 +182,7 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         const QString& line = lines[i];
         // A category search over the year reads each line's category first: most lines are passed
         // over without splitting the rest of them.
-        if (allMonths && kamokuSearch && kamokuOf(line) != vs.kamokuKey)
+        if (allMonths && kamokuSearch && kamokuOf(line) != vs.categoryKey)
             continue;
         SplitLine(line, s);
         if (!allMonths && s[F_MonthTag] != key)
@@ -196,9 +196,9 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         const bool partner = partnerKind == curKind && partnerName == curName;
         if (!own && !partner && !(vs.allBooks && noteKind == partnerKind))
             continue;
-        if (kamokuSearch && s[F_Kamoku] != vs.kamokuKey)
+        if (kamokuSearch && s[F_Kamoku] != vs.categoryKey)
             continue;
-        if (!vs.tekiyouKey.isEmpty() && !s[F_Tekiyou].contains(vs.tekiyouKey, Qt::CaseSensitive))
+        if (!vs.descriptionKey.isEmpty() && !s[F_Tekiyou].contains(vs.descriptionKey, Qt::CaseSensitive))
             continue;
         if (!vs.incomeKey.isEmpty() && s[F_Income] != vs.incomeKey)
             continue;

@@ -12,7 +12,7 @@ bool isMonth(int m) { return m >= 1 && m <= 12; }
 
 void ViewController::openYear(const QDate& today)
 {
-    m_vs.kamokuKey.clear();
+    m_vs.categoryKey.clear();
     m_vs.calendarDate = today;
     switchBook(BookSwitch::Main);
     const int tab = tabOfMonth(today.month());
@@ -24,7 +24,7 @@ ViewStep ViewController::selectMonth(int month)
     ViewStep step;
     if (month == 0 || !isMonth(month))
         month = AllMonths;
-    if (month == AllMonths && m_vs.kamokuKey.isEmpty()) {
+    if (month == AllMonths && m_vs.categoryKey.isEmpty()) {
         step.notices.push_back({QStringLiteral("確認"), AllMonthsRefused});
         step.refused = true;
         month = isMonth(m_vs.lastMonth) ? m_vs.lastMonth : 1;
@@ -81,8 +81,8 @@ void ViewController::applyAllBooks()
 void ViewController::setSearchKey(SearchKey key, const QString& text)
 {
     switch (key) {
-    case SearchKey::Kamoku: m_vs.kamokuKey = text; break;
-    case SearchKey::Tekiyou: m_vs.tekiyouKey = text; break;
+    case SearchKey::Category: m_vs.categoryKey = text; break;
+    case SearchKey::Description: m_vs.descriptionKey = text; break;
     case SearchKey::Income: m_vs.incomeKey = text; break;
     case SearchKey::Expense: m_vs.expenseKey = text; break;
     }
@@ -91,18 +91,18 @@ void ViewController::setSearchKey(SearchKey key, const QString& text)
 void ViewController::resetSearch(SearchReset kind)
 {
     switch (kind) {
-    case SearchReset::Tekiyou: m_vs.tekiyouKey.clear(); break;
+    case SearchReset::Description: m_vs.descriptionKey.clear(); break;
     case SearchReset::Income: m_vs.incomeKey.clear(); break;
     case SearchReset::Expense: m_vs.expenseKey.clear(); break;
-    case SearchReset::Kamoku: break;
+    case SearchReset::Category: break;
     case SearchReset::Everything:
-        m_vs.tekiyouKey.clear();
+        m_vs.descriptionKey.clear();
         m_vs.incomeKey.clear();
         m_vs.expenseKey.clear();
         break;
     }
     // Every cancel also ends the category search.
-    m_vs.kamokuKey.clear();
+    m_vs.categoryKey.clear();
     m_vs.dateFilter = false;
     m_vs.allBooks = false;
     m_vs.noteKind = m_vs.savedNoteKind;

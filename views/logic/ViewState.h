@@ -14,9 +14,9 @@ inline constexpr int AllMonths = 13;
 enum class BookSwitch { AllBooks = 0, Main = 1, Petty = 2, Bank = 3 };
 
 // What a search reset clears besides the category search, which every reset ends.
-enum class SearchReset { Everything = 0, Tekiyou = 1, Kamoku = 2, Income = 3, Expense = 4 };
+enum class SearchReset { Everything = 0, Description = 1, Category = 2, Income = 3, Expense = 4 };
 
-enum class SearchKey { Kamoku, Tekiyou, Income, Expense };
+enum class SearchKey { Category, Description, Income, Expense };
 
 // The status-bar fields of the main window, by panel number.
 enum class StatusPanel { NoteKind = 0, NoteName = 1, Month = 2, SaveTarget = 3, Progress = 4, Company = 5, Year = 6,
@@ -27,7 +27,7 @@ struct ViewState {
     QString noteName = CashBookTitle;      // status panel NoteName
     QString savedNoteKind = BookKind::Main; // the book last chosen with the book switch
     QString savedNoteName = CashBookTitle;
-    QString kamokuKey, tekiyouKey, incomeKey, expenseKey;
+    QString categoryKey, descriptionKey, incomeKey, expenseKey;
     bool dateFilter = false; // CheckBox3 "日付指定": only entries dated calendarDate
     bool allBooks = false;   // CheckBox4 "全帳簿から検索"
     QDate calendarDate;      // the selected day (the calendar's hint)
@@ -39,7 +39,7 @@ struct ViewState {
 
     bool anySearchKey() const
     {
-        return !kamokuKey.isEmpty() || !tekiyouKey.isEmpty() || !incomeKey.isEmpty() || !expenseKey.isEmpty();
+        return !categoryKey.isEmpty() || !descriptionKey.isEmpty() || !incomeKey.isEmpty() || !expenseKey.isEmpty();
     }
     // The title-bar picture of the book shown: 1 main book and all books, 2 petty cash, 3 bank.
     int titlePicture() const
