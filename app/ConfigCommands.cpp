@@ -34,7 +34,7 @@ void MainWindow::openSettings()
 
     // Applied or not, the window follows what the year and the settings file now say.
     RenameMainBookByMode(ld);
-    StartupReading(false);
+    readStartupFiles(false);
     try {
         ReadDisplayLayout(WorkPaths::DisplayLayout(m_env.workFolder), display);
     } catch (const AppError& e) {

@@ -227,10 +227,10 @@ void RenameMainBookByMode(LedgerData& ld)
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         const QString& line = ld.dataLines[i];
         SplitLine(line, s);
-        if (s[F_NoteName] != other && s[F_PartnerName] != other)
+        if (s[F_BookName] != other && s[F_PartnerName] != other)
             continue;
         LineFields renamed = s;
-        for (int f : {F_NoteName, F_PartnerName})
+        for (int f : {F_BookName, F_PartnerName})
             if (renamed.f[static_cast<size_t>(f)] == other)
                 renamed.f[static_cast<size_t>(f)] = title;
         ld.dataLines.Put(i, JoinEntryFields(renamed));

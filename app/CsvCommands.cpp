@@ -27,7 +27,7 @@ void MainWindow::exportCsv()
         choice.defaultSuffix = QStringLiteral("csv");
         choice.confirmOverwrite = true;
         // The book and the year name the file the dialog offers.
-        choice.directory = QDir(DialogFolder()).filePath(QStringLiteral("%1_%2.csv").arg(vs.noteName).arg(ld.fiscalYear));
+        choice.directory = QDir(DialogFolder()).filePath(QStringLiteral("%1_%2.csv").arg(vs.bookName).arg(ld.fiscalYear));
         const QString path = ChooseSaveFile(choice);
         if (path.isEmpty())
             return;

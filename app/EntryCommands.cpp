@@ -48,7 +48,7 @@ void MainWindow::openEntryDialog()
         return;
     }
     ResetSearch(SearchReset::Everything);
-    m_entryDialog->openNew(vs.calendarDate, vs.noteKind, vs.noteName);
+    m_entryDialog->openNew(vs.calendarDate, vs.bookKind, vs.bookName);
 }
 
 void MainWindow::editSelectedEntry()
@@ -69,7 +69,7 @@ void MainWindow::moveOneRowDown()
         Show(check.refusal);
         return;
     }
-    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName)) {
+    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.bookKind, vs.bookName)) {
         Show(refusal);
         return;
     }

@@ -111,7 +111,7 @@ bool MainWindow::WriteYear(QString path, const std::function<SaveResult(const QS
     if (!RunSave(path, [&](const SaveContext& ctx) { return save(path, ctx); }))
         return false;
     RememberYearFile(path, std::move(lock), false);
-    ShowState();
+    showViewState();
     return true;
 }
 
@@ -175,7 +175,7 @@ bool MainWindow::RunSave(const QString& path, const std::function<SaveResult(con
     }
     view.clearStatusMonth();
     saveTarget = path;
-    ShowState();
+    showViewState();
     UpdateBackupMenu();
     InfoMessages(result.notices);
     InfoMessage(QStringLiteral("確認"), result.message);
@@ -212,7 +212,7 @@ bool MainWindow::LoadFile(const QString& path, bool claim)
     const int modified = ld.modified;
     ShowOpenedYear();
     ld.modified = modified;
-    ShowState();
+    showViewState();
     return true;
 }
 
@@ -240,7 +240,7 @@ void MainWindow::StartNewYear(BookMode bookMode)
     RememberYearFile({}, nullptr, false);
     ShowOpenedYear();
     view.showCalendarDate(today);
-    ShowState();
+    showViewState();
     InfoMessage(QStringLiteral("確認"), NewYearNotice);
 }
 
@@ -288,7 +288,7 @@ void MainWindow::openBackupCopy(int slot)
     if (!LoadFile(backups.slot[static_cast<size_t>(slot)].path, false))
         return;
     saveTarget.clear();
-    ShowState();
+    showViewState();
     ld.modified = 1;
     ld.currentFile = remembered;
 }

@@ -39,7 +39,7 @@ bool ReadDisplayLayout(const QString& path, DisplayLayout& layout)
         } else if (key == u"[NOTESGRID[2]]") {
             layout.bookGridColumn2 = WidthOr(value, 50);
         } else if (key == u"[PageControl2]") {
-            layout.pageControl2 = WidthOr(value, 255);
+            layout.leftPagesWidth = WidthOr(value, 255);
         } else {
             for (int c = 0; c < int(layout.listColWidths.size()); ++c) {
                 if (key == ListColKey(c)) {
@@ -61,8 +61,8 @@ void WriteDisplayLayout(const QString& path, const DisplayLayout& layout)
     lines.Add(QStringLiteral("[NOTESGRID[1]]=%1").arg(layout.bookGridColumn1));
     lines.Add(QStringLiteral("[NOTESGRID[2]]=%1").arg(layout.bookGridColumn2));
     // Twice, as every display.dat the program has ever written carries it.
-    lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.pageControl2));
-    lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.pageControl2));
+    lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.leftPagesWidth));
+    lines.Add(QStringLiteral("[PageControl2]=%1").arg(layout.leftPagesWidth));
     MakeParentFolder(path);
     lines.SaveToFile(path);
 }

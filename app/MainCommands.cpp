@@ -189,8 +189,8 @@ void MainWindow::BuildMenus()
 
     m_editMenu = bar->addMenu(QStringLiteral("編集＆検索(&E)"));
     add(m_editMenu, {"datainput", "dataedit", "moveTop", "MoveDown", "-"});
-    QMenu* kamoku = m_editMenu->addMenu(QStringLiteral("科目検索"));
-    add(kamoku, {"searchKamoku", "cancelKamoku"});
+    QMenu* category = m_editMenu->addMenu(QStringLiteral("科目検索"));
+    add(category, {"searchKamoku", "cancelKamoku"});
     QMenu* item = m_editMenu->addMenu(QStringLiteral("摘要で検索(部分一致)"));
     add(item, {"searchItem", "cancelItem"});
     QMenu* income = m_editMenu->addMenu(QStringLiteral("収入金額で検索"));

@@ -47,13 +47,13 @@ MainWindow::MainWindow(AppEnvironment env, QWidget* parent) : QMainWindow(parent
     BuildMenus();
     BuildStatusBar();
 
-    m_notesSelect = new BookListDialog(ld, this);
-    m_notesSelect->onBooksChanged = [this] { rebuildListing(); };
-    m_notesSelect->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
+    m_bookListDialog = new BookListDialog(ld, this);
+    m_bookListDialog->onBooksChanged = [this] { rebuildListing(); };
+    m_bookListDialog->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
         view.bookRenamed(kind, oldName, newName);
-        ShowState();
+        showViewState();
     };
-    m_notesSelect->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
+    m_bookListDialog->onBookLinesDeleted = [this](const QString& kind, const QString& name) {
         view.bookDeleted(kind, name);
         rebuildListing();
     };
@@ -98,11 +98,11 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         // After the window is on screen, so that the notices of the start stand in front of it.
-        QTimer::singleShot(0, this, [this] { RunCommand([this] { FormShow(); }); });
+        QTimer::singleShot(0, this, [this] { RunCommand([this] { startUp(); }); });
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::startUp()
 {
     if (m_formShown)
         return;
@@ -111,7 +111,7 @@ void MainWindow::FormShow()
     ld.bookTitle = CashBookTitle;
     view.switchBook(BookSwitch::Main);
     ld.currentFile.clear();
-    ld.noteOpening = ld.noteBalance = ld.openingBalance = Currency();
+    ld.bookOpening = ld.bookBalance = ld.openingBalance = Currency();
     ld.startMonth = 1;
     ld.modified = 0;
     ld.bookMode = static_cast<int>(BookMode::Cash);
@@ -121,7 +121,7 @@ void MainWindow::FormShow()
         ld.RebuildMonthOrder();
     }
 
-    StartupReading(true);
+    readStartupFiles(true);
 
     // Layout and holidays are conveniences: an unreadable file leaves the defaults.
     try {
@@ -149,10 +149,10 @@ void MainWindow::FormShow()
     }
     // The first showing ends with the calendar on today, whatever month is listed.
     view.showCalendarDate(today);
-    ShowState();
+    showViewState();
 }
 
-void MainWindow::StartupReading(bool first)
+void MainWindow::readStartupFiles(bool first)
 {
     try {
         ReadStartupSettings(WorkPaths::SettingsFile(m_env.workFolder), settings);
@@ -245,7 +245,7 @@ void MainWindow::rebuildListing()
         m_listing = view.relist();
     } catch (const AppError& e) {
         ShowError(e);
-        ShowState();
+        showViewState();
         return;
     }
     m_bookBalanceGrid->setRows(m_listing.books);
@@ -253,14 +253,14 @@ void MainWindow::rebuildListing()
     m_titleLabel->setText(m_listing.title + m_listing.searchKeys);
     m_rangeLabel->setText(m_listing.range);
     m_grid->setListing(m_listing);
-    ShowState();
+    showViewState();
 }
 
-void MainWindow::ShowState()
+void MainWindow::showViewState()
 {
     const auto set = [this](StatusPanel p, const QString& text) { m_panels[static_cast<size_t>(p)]->setText(text); };
-    set(StatusPanel::NoteKind, vs.noteKind);
-    set(StatusPanel::NoteName, vs.noteName);
+    set(StatusPanel::BookKind, vs.bookKind);
+    set(StatusPanel::BookName, vs.bookName);
     set(StatusPanel::Month, MonthText(vs.statusMonth));
     set(StatusPanel::SaveTarget, readOnly() ? saveTarget + QStringLiteral("（読み取り専用）") : saveTarget);
     set(StatusPanel::Progress, QString());

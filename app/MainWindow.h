@@ -85,9 +85,9 @@ public:
 
     // The first showing: settings, start file or a new year, layout, holidays, the listing. Runs once,
     // just after the window is first shown.
-    void FormShow();
+    void startUp();
     // Start-up reading; `first` only at the first showing, which may open the start file.
-    void StartupReading(bool first);
+    void readStartupFiles(bool first);
 
     // The one rebuild after every change: recalculation, listing, book balances, and the view state
     // shown on the calendar, the tabs, the check boxes and the status bar.
@@ -169,7 +169,7 @@ public:
     QTabBar* monthTabs() const { return m_monthTabs; }
     CalendarWidget* calendar() const { return m_calendar; }
     BookBalanceGrid* bookBalanceGrid() const { return m_bookBalanceGrid; }
-    BookListDialog* notesSelect() const { return m_notesSelect; }
+    BookListDialog* bookListDialog() const { return m_bookListDialog; }
     EntryDialog* entryDialog() const { return m_entryDialog; }
     QListWidget* categoryList() const { return m_categories; }
     QTabWidget* leftTabs() const { return m_leftTabs; }
@@ -207,7 +207,7 @@ private:
     void ConnectEntries();
     // The summary and graph pages (SummaryCommands.cpp): created and wired at construction.
     void ConnectSummary();
-    void OnCategoryChosen(const QString& kamoku);
+    void OnCategoryChosen(const QString& category);
     // The print pages (PrintCommands.cpp): created with the window's areas, wired at construction.
     void ConnectPrint();
     // Shows what a step of the print session came to: the page, the style question or the problem.
@@ -217,7 +217,7 @@ private:
     void ShowPrintPage();
     void RestoreAfterRun(int reportMonth, int shownMonth);
     // The view state onto the widgets (no listing).
-    void ShowState();
+    void showViewState();
     // Tells the user what a view transition said, then relists.
     void ShowStep(const ViewStep& step);
     void ShowError(const class AppError& error);
@@ -273,7 +273,7 @@ private:
     QCheckBox* m_allBooksCheck = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_backupMenu = nullptr;
-    BookListDialog* m_notesSelect = nullptr;
+    BookListDialog* m_bookListDialog = nullptr;
     EntryDialog* m_entryDialog = nullptr;
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1

@@ -143,7 +143,7 @@ void MainWindow::ConnectPrint()
 
 void MainWindow::printBook()
 {
-    OpenReport(PrintSession::BookReportKind(vs.noteKind, !vs.categoryKey.isEmpty()));
+    OpenReport(PrintSession::BookReportKind(vs.bookKind, !vs.categoryKey.isEmpty()));
 }
 
 void MainWindow::printMonthlyList()
@@ -165,8 +165,8 @@ void MainWindow::OpenReport(int kind)
     else if (IsMonthlyList(kind))
         WriteExport(MonthlyExport(BuildMonthlySummary(ld, summaryOptions)), WorkPaths::ListExport(m_env.workFolder));
 
-    const int selected = m_monthly->notesSelect()->currentIndex();
-    const QString summaryBook = selected > 0 ? m_monthly->notesSelect()->currentText() : BookKind::All;
+    const int selected = m_monthly->bookChoice()->currentIndex();
+    const QString summaryBook = selected > 0 ? m_monthly->bookChoice()->currentText() : BookKind::All;
     m_printSource = std::make_shared<LedgerReportSource>(
         ld, vs, PrintEnvironment{m_env.today(), settings.companyName, settings.negativeRed}, summaryOptions, summaryBook);
     m_print->setSource(m_printSource.get());

@@ -132,14 +132,14 @@ SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget*
     startBox->setObjectName(QStringLiteral("start_opt_1"));
     m_startLast = MakeRadio(QStringLiteral("前回開いたファイルを開く"), QStringLiteral("start_opt_1_1"), startBox);
     m_startFile = MakeRadio(QStringLiteral("指定されているデータを読み込む"), QStringLiteral("start_opt_1_2"), startBox);
-    m_wdir = new QLineEdit(startBox);
-    m_wdir->setObjectName(QStringLiteral("wdir"));
+    m_startFilePath = new QLineEdit(startBox);
+    m_startFilePath->setObjectName(QStringLiteral("wdir"));
     m_chooseStartFile = MakeButton(QStringLiteral("指　定"), QStringLiteral("Button3"), startBox);
     auto* startLayout = new QGridLayout(startBox);
     startLayout->addWidget(m_startLast, 0, 0, 1, 2);
     startLayout->addWidget(m_startFile, 1, 0, 1, 2);
     startLayout->addWidget(new QLabel(QStringLiteral("起動時に読み込むデ－タ"), startBox), 2, 0, 1, 2);
-    startLayout->addWidget(m_wdir, 3, 0);
+    startLayout->addWidget(m_startFilePath, 3, 0);
     startLayout->addWidget(m_chooseStartFile, 3, 1);
     connect(m_startLast, &QRadioButton::toggled, this, &SettingsDialog::startOptionChanged);
     connect(m_startFile, &QRadioButton::toggled, this, &SettingsDialog::startOptionChanged);
@@ -162,9 +162,9 @@ SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget*
     m_rowsPanel = new QWidget(periodBox);
     m_rowsPanel->setFixedSize(370, RowHeight * 12);
     for (int m = 1; m <= 12; ++m) {
-        m_p[m] = new QLabel(QStringLiteral("%1月度").arg(m), m_rowsPanel);
-        m_p[m]->setObjectName(QStringLiteral("p%1").arg(m));
-        m_p[m]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_periodLabels[m] = new QLabel(QStringLiteral("%1月度").arg(m), m_rowsPanel);
+        m_periodLabels[m]->setObjectName(QStringLiteral("p%1").arg(m));
+        m_periodLabels[m]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto makeDate = [&](const QString& name) {
             auto* d = new QDateEdit(m_rowsPanel);
             d->setObjectName(name);
@@ -172,22 +172,22 @@ SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget*
             d->setCalendarPopup(true);
             return d;
         };
-        m_s[m] = makeDate(QStringLiteral("s%1").arg(m));
-        m_e[m] = makeDate(QStringLiteral("e%1").arg(m));
+        m_periodStarts[m] = makeDate(QStringLiteral("s%1").arg(m));
+        m_periodEnds[m] = makeDate(QStringLiteral("e%1").arg(m));
         auto* tilde = new QLabel(QStringLiteral("～"), m_rowsPanel);
         tilde->setObjectName(QStringLiteral("tilde%1").arg(m));
-        m_l[m] = new QCheckBox(QStringLiteral("Lock"), m_rowsPanel);
-        m_l[m]->setObjectName(QStringLiteral("l%1").arg(m));
+        m_monthLocks[m] = new QCheckBox(QStringLiteral("Lock"), m_rowsPanel);
+        m_monthLocks[m]->setObjectName(QStringLiteral("l%1").arg(m));
     }
-    QPushButton* button1 = MakeButton(QStringLiteral("自動設定（月末締）"), QStringLiteral("Button1"), periodBox);
-    QPushButton* button2 = MakeButton(QStringLiteral("自動設定(任意)"), QStringLiteral("Button2"), periodBox);
-    connect(button1, &QPushButton::clicked, this, &SettingsDialog::setMonthEndPeriods);
-    connect(button2, &QPushButton::clicked, this, &SettingsDialog::setClosingDayPeriods);
+    QPushButton* monthEndButton = MakeButton(QStringLiteral("自動設定（月末締）"), QStringLiteral("Button1"), periodBox);
+    QPushButton* closingDayButton = MakeButton(QStringLiteral("自動設定(任意)"), QStringLiteral("Button2"), periodBox);
+    connect(monthEndButton, &QPushButton::clicked, this, &SettingsDialog::setMonthEndPeriods);
+    connect(closingDayButton, &QPushButton::clicked, this, &SettingsDialog::setClosingDayPeriods);
     auto* periodLayout = new QVBoxLayout(periodBox);
     periodLayout->addWidget(m_rowsPanel);
     auto* autoRow = new QHBoxLayout;
-    autoRow->addWidget(button1);
-    autoRow->addWidget(button2);
+    autoRow->addWidget(monthEndButton);
+    autoRow->addWidget(closingDayButton);
     periodLayout->addLayout(autoRow);
     periodLayout->addStretch();
 
@@ -195,16 +195,16 @@ SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget*
     columns->addLayout(left);
     columns->addWidget(periodBox);
 
-    QPushButton* button4 = MakeButton(QStringLiteral("適用(&A)"), QStringLiteral("Button4"), this);
-    QPushButton* button5 = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button5"), this);
-    button4->setAutoDefault(false);
-    button5->setAutoDefault(false);
-    connect(button4, &QPushButton::clicked, this, &SettingsDialog::apply);
-    connect(button5, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* applyButton = MakeButton(QStringLiteral("適用(&A)"), QStringLiteral("Button4"), this);
+    QPushButton* closeButton = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button5"), this);
+    applyButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+    connect(applyButton, &QPushButton::clicked, this, &SettingsDialog::apply);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button4);
-    buttons->addWidget(button5);
+    buttons->addWidget(applyButton);
+    buttons->addWidget(closeButton);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 8, 10, 10);
@@ -216,16 +216,16 @@ SettingsDialog::SettingsDialog(LedgerData& ld, const QString& confPath, QWidget*
     outer->addWidget(bar);
     outer->addLayout(body);
 
-    FormShow();
+    fillOnShow();
 }
 
-void SettingsDialog::FormShow()
+void SettingsDialog::fillOnShow()
 {
     PeriodRows r;
     for (int m = 1; m <= 12; ++m) {
         r.start[m] = m_ld.periodStart[m];
         r.end[m] = m_ld.periodEnd[m];
-        m_l[m]->setChecked(m_ld.monthLock[m] == 1);
+        m_monthLocks[m]->setChecked(m_ld.monthLock[m] == 1);
     }
     showRows(r);
     const int start = m_ld.startMonth >= 1 && m_ld.startMonth <= 12 ? m_ld.startMonth : 1;
@@ -240,7 +240,7 @@ void SettingsDialog::FormShow()
     m_mincho->setChecked(conf.fontType == 2);
     m_fontPt->setCurrentIndex(conf.fontSize >= 9 && conf.fontSize <= 12 ? conf.fontSize - 9 : -1);
     (conf.startOption == 2 ? m_startFile : m_startLast)->setChecked(true);
-    m_wdir->setText(conf.fileDir);
+    m_startFilePath->setText(conf.fileDir);
     m_company->setText(conf.companyName);
     (m_ld.mode() == BookMode::Cash ? m_cashBook : m_allowanceBook)->setChecked(true);
     startOptionChanged();
@@ -262,33 +262,33 @@ void SettingsDialog::ArrangeRows(int first)
     for (int row = 0; row < 12; ++row) {
         const int m = m_order[static_cast<size_t>(row)];
         const int top = row * RowHeight + 3;
-        m_p[m]->setGeometry(0, top, 52, 24);
-        m_s[m]->setGeometry(58, top, 110, 24);
+        m_periodLabels[m]->setGeometry(0, top, 52, 24);
+        m_periodStarts[m]->setGeometry(58, top, 110, 24);
         m_rowsPanel->findChild<QLabel*>(QStringLiteral("tilde%1").arg(m))->setGeometry(170, top, 16, 24);
-        m_e[m]->setGeometry(188, top, 110, 24);
-        m_l[m]->setGeometry(304, top, 60, 24);
+        m_periodEnds[m]->setGeometry(188, top, 110, 24);
+        m_monthLocks[m]->setGeometry(304, top, 60, 24);
     }
     // Keyboard order: the two pickers row by row, then the lock boxes.
-    QWidget* previous = m_s[m_order[0]];
+    QWidget* previous = m_periodStarts[m_order[0]];
     auto chain = [&](QWidget* next) {
         setTabOrder(previous, next);
         previous = next;
     };
-    chain(m_e[m_order[0]]);
+    chain(m_periodEnds[m_order[0]]);
     for (size_t row = 1; row < 12; ++row) {
-        chain(m_s[m_order[row]]);
-        chain(m_e[m_order[row]]);
+        chain(m_periodStarts[m_order[row]]);
+        chain(m_periodEnds[m_order[row]]);
     }
     for (int m : m_order)
-        chain(m_l[m]);
+        chain(m_monthLocks[m]);
 }
 
 PeriodRows SettingsDialog::rows() const
 {
     PeriodRows r;
     for (int m = 1; m <= 12; ++m) {
-        r.start[m] = m_s[m]->date();
-        r.end[m] = m_e[m]->date();
+        r.start[m] = m_periodStarts[m]->date();
+        r.end[m] = m_periodEnds[m]->date();
     }
     return r;
 }
@@ -297,9 +297,9 @@ void SettingsDialog::showRows(const PeriodRows& r)
 {
     for (int m = 1; m <= 12; ++m) {
         if (r.start[m].isValid())
-            m_s[m]->setDate(r.start[m]);
+            m_periodStarts[m]->setDate(r.start[m]);
         if (r.end[m].isValid())
-            m_e[m]->setDate(r.end[m]);
+            m_periodEnds[m]->setDate(r.end[m]);
     }
 }
 
@@ -319,9 +319,9 @@ ConfigInput SettingsDialog::input() const
     in.startMonth = selectedMonth();
     in.rows = rows();
     for (int m = 1; m <= 12; ++m)
-        in.lock[m] = m_l[m]->isChecked() ? 1 : 0;
+        in.lock[m] = m_monthLocks[m]->isChecked() ? 1 : 0;
     in.bookMode = m_allowanceBook->isChecked() ? 2 : 1;
-    in.file.fileDir = m_wdir->text();
+    in.file.fileDir = m_startFilePath->text();
     in.file.companyName = m_company->text();
     in.file.negativeRed = m_negativeRedCheck->isChecked();
     in.file.fontType = m_gothic->isChecked() ? 1 : m_mincho->isChecked() ? 2 : 0;
@@ -333,7 +333,7 @@ ConfigInput SettingsDialog::input() const
 void SettingsDialog::startOptionChanged()
 {
     const bool fixedFile = m_startFile->isChecked();
-    m_wdir->setEnabled(fixedFile);
+    m_startFilePath->setEnabled(fixedFile);
     m_chooseStartFile->setEnabled(fixedFile);
 }
 
@@ -373,7 +373,7 @@ void SettingsDialog::chooseStartFile()
     choice.defaultSuffix = QStringLiteral("exv");
     const QString path = ChooseOpenFile(choice);
     if (!path.isEmpty())
-        m_wdir->setText(path);
+        m_startFilePath->setText(path);
 }
 
 void SettingsDialog::apply()

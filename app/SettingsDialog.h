@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void fillOnShow();
     void ArrangeRows(int first);
     PeriodRows rows() const;
     void showRows(const PeriodRows& rows);
@@ -56,10 +56,10 @@ private:
     NumberEdit* m_year = nullptr;    // NValEdit2
     NumberEdit* m_opening = nullptr; // NValEdit1
     std::array<QRadioButton*, 13> m_month{};
-    std::array<QLabel*, 13> m_p{};
-    std::array<QDateEdit*, 13> m_s{};
-    std::array<QDateEdit*, 13> m_e{};
-    std::array<QCheckBox*, 13> m_l{};
+    std::array<QLabel*, 13> m_periodLabels{};
+    std::array<QDateEdit*, 13> m_periodStarts{};
+    std::array<QDateEdit*, 13> m_periodEnds{};
+    std::array<QCheckBox*, 13> m_monthLocks{};
     QWidget* m_rowsPanel = nullptr;
     QRadioButton* m_cashBook = nullptr;      // opt1
     QRadioButton* m_allowanceBook = nullptr; // opt1
@@ -69,7 +69,7 @@ private:
     QComboBox* m_fontPt = nullptr;
     QRadioButton* m_startLast = nullptr;     // start_opt_1
     QRadioButton* m_startFile = nullptr;     // start_opt_1
-    QLineEdit* m_wdir = nullptr;
+    QLineEdit* m_startFilePath = nullptr;
     QPushButton* m_chooseStartFile = nullptr;
     QLineEdit* m_company = nullptr;
 };

@@ -87,7 +87,7 @@ void MainWindow::showMonthlyList()
     }
     m_mainPages->setCurrentWidget(m_monthly);
     m_leftPages->setVisible(false);
-    m_monthly->fillNoteSelect(ld);
+    m_monthly->fillBookChoice(ld);
     m_monthly->resetLevel();
     m_monthly->refresh();
     m_editMenu->setEnabled(false);

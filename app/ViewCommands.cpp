@@ -31,17 +31,17 @@ void MainWindow::ConnectViews()
     connect(m_calendar, &CalendarWidget::todayClicked, this, &MainWindow::OnTodayClicked);
     connect(m_calendar, &CalendarWidget::monthChanged, this, [this](const QDate& shown) {
         view.calendarPaged(shown);
-        ShowState();
+        showViewState();
     });
     // The boxes are read at the next listing.
     connect(m_dateFilterCheck, &QCheckBox::toggled, this, [this](bool on) { view.setDateFilter(on); });
     connect(m_allBooksCheck, &QCheckBox::toggled, this, [this](bool on) { view.setAllBooks(on); });
 }
 
-void MainWindow::OnCategoryChosen(const QString& kamoku)
+void MainWindow::OnCategoryChosen(const QString& category)
 {
     RunCommand([&] {
-        view.setSearchKey(SearchKey::Category, kamoku);
+        view.setSearchKey(SearchKey::Category, category);
         rebuildListing();
     });
 }
@@ -58,10 +58,10 @@ void MainWindow::chooseBook(BookSwitch which)
 {
     if (which == BookSwitch::Petty || which == BookSwitch::Bank) {
         const QString kind = which == BookSwitch::Petty ? BookKind::Petty : BookKind::Bank;
-        m_notesSelect->setKind(kind, which == BookSwitch::Petty ? QStringLiteral("小口現金帳簿選択")
+        m_bookListDialog->setKind(kind, which == BookSwitch::Petty ? QStringLiteral("小口現金帳簿選択")
                                                                  : QStringLiteral("預金帳簿選択"));
-        m_notesSelect->exec();
-        const int choice = m_notesSelect->choice();
+        m_bookListDialog->exec();
+        const int choice = m_bookListDialog->choice();
         const std::vector<BookEntry> books = BooksOfKind(ld, kind);
         // No choice changes nothing; changes of the book list were shown as they were made.
         if (choice < 0 || choice >= static_cast<int>(books.size()))
@@ -121,7 +121,7 @@ void MainWindow::searchDescription()
     if (line >= 0 && line < ld.dataLines.Count()) {
         LineFields f;
         SplitLine(ld.dataLines[line], f);
-        view.setSearchKey(SearchKey::Description, f[F_Tekiyou].toString());
+        view.setSearchKey(SearchKey::Description, f[F_Description].toString());
     }
     AskSearchKey(SearchKey::Description, QStringLiteral("摘要を入力してください。"), vs.descriptionKey);
 }

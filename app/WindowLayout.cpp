@@ -151,7 +151,7 @@ void MainWindow::ApplyDisplayLayout()
 {
     QList<int> sizes = m_splitter->sizes();
     const int total = std::max(1, sizes.value(0) + sizes.value(1));
-    const int left = std::max(1, display.pageControl2);
+    const int left = std::max(1, display.leftPagesWidth);
     m_splitter->setSizes({left, std::max(1, total - left)});
     for (int c = 0; c < 8; ++c)
         m_grid->setColumnWidthAt(c, display.listColWidths[static_cast<size_t>(c)]);
@@ -162,7 +162,7 @@ void MainWindow::ApplyDisplayLayout()
 void MainWindow::CollectDisplayLayout()
 {
     // "[left_panel_width]" belongs to a panel this window does not have: its value goes back as read.
-    display.pageControl2 = m_splitter->sizes().value(0);
+    display.leftPagesWidth = m_splitter->sizes().value(0);
     for (int c = 0; c < 8; ++c)
         display.listColWidths[static_cast<size_t>(c)] = m_grid->columnWidthAt(c);
     display.bookGridColumn1 = m_bookBalanceGrid->columnWidthAt(1);

@@ -20,8 +20,8 @@ LightStringList GenerateYearLines(const YearShape& shape)
         books.push_back({BookKind::Petty, QStringLiteral("小口%1").arg(i)});
     for (int i = 1; i <= shape.bankBooks; ++i)
         books.push_back({BookKind::Bank, QStringLiteral("銀行%1").arg(i)});
-    const QStringList kamoku{"売上", "仕入", "消耗品費", "交通費", "通信費", "水道光熱費", "雑費", "給料", "家賃", "接待交際費"};
-    const QStringList tekiyou{"店頭売上", "文具～ボールペン", "電車代－往復", "電話料金①", "電気代", "コピー用紙", "ｶﾞｿﾘﾝ代", "お茶菓子"};
+    const QStringList category{"売上", "仕入", "消耗品費", "交通費", "通信費", "水道光熱費", "雑費", "給料", "家賃", "接待交際費"};
+    const QStringList description{"店頭売上", "文具～ボールペン", "電車代－往復", "電話料金①", "電気代", "コピー用紙", "ｶﾞｿﾘﾝ代", "お茶菓子"};
 
     const QDate first(shape.fiscalYear, shape.startMonth, 1);
     const QDate last = first.addYears(1).addDays(-1);
@@ -41,7 +41,7 @@ LightStringList GenerateYearLines(const YearShape& shape)
         const QDate date = first.addDays(days[static_cast<size_t>(i)]);
         const Book& own = pct(rng) < 40 ? books[0] : books[static_cast<size_t>(bookDist(rng))];
         const Book* partner = &own;
-        QString cat = kamoku[pct(rng) % kamoku.size()];
+        QString cat = category[pct(rng) % category.size()];
         if (pct(rng) < 10 && books.size() > 1) {
             do
                 partner = &books[static_cast<size_t>(bookDist(rng))];
@@ -53,7 +53,7 @@ LightStringList GenerateYearLines(const YearShape& shape)
         const bool income = pct(rng) < 35;
         const QString a = QString::number(amount(rng));
         lines.Add(MonthTag(date.month()) + u',' + DateToShort(date) + u',' + QString::number(i) + u',' + cat + u','
-                  + tekiyou[pct(rng) % tekiyou.size()] + u',' + (income ? a : QStringLiteral("0")) + u','
+                  + description[pct(rng) % description.size()] + u',' + (income ? a : QStringLiteral("0")) + u','
                   + (income ? QStringLiteral("0") : a) + QStringLiteral(",,") + own.kind + u',' + own.name + u','
                   + partner->kind + u',' + partner->name + u',');
     }
@@ -125,7 +125,7 @@ EntryInput OctoberExpense(const LedgerData& ld)
     in.ownKind = BookKind::Main;
     in.ownName = ld.bookTitle;
     in.item = QStringLiteral("雑費");
-    in.tekiyou = QStringLiteral("茶菓子");
+    in.description = QStringLiteral("茶菓子");
     in.expense = Currency::fromYen(500);
     return in;
 }

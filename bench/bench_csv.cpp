@@ -23,7 +23,7 @@ void openBusiestBook(LedgerData& ld, ViewState& vs, int entries)
     LineFields s;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         SplitLine(ld.dataLines[i], s);
-        const QString own = s[F_NoteKind].toString() + u'\t' + s[F_NoteName].toString();
+        const QString own = s[F_BookKind].toString() + u'\t' + s[F_BookName].toString();
         const QString partner = s[F_PartnerKind].toString() + u'\t' + s[F_PartnerName].toString();
         ++count[own];
         if (partner != own)

@@ -32,7 +32,7 @@ void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         LedgerData ld;
         LoadYearFile(ld, path);
-        benchmark::DoNotOptimize(ld.noteBalance);
+        benchmark::DoNotOptimize(ld.bookBalance);
     }
 }
 
@@ -50,7 +50,7 @@ void BM_TotalCheckMain(benchmark::State& state)
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
-        benchmark::DoNotOptimize(ld.noteBalance);
+        benchmark::DoNotOptimize(ld.bookBalance);
     }
 }
 
@@ -72,7 +72,7 @@ void BM_ListingMonth(benchmark::State& state)
 }
 
 // A category over all months: every line of the year is walked.
-void BM_ListingKamokuAllMonths(benchmark::State& state)
+void BM_ListingCategoryAllMonths(benchmark::State& state)
 {
     LedgerData ld = loaded(static_cast<int>(state.range(0)));
     ViewState vs;
@@ -141,4 +141,4 @@ BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListingKamokuAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingCategoryAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);

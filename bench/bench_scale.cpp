@@ -36,7 +36,7 @@ void BM_ScaleLoad(benchmark::State& state)
         LedgerData ld;
         LoadYearFile(ld, path);
         held = mallinfo2().uordblks - before;
-        benchmark::DoNotOptimize(ld.noteBalance);
+        benchmark::DoNotOptimize(ld.bookBalance);
     }
     perEntry(state);
     state.counters["held_MB"] = static_cast<double>(held) / (1 << 20);

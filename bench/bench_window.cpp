@@ -112,7 +112,7 @@ std::unique_ptr<MainWindow> startWindow(const QString& year)
 {
     auto w = std::make_unique<MainWindow>(benchEnvironment(year));
     w->show();
-    w->FormShow();
+    w->startUp();
     settle();
     return w;
 }
@@ -218,7 +218,7 @@ void BM_WindowBookSwitch(benchmark::State& state)
         if (bank) {
             QTimer::singleShot(0, &win, [&] {
                 chosen = Clock::now();
-                emit win.notesSelect()->grid()->cellDoubleClicked(BankRow, 1);
+                emit win.bookListDialog()->grid()->cellDoubleClicked(BankRow, 1);
             });
             win.chooseBook(BookSwitch::Bank);
         } else {
@@ -242,7 +242,7 @@ void BM_WindowBookSwitch(benchmark::State& state)
     }
     if (mains > 0)
         state.counters["to_main_ms"] = toMain / mains;
-    if (o.check(state) && win.vs.noteKind != (bank ? BookKind::Bank : BookKind::Main))
+    if (o.check(state) && win.vs.bookKind != (bank ? BookKind::Bank : BookKind::Main))
         state.SkipWithError("the book was not switched");
 }
 
@@ -267,7 +267,7 @@ void BM_WindowStore(benchmark::State& state)
     const int lines = win.ld.dataLines.Count();
     for (auto _ : state) {
         state.PauseTiming();
-        dlg->tekiyouEdit()->setText(marker);
+        dlg->descriptionEdit()->setText(marker);
         dlg->expenseEdit()->SetValue(500);
         state.ResumeTiming();
 

@@ -105,7 +105,7 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
     // On a book page the dialog offers only its list: the other books of that kind, and the main book.
     if (in.page != EntryPage::Category && !PartnerChoices(ld, in.ownKind, in.ownName, in.page).contains(in.item))
         return Refused(io, {QString(), QStringLiteral("この頁で選べる帳簿ではありません: %1").arg(in.item)});
-    in.tekiyou = o.values.value(QStringLiteral("--tekiyou"), in.tekiyou);
+    in.description = o.values.value(QStringLiteral("--tekiyou"), in.description);
     for (const auto& [option, amount] : {std::pair{QStringLiteral("--income"), &in.income},
                                         std::pair{QStringLiteral("--expense"), &in.expense}}) {
         if (!o.values.contains(option))
@@ -155,9 +155,9 @@ int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams
     const MoveCheck check = CheckMoveDown(ld, listing, row);
     if (check.refusal)
         return Refused(io, *check.refusal);
-    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName))
+    if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.bookKind, vs.bookName))
         return Refused(io, *refusal);
-    return Write(ld, out, vs.noteKind, vs.noteName);
+    return Write(ld, out, vs.bookKind, vs.bookName);
 }
 
 } // namespace
@@ -207,7 +207,7 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
     ReadLineValues(ld, line, v);
     if (const std::optional<Notice> locked = LockedLine(ld, v))
         return Refused(io, *locked);
-    if (const std::optional<Notice> refusal = DeleteEntry(ld, line, v.noteKind, v.noteName))
+    if (const std::optional<Notice> refusal = DeleteEntry(ld, line, v.bookKind, v.bookName))
         return Refused(io, *refusal);
-    return Write(ld, out, v.noteKind, v.noteName);
+    return Write(ld, out, v.bookKind, v.bookName);
 }

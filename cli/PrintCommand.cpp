@@ -87,14 +87,14 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     const int month = allMonths ? 0 : monthText.isEmpty() ? -1 : monthArgument(monthText);
     if (month == 0 && !allMonths)
         return usage(QStringLiteral("月は 1 から 12 か all で指定してください: %1").arg(monthText));
-    const QString kamoku = o.values.value(QStringLiteral("--kamoku"));
+    const QString category = o.values.value(QStringLiteral("--kamoku"));
     QString bookKind = BookKind::Main, bookName;
     const QString book = o.values.value(QStringLiteral("--book"));
     if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
         return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
-    if (PrintsByMonth(kind) && PrintSession::BookReportKind(bookKind, !kamoku.isEmpty()) != kind)
-        return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(PrintSession::BookReportKind(bookKind, !kamoku.isEmpty())));
-    if (kind == MonthlyDetailReport && kamoku.isEmpty())
+    if (PrintsByMonth(kind) && PrintSession::BookReportKind(bookKind, !category.isEmpty()) != kind)
+        return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(PrintSession::BookReportKind(bookKind, !category.isEmpty())));
+    if (kind == MonthlyDetailReport && category.isEmpty())
         return usage(QStringLiteral("--report 6 (摘要別の月別一覧表) には --kamoku が要ります。"));
 
     LedgerData ld;
@@ -114,10 +114,10 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
             view.switchBook(bookKind == BookKind::Main ? BookSwitch::Main
                             : bookKind == BookKind::Petty ? BookSwitch::Petty : BookSwitch::Bank,
                             bookName);
-        if (!kamoku.isEmpty())
-            view.setSearchKey(SearchKey::Category, kamoku);
+        if (!category.isEmpty())
+            view.setSearchKey(SearchKey::Category, category);
     }
-    const int listed = allMonths && !kamoku.isEmpty() && PrintsByMonth(kind) ? AllMonths : month > 0 ? month : ld.startMonth;
+    const int listed = allMonths && !category.isEmpty() && PrintsByMonth(kind) ? AllMonths : month > 0 ? month : ld.startMonth;
     const ViewStep step = view.selectMonth(listed);
     for (const Notice& notice : step.notices)
         io.err << notice.heading << ": " << forTerminal(notice.text) << '\n';
@@ -136,7 +136,7 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     }
     if (kind == MonthlyDetailReport) {
         summary.level = 1;
-        summary.detailKamoku = kamoku;
+        summary.detailCategory = category;
     }
     LedgerReportSource source(ld, vs, {today, startup.companyName, startup.negativeRed}, summary, summaryName);
 

@@ -23,7 +23,7 @@ int SummaryCommand(const QStringList& args, const QDate& today, CliStreams io,
         return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
     if (o.has(QStringLiteral("--detail"))) {
         options.level = 1;
-        options.detailKamoku = o.values.value(QStringLiteral("--detail"));
+        options.detailCategory = o.values.value(QStringLiteral("--detail"));
     }
 
     LedgerData ld;

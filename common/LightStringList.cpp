@@ -24,25 +24,25 @@ static quint64 NextVersion()
 }
 
 LightStringList::LightStringList(LightStringList&& other) noexcept
-    : FList(std::move(other.FList)), FCount(other.FCount), FCapacity(other.FCapacity), FVersion(other.FVersion)
+    : m_list(std::move(other.m_list)), m_count(other.m_count), m_capacity(other.m_capacity), m_version(other.m_version)
 {
-    other.FList.clear();
-    other.FCount = 0;
-    other.FCapacity = 0;
-    other.FVersion = NextVersion();
+    other.m_list.clear();
+    other.m_count = 0;
+    other.m_capacity = 0;
+    other.m_version = NextVersion();
 }
 
 LightStringList& LightStringList::operator=(LightStringList&& other) noexcept
 {
     if (this != &other) {
-        FList = std::move(other.FList);
-        FCount = other.FCount;
-        FCapacity = other.FCapacity;
-        FVersion = other.FVersion;
-        other.FList.clear();
-        other.FCount = 0;
-        other.FCapacity = 0;
-        other.FVersion = NextVersion();
+        m_list = std::move(other.m_list);
+        m_count = other.m_count;
+        m_capacity = other.m_capacity;
+        m_version = other.m_version;
+        other.m_list.clear();
+        other.m_count = 0;
+        other.m_capacity = 0;
+        other.m_version = NextVersion();
     }
     return *this;
 }
@@ -54,106 +54,106 @@ void LightStringList::IndexError()
 
 void LightStringList::SetCapacity(int value)
 {
-    if (value < FCount || value > MaxListSize)
+    if (value < m_count || value > MaxListSize)
         IndexError();
-    FList.resize(static_cast<size_t>(value));
-    FCapacity = value;
+    m_list.resize(static_cast<size_t>(value));
+    m_capacity = value;
 }
 
 void LightStringList::SetCount(int value)
 {
-    FVersion = NextVersion();
+    m_version = NextVersion();
     if (value < 0 || value > MaxListSize)
         IndexError();
-    if (value > FCapacity)
+    if (value > m_capacity)
         SetCapacity(value);
-    for (int i = value; i < FCount; ++i)
-        FList[static_cast<size_t>(i)] = QString();
-    FCount = value;
+    for (int i = value; i < m_count; ++i)
+        m_list[static_cast<size_t>(i)] = QString();
+    m_count = value;
 }
 
 void LightStringList::Grow()
 {
-    SetCapacity(std::min(FCapacity + GrowStep, MaxListSize));
+    SetCapacity(std::min(m_capacity + GrowStep, MaxListSize));
 }
 
 const QString& LightStringList::Get(int index) const
 {
-    if (index < 0 || index >= FCount)
+    if (index < 0 || index >= m_count)
         IndexError();
-    return FList[static_cast<size_t>(index)];
+    return m_list[static_cast<size_t>(index)];
 }
 
 void LightStringList::Put(int index, QString item)
 {
-    FVersion = NextVersion();
-    if (index < 0 || index >= FCount)
+    m_version = NextVersion();
+    if (index < 0 || index >= m_count)
         IndexError();
-    FList[static_cast<size_t>(index)] = std::move(item);
+    m_list[static_cast<size_t>(index)] = std::move(item);
 }
 
 int LightStringList::Add(QString item)
 {
-    FVersion = NextVersion();
-    if (FCount == FCapacity) {
-        if (FCount == MaxListSize)
+    m_version = NextVersion();
+    if (m_count == m_capacity) {
+        if (m_count == MaxListSize)
             IndexError();
         Grow();
     }
-    FList[static_cast<size_t>(FCount)] = std::move(item);
-    return FCount++;
+    m_list[static_cast<size_t>(m_count)] = std::move(item);
+    return m_count++;
 }
 
 void LightStringList::Insert(int index, QString item)
 {
-    FVersion = NextVersion();
-    if (index < 0 || index > FCount)
+    m_version = NextVersion();
+    if (index < 0 || index > m_count)
         IndexError();
-    if (FCount == FCapacity) {
-        if (FCount == MaxListSize)
+    if (m_count == m_capacity) {
+        if (m_count == MaxListSize)
             IndexError();
         Grow();
     }
-    auto first = FList.begin() + index;
-    std::move_backward(first, FList.begin() + FCount, FList.begin() + FCount + 1);
+    auto first = m_list.begin() + index;
+    std::move_backward(first, m_list.begin() + m_count, m_list.begin() + m_count + 1);
     *first = std::move(item);
-    ++FCount;
+    ++m_count;
 }
 
 void LightStringList::Delete(int index)
 {
-    FVersion = NextVersion();
-    if (index < 0 || index >= FCount)
+    m_version = NextVersion();
+    if (index < 0 || index >= m_count)
         IndexError();
-    std::move(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
-    --FCount;
-    FList[static_cast<size_t>(FCount)] = QString();
+    std::move(m_list.begin() + index + 1, m_list.begin() + m_count, m_list.begin() + index);
+    --m_count;
+    m_list[static_cast<size_t>(m_count)] = QString();
 }
 
 void LightStringList::Exchange(int index1, int index2)
 {
-    FVersion = NextVersion();
-    if (index1 < 0 || index1 >= FCount || index2 < 0 || index2 >= FCount)
+    m_version = NextVersion();
+    if (index1 < 0 || index1 >= m_count || index2 < 0 || index2 >= m_count)
         IndexError();
     if (index1 != index2)
-        FList[static_cast<size_t>(index1)].swap(FList[static_cast<size_t>(index2)]);
+        m_list[static_cast<size_t>(index1)].swap(m_list[static_cast<size_t>(index2)]);
 }
 
 void LightStringList::Clear()
 {
-    FVersion = NextVersion();
-    if (FCapacity > 0) {
-        FList.clear();
-        FList.shrink_to_fit();
-        FCount = 0;
-        FCapacity = 0;
+    m_version = NextVersion();
+    if (m_capacity > 0) {
+        m_list.clear();
+        m_list.shrink_to_fit();
+        m_count = 0;
+        m_capacity = 0;
     }
 }
 
 int LightStringList::IndexOf(QStringView item) const
 {
-    for (int i = 0; i < FCount; ++i)
-        if (FList[static_cast<size_t>(i)] == item)
+    for (int i = 0; i < m_count; ++i)
+        if (m_list[static_cast<size_t>(i)] == item)
             return i;
     return -1;
 }
@@ -161,7 +161,7 @@ int LightStringList::IndexOf(QStringView item) const
 bool LightStringList::Find(QStringView findText, int& L, int& C) const
 {
     if (findText.isEmpty()) {
-        L = std::max(L, FCount);
+        L = std::max(L, m_count);
         return false;
     }
     if (L < 0)
@@ -170,8 +170,8 @@ bool LightStringList::Find(QStringView findText, int& L, int& C) const
         C = 1;
     const QChar lower = findText[0].toLower();
     const QChar upper = findText[0].toUpper();
-    while (L < FCount) {
-        const QString& item = FList[static_cast<size_t>(L)];
+    while (L < m_count) {
+        const QString& item = m_list[static_cast<size_t>(L)];
         for (; C <= item.size() - findText.size() + 1; ++C) {
             const QChar c = item[C - 1];
             if ((c == lower || c == upper)
@@ -190,11 +190,11 @@ void LightStringList::QuickSort(int L, int R, const std::function<int(const QStr
     do {
         I = L;
         int J = R;
-        const QString P = FList[static_cast<size_t>((L + R) >> 1)];
+        const QString P = m_list[static_cast<size_t>((L + R) >> 1)];
         do {
-            while (comp(FList[static_cast<size_t>(I)], P) < 0)
+            while (comp(m_list[static_cast<size_t>(I)], P) < 0)
                 ++I;
-            while (comp(FList[static_cast<size_t>(J)], P) > 0)
+            while (comp(m_list[static_cast<size_t>(J)], P) > 0)
                 --J;
             if (I <= J) {
                 Exchange(I, J);
@@ -210,19 +210,19 @@ void LightStringList::QuickSort(int L, int R, const std::function<int(const QStr
 
 void LightStringList::Sort(const std::function<int(const QString&, const QString&)>& comp)
 {
-    if (FCount > 1)
-        QuickSort(0, FCount - 1, comp);
+    if (m_count > 1)
+        QuickSort(0, m_count - 1, comp);
 }
 
 QString LightStringList::GetText() const
 {
     qsizetype size = 0;
-    for (int i = 0; i < FCount; ++i)
-        size += FList[static_cast<size_t>(i)].size() + 2;
+    for (int i = 0; i < m_count; ++i)
+        size += m_list[static_cast<size_t>(i)].size() + 2;
     QString text;
     text.reserve(size);
-    for (int i = 0; i < FCount; ++i) {
-        text += FList[static_cast<size_t>(i)];
+    for (int i = 0; i < m_count; ++i) {
+        text += m_list[static_cast<size_t>(i)];
         text += QLatin1String("\r\n");
     }
     return text;
@@ -245,14 +245,14 @@ void LightStringList::SetText(QStringView text)
             ++end;
         start = end + 1;
     }
-    SetCapacity(FCount);
+    SetCapacity(m_count);
 }
 
 QString LightStringList::GetCommaText() const
 {
     QString out;
-    for (int i = 0; i < FCount; ++i) {
-        const QString& item = FList[static_cast<size_t>(i)];
+    for (int i = 0; i < m_count; ++i) {
+        const QString& item = m_list[static_cast<size_t>(i)];
         if (i > 0)
             out += u',';
         if (item.contains(u' ') || item.contains(u','))
@@ -271,8 +271,8 @@ void LightStringList::SetCommaText(QStringView text)
 
 void LightStringList::AddStrings(const QStringList& source)
 {
-    const qsizetype wanted = FCount + source.size();
-    if (wanted > FCapacity) {
+    const qsizetype wanted = m_count + source.size();
+    if (wanted > m_capacity) {
         if (wanted > MaxListSize)
             IndexError();
         SetCapacity(static_cast<int>(wanted));
@@ -290,9 +290,9 @@ void LightStringList::Assign(const QStringList& source)
 void LightStringList::CopyTo(QStringList& dest) const
 {
     dest.clear();
-    dest.reserve(FCount);
-    for (int i = 0; i < FCount; ++i)
-        dest.append(FList[static_cast<size_t>(i)]);
+    dest.reserve(m_count);
+    for (int i = 0; i < m_count; ++i)
+        dest.append(m_list[static_cast<size_t>(i)]);
 }
 
 namespace {
@@ -466,7 +466,7 @@ void LightStringList::LoadFromFile(const QString& fileName)
         readFailed(file);
     Cp932Lines decode;
     readLines(file, [this, &decode](QByteArrayView line) { addFileLine(*this, line, decode); });
-    SetCapacity(FCount);
+    SetCapacity(m_count);
 }
 
 static constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
@@ -503,14 +503,14 @@ QByteArray LightStringList::ToFileBytes(const QString& fileNameForMessages) cons
     // joining the text first: a year of a million lines would otherwise hold its text twice more.
     // The room never written costs no memory.
     qsizetype room = 0;
-    for (int i = 0; i < FCount; ++i)
-        room += 2 * FList[static_cast<size_t>(i)].size() + 2;
+    for (int i = 0; i < m_count; ++i)
+        room += 2 * m_list[static_cast<size_t>(i)].size() + 2;
     QByteArray bytes(room, Qt::Uninitialized);
     char* const out = bytes.data();
     qsizetype w = 0;
     bool encoded = true;
-    for (int i = 0; i < FCount && encoded; ++i) {
-        const qsizetype n = EncodeCp932(FList[static_cast<size_t>(i)], out + w);
+    for (int i = 0; i < m_count && encoded; ++i) {
+        const qsizetype n = EncodeCp932(m_list[static_cast<size_t>(i)], out + w);
         encoded = n >= 0;
         if (encoded) {
             w += n;
@@ -522,8 +522,8 @@ QByteArray LightStringList::ToFileBytes(const QString& fileNameForMessages) cons
         bytes.truncate(w);
         return bytes;
     }
-    for (int i = 0; i < FCount; ++i) {
-        const QString& item = FList[static_cast<size_t>(i)];
+    for (int i = 0; i < m_count; ++i) {
+        const QString& item = m_list[static_cast<size_t>(i)];
         const qsizetype bad = FirstUnencodable(item);
         if (bad >= 0) {
             const qsizetype len = item[bad].isHighSurrogate() && bad + 1 < item.size() ? 2 : 1;

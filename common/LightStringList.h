@@ -25,10 +25,10 @@ public:
     LightStringList(LightStringList&& other) noexcept;
     LightStringList& operator=(LightStringList&& other) noexcept;
 
-    int Count() const { return FCount; }
+    int Count() const { return m_count; }
     // Changes with every change of the items; two lists with the same version hold the same items.
-    quint64 Version() const { return FVersion; }
-    int Capacity() const { return FCapacity; }
+    quint64 Version() const { return m_version; }
+    int Capacity() const { return m_capacity; }
     void SetCapacity(int value);
     void SetCount(int value);
 
@@ -76,10 +76,10 @@ private:
     void Grow();
     void QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp);
 
-    std::vector<QString> FList; // size() is FCapacity
-    int FCount = 0;
-    int FCapacity = 0;
-    quint64 FVersion = 0;
+    std::vector<QString> m_list; // size() is m_capacity
+    int m_count = 0;
+    int m_capacity = 0;
+    quint64 m_version = 0;
 };
 
 // Writes `bytes` to `path` whole or not at all; throws IoError naming the cause. The bytes go first to

@@ -31,18 +31,18 @@ QStringList ColumnGrid::TextLines(const QString& text)
 ColumnGrid::ColumnGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     const QPalette pal = QApplication::palette();
-    FColor = pal.color(QPalette::Base);
-    FFixedColor = pal.color(QPalette::Button);
-    FFontColor = pal.color(QPalette::Text);
-    FFocusCellColor = pal.color(QPalette::Highlight);
-    FFocusCellFontColor = pal.color(QPalette::HighlightedText);
-    FOwnOptions = TGridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
-    FOptions = FOwnOptions;
+    m_color = pal.color(QPalette::Base);
+    m_fixedColor = pal.color(QPalette::Button);
+    m_fontColor = pal.color(QPalette::Text);
+    m_focusCellColor = pal.color(QPalette::Highlight);
+    m_focusCellFontColor = pal.color(QPalette::HighlightedText);
+    m_ownOptions = GridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    m_options = m_ownOptions;
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    FColWidths.assign(5, FDefaultColWidth);
-    FRowHeights.assign(5, FDefaultRowHeight);
-    FCells.assign(5, std::vector<QString>(5));
+    m_colWidths.assign(5, m_defaultColWidth);
+    m_rowHeights.assign(5, m_defaultRowHeight);
+    m_cells.assign(5, std::vector<QString>(5));
     UpdateScrollBars();
 }
 
@@ -53,13 +53,13 @@ void ColumnGrid::Repaint() { viewport()->update(); }
 void ColumnGrid::SetColCount(int n)
 {
     n = std::max(n, 1);
-    FColWidths.resize(size_t(n), FDefaultColWidth);
-    for (auto& row : FCells)
+    m_colWidths.resize(size_t(n), m_defaultColWidth);
+    for (auto& row : m_cells)
         row.resize(size_t(n));
-    FFixedCols = std::min(FFixedCols, n - 1);
-    FCol = std::clamp(FCol, FFixedCols, n - 1);
-    FLeftCol = std::clamp(FLeftCol, FFixedCols, n - 1);
-    FocusCell(FCol, FRow, true);
+    m_fixedCols = std::min(m_fixedCols, n - 1);
+    m_col = std::clamp(m_col, m_fixedCols, n - 1);
+    m_leftCol = std::clamp(m_leftCol, m_fixedCols, n - 1);
+    FocusCell(m_col, m_row, true);
     UpdateScrollBars();
     Repaint();
 }
@@ -67,67 +67,67 @@ void ColumnGrid::SetColCount(int n)
 void ColumnGrid::SetRowCount(int n)
 {
     n = std::max(n, 1);
-    FRowHeights.resize(size_t(n), FDefaultRowHeight);
-    FCells.resize(size_t(n), std::vector<QString>(FColWidths.size()));
-    FFixedRows = std::min(FFixedRows, n - 1);
-    FRow = std::clamp(FRow, FFixedRows, n - 1);
-    FTopRow = std::clamp(FTopRow, FFixedRows, n - 1);
-    FocusCell(FCol, FRow, true);
+    m_rowHeights.resize(size_t(n), m_defaultRowHeight);
+    m_cells.resize(size_t(n), std::vector<QString>(m_colWidths.size()));
+    m_fixedRows = std::min(m_fixedRows, n - 1);
+    m_row = std::clamp(m_row, m_fixedRows, n - 1);
+    m_topRow = std::clamp(m_topRow, m_fixedRows, n - 1);
+    FocusCell(m_col, m_row, true);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetFixedCols(int n)
 {
-    FFixedCols = std::clamp(n, 0, ColCount() - 1);
-    FLeftCol = std::max(FLeftCol, FFixedCols);
-    FocusCell(std::max(FCol, FFixedCols), FRow, true);
+    m_fixedCols = std::clamp(n, 0, ColCount() - 1);
+    m_leftCol = std::max(m_leftCol, m_fixedCols);
+    FocusCell(std::max(m_col, m_fixedCols), m_row, true);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetFixedRows(int n)
 {
-    FFixedRows = std::clamp(n, 0, RowCount() - 1);
-    FTopRow = std::max(FTopRow, FFixedRows);
-    FocusCell(FCol, std::max(FRow, FFixedRows), true);
+    m_fixedRows = std::clamp(n, 0, RowCount() - 1);
+    m_topRow = std::max(m_topRow, m_fixedRows);
+    FocusCell(m_col, std::max(m_row, m_fixedRows), true);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetDefaultColWidth(int w)
 {
-    FDefaultColWidth = std::max(w, 0);
-    std::fill(FColWidths.begin(), FColWidths.end(), FDefaultColWidth);
+    m_defaultColWidth = std::max(w, 0);
+    std::fill(m_colWidths.begin(), m_colWidths.end(), m_defaultColWidth);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetDefaultRowHeight(int h)
 {
-    FDefaultRowHeight = std::max(h, 0);
-    std::fill(FRowHeights.begin(), FRowHeights.end(), FDefaultRowHeight);
+    m_defaultRowHeight = std::max(h, 0);
+    std::fill(m_rowHeights.begin(), m_rowHeights.end(), m_defaultRowHeight);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetColWidths(int col, int w)
 {
-    FColWidths.at(size_t(col)) = std::max(w, 0);
+    m_colWidths.at(size_t(col)) = std::max(w, 0);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetRowHeights(int row, int h)
 {
-    FRowHeights.at(size_t(row)) = std::max(h, 0);
+    m_rowHeights.at(size_t(row)) = std::max(h, 0);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetGridLineWidth(int w)
 {
-    FGridLineWidth = std::max(w, 0);
+    m_gridLineWidth = std::max(w, 0);
     UpdateScrollBars();
     Repaint();
 }
@@ -136,36 +136,36 @@ QString ColumnGrid::Cells(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return QString();
-    return FCells[size_t(row)][size_t(col)];
+    return m_cells[size_t(row)][size_t(col)];
 }
 
 void ColumnGrid::SetCells(int col, int row, const QString& text)
 {
     CheckCell(col, row);
-    FCells[size_t(row)][size_t(col)] = text;
+    m_cells[size_t(row)][size_t(col)] = text;
     InvalidateCell(col, row);
 }
 
 void ColumnGrid::SetSelection(const GridRect& r)
 {
-    FAnchorCol = r.Left;
-    FAnchorRow = r.Top;
+    m_anchorCol = r.Left;
+    m_anchorRow = r.Top;
     FocusCell(r.Right, r.Bottom, false);
 }
 
-void ColumnGrid::SetOptions(TGridOptions options)
+void ColumnGrid::SetOptions(GridOptions options)
 {
-    FOwnOptions = options;
-    ColumnGridCellParams* p = ParamFor(FCol, FRow);
-    FOptions = p && p->OptionsEnabled ? p->Options : FOwnOptions;
-    FocusCell(FCol, FRow, true);
+    m_ownOptions = options;
+    ColumnGridCellParams* p = ParamFor(m_col, m_row);
+    m_options = p && p->OptionsEnabled ? p->Options : m_ownOptions;
+    FocusCell(m_col, m_row, true);
     UpdateScrollBars();
     Repaint();
 }
 
-void ColumnGrid::SetScrollBars(TScrollStyle s)
+void ColumnGrid::SetScrollBars(ScrollBarsShown s)
 {
-    FScrollBars = s;
+    m_scrollBars = s;
     setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     UpdateScrollBars();
@@ -173,55 +173,55 @@ void ColumnGrid::SetScrollBars(TScrollStyle s)
 
 void ColumnGrid::SetTopRow(int row)
 {
-    FTopRow = std::clamp(row, FFixedRows, RowCount() - 1);
+    m_topRow = std::clamp(row, m_fixedRows, RowCount() - 1);
     UpdateScrollBars();
     Repaint();
 }
 
 void ColumnGrid::SetLeftCol(int col)
 {
-    FLeftCol = std::clamp(col, FFixedCols, ColCount() - 1);
+    m_leftCol = std::clamp(col, m_fixedCols, ColCount() - 1);
     UpdateScrollBars();
     Repaint();
 }
 
-void ColumnGrid::SetImeMode(TImeMode mode)
+void ColumnGrid::SetImeMode(InputMethodMode mode)
 {
-    FImeMode = mode;
+    m_imeMode = mode;
     setAttribute(Qt::WA_InputMethodEnabled, mode != imDisable && mode != imClose);
 }
 
 int ColumnGrid::ColLine(int col) const
 {
-    return (col < FFixedCols ? FOwnOptions & goFixedVertLine : FOwnOptions & goVertLine) ? FGridLineWidth : 0;
+    return (col < m_fixedCols ? m_ownOptions & goFixedVertLine : m_ownOptions & goVertLine) ? m_gridLineWidth : 0;
 }
 
 int ColumnGrid::RowLine(int row) const
 {
-    return (row < FFixedRows ? FOwnOptions & goFixedHorzLine : FOwnOptions & goHorzLine) ? FGridLineWidth : 0;
+    return (row < m_fixedRows ? m_ownOptions & goFixedHorzLine : m_ownOptions & goHorzLine) ? m_gridLineWidth : 0;
 }
 
 int ColumnGrid::ColLeft(int col) const
 {
-    if (col >= FFixedCols && col < FLeftCol)
+    if (col >= m_fixedCols && col < m_leftCol)
         return -1;
     int x = 0;
-    for (int i = 0; i < FFixedCols && i < col; ++i)
-        x += FColWidths[size_t(i)] + ColLine(i);
-    for (int i = FLeftCol; i < col; ++i)
-        x += FColWidths[size_t(i)] + ColLine(i);
+    for (int i = 0; i < m_fixedCols && i < col; ++i)
+        x += m_colWidths[size_t(i)] + ColLine(i);
+    for (int i = m_leftCol; i < col; ++i)
+        x += m_colWidths[size_t(i)] + ColLine(i);
     return x;
 }
 
 int ColumnGrid::RowTop(int row) const
 {
-    if (row >= FFixedRows && row < FTopRow)
+    if (row >= m_fixedRows && row < m_topRow)
         return -1;
     int y = 0;
-    for (int i = 0; i < FFixedRows && i < row; ++i)
-        y += FRowHeights[size_t(i)] + RowLine(i);
-    for (int i = FTopRow; i < row; ++i)
-        y += FRowHeights[size_t(i)] + RowLine(i);
+    for (int i = 0; i < m_fixedRows && i < row; ++i)
+        y += m_rowHeights[size_t(i)] + RowLine(i);
+    for (int i = m_topRow; i < row; ++i)
+        y += m_rowHeights[size_t(i)] + RowLine(i);
     return y;
 }
 
@@ -233,7 +233,7 @@ QRect ColumnGrid::CellRect(int col, int row) const
     const int y = RowTop(row);
     if (x < 0 || y < 0 || x >= viewport()->width() || y >= viewport()->height())
         return QRect();
-    return QRect(x, y, FColWidths[size_t(col)], FRowHeights[size_t(row)]);
+    return QRect(x, y, m_colWidths[size_t(col)], m_rowHeights[size_t(row)]);
 }
 
 bool ColumnGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
@@ -241,12 +241,12 @@ bool ColumnGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
     col = row = -1;
     for (int c = 0; c < ColCount(); ++c) {
         const int x = ColLeft(c);
-        if (x >= 0 && pos.x() >= x && pos.x() < x + FColWidths[size_t(c)] + ColLine(c))
+        if (x >= 0 && pos.x() >= x && pos.x() < x + m_colWidths[size_t(c)] + ColLine(c))
             col = c;
     }
     for (int r = 0; r < RowCount(); ++r) {
         const int y = RowTop(r);
-        if (y >= 0 && pos.y() >= y && pos.y() < y + FRowHeights[size_t(r)] + RowLine(r))
+        if (y >= 0 && pos.y() >= y && pos.y() < y + m_rowHeights[size_t(r)] + RowLine(r))
             row = r;
     }
     return col >= 0 && row >= 0;
@@ -254,7 +254,7 @@ bool ColumnGrid::MouseToCell(const QPoint& pos, int& col, int& row) const
 
 void ColumnGrid::UpdateScrollBars()
 {
-    if (FColWidths.empty() || FRowHeights.empty())
+    if (m_colWidths.empty() || m_rowHeights.empty())
         return;
     // Scrolling is by whole rows and columns; the range ends where the last one is fully visible.
     auto lastStart = [](const std::vector<int>& sizes, int fixed, int space, auto line) {
@@ -267,25 +267,25 @@ void ColumnGrid::UpdateScrollBars()
         return std::max(first, fixed);
     };
     int fixedW = 0, fixedH = 0;
-    for (int i = 0; i < FFixedCols; ++i)
-        fixedW += FColWidths[size_t(i)] + ColLine(i);
-    for (int i = 0; i < FFixedRows; ++i)
-        fixedH += FRowHeights[size_t(i)] + RowLine(i);
-    const int maxLeft = lastStart(FColWidths, FFixedCols, viewport()->width() - fixedW, [this](int c) { return ColLine(c); });
-    const int maxTop = lastStart(FRowHeights, FFixedRows, viewport()->height() - fixedH, [this](int r) { return RowLine(r); });
+    for (int i = 0; i < m_fixedCols; ++i)
+        fixedW += m_colWidths[size_t(i)] + ColLine(i);
+    for (int i = 0; i < m_fixedRows; ++i)
+        fixedH += m_rowHeights[size_t(i)] + RowLine(i);
+    const int maxLeft = lastStart(m_colWidths, m_fixedCols, viewport()->width() - fixedW, [this](int c) { return ColLine(c); });
+    const int maxTop = lastStart(m_rowHeights, m_fixedRows, viewport()->height() - fixedH, [this](int r) { return RowLine(r); });
     // Rows or columns scrolled away while the grid was smaller come back once everything fits.
-    FLeftCol = std::min(FLeftCol, maxLeft);
-    FTopRow = std::min(FTopRow, maxTop);
-    horizontalScrollBar()->setRange(0, maxLeft - FFixedCols);
-    horizontalScrollBar()->setValue(FLeftCol - FFixedCols);
-    verticalScrollBar()->setRange(0, maxTop - FFixedRows);
-    verticalScrollBar()->setValue(FTopRow - FFixedRows);
+    m_leftCol = std::min(m_leftCol, maxLeft);
+    m_topRow = std::min(m_topRow, maxTop);
+    horizontalScrollBar()->setRange(0, maxLeft - m_fixedCols);
+    horizontalScrollBar()->setValue(m_leftCol - m_fixedCols);
+    verticalScrollBar()->setRange(0, maxTop - m_fixedRows);
+    verticalScrollBar()->setValue(m_topRow - m_fixedRows);
 }
 
 void ColumnGrid::scrollContentsBy(int, int)
 {
-    FLeftCol = std::clamp(FFixedCols + horizontalScrollBar()->value(), FFixedCols, ColCount() - 1);
-    FTopRow = std::clamp(FFixedRows + verticalScrollBar()->value(), FFixedRows, RowCount() - 1);
+    m_leftCol = std::clamp(m_fixedCols + horizontalScrollBar()->value(), m_fixedCols, ColCount() - 1);
+    m_topRow = std::clamp(m_fixedRows + verticalScrollBar()->value(), m_fixedRows, RowCount() - 1);
     Repaint();
 }
 
@@ -297,17 +297,17 @@ void ColumnGrid::resizeEvent(QResizeEvent* e)
 
 void ColumnGrid::MakeVisible(int col, int row)
 {
-    if (row >= FFixedRows) {
-        if (row < FTopRow)
-            FTopRow = row;
-        while (FTopRow < row && RowTop(row) + FRowHeights[size_t(row)] > viewport()->height())
-            ++FTopRow;
+    if (row >= m_fixedRows) {
+        if (row < m_topRow)
+            m_topRow = row;
+        while (m_topRow < row && RowTop(row) + m_rowHeights[size_t(row)] > viewport()->height())
+            ++m_topRow;
     }
-    if (col >= FFixedCols) {
-        if (col < FLeftCol)
-            FLeftCol = col;
-        while (FLeftCol < col && ColLeft(col) + FColWidths[size_t(col)] > viewport()->width())
-            ++FLeftCol;
+    if (col >= m_fixedCols) {
+        if (col < m_leftCol)
+            m_leftCol = col;
+        while (m_leftCol < col && ColLeft(col) + m_colWidths[size_t(col)] > viewport()->width())
+            ++m_leftCol;
     }
     UpdateScrollBars();
 }
@@ -319,18 +319,18 @@ bool ColumnGrid::SelectCell(int col, int row)
         OnSelectCell(this, col, row, can);
     if (!can)
         return false;
-    ColumnGridCellParams* oldParam = ParamFor(FCol, FRow);
+    ColumnGridCellParams* oldParam = ParamFor(m_col, m_row);
     ColumnGridCellParams* newParam = ParamFor(col, row);
-    FOptions = newParam && newParam->OptionsEnabled ? newParam->Options : FOwnOptions;
+    m_options = newParam && newParam->OptionsEnabled ? newParam->Options : m_ownOptions;
     if (newParam && newParam->ImeModeEnabled)
         setAttribute(Qt::WA_InputMethodEnabled, newParam->ImeMode != imDisable && newParam->ImeMode != imClose);
     else
-        SetImeMode(FImeMode);
-    if (col == FCol && row == FRow)
+        SetImeMode(m_imeMode);
+    if (col == m_col && row == m_row)
         return true;
     // A handler that throws refuses the move.
     try {
-        const int oldCol = FCol, oldRow = FRow;
+        const int oldCol = m_col, oldRow = m_row;
         if (oldParam) {
             if (oldParam->OnExitCell)
                 oldParam->OnExitCell(oldParam);
@@ -361,23 +361,23 @@ bool ColumnGrid::SelectCell(int col, int row)
 
 void ColumnGrid::FocusCell(int col, int row, bool moveAnchor)
 {
-    if (FColWidths.empty() || FRowHeights.empty())
+    if (m_colWidths.empty() || m_rowHeights.empty())
         return;
-    col = std::clamp(col, FFixedCols, ColCount() - 1);
-    row = std::clamp(row, FFixedRows, RowCount() - 1);
-    if ((col != FCol || row != FRow) && !SelectCell(col, row))
+    col = std::clamp(col, m_fixedCols, ColCount() - 1);
+    row = std::clamp(row, m_fixedRows, RowCount() - 1);
+    if ((col != m_col || row != m_row) && !SelectCell(col, row))
         return;
-    FCol = col;
-    FRow = row;
-    if (moveAnchor || !(FOptions & goRangeSelect)) {
-        FAnchorCol = col;
-        FAnchorRow = row;
+    m_col = col;
+    m_row = row;
+    if (moveAnchor || !(m_options & goRangeSelect)) {
+        m_anchorCol = col;
+        m_anchorRow = row;
     }
-    FSelection = {std::min(FAnchorCol, col), std::min(FAnchorRow, row), std::max(FAnchorCol, col),
-                  std::max(FAnchorRow, row)};
-    if (FOptions & goRowSelect) {
-        FSelection.Left = FFixedCols;
-        FSelection.Right = ColCount() - 1;
+    m_selection = {std::min(m_anchorCol, col), std::min(m_anchorRow, row), std::max(m_anchorCol, col),
+                  std::max(m_anchorRow, row)};
+    if (m_options & goRowSelect) {
+        m_selection.Left = m_fixedCols;
+        m_selection.Right = ColCount() - 1;
     }
     MakeVisible(col, row);
     Repaint();
@@ -388,11 +388,11 @@ void ColumnGrid::mousePressEvent(QMouseEvent* e)
     if (focusPolicy() != Qt::NoFocus && !hasFocus())
         setFocus(Qt::MouseFocusReason);
     int col, row;
-    if (e->button() == Qt::LeftButton && MouseToCell(e->position().toPoint(), col, row) && col >= FFixedCols &&
-        row >= FFixedRows) {
-        const bool extend = (e->modifiers() & Qt::ShiftModifier) && (FOptions & goRangeSelect);
+    if (e->button() == Qt::LeftButton && MouseToCell(e->position().toPoint(), col, row) && col >= m_fixedCols &&
+        row >= m_fixedRows) {
+        const bool extend = (e->modifiers() & Qt::ShiftModifier) && (m_options & goRangeSelect);
         FocusCell(col, row, !extend);
-        FSelecting = true;
+        m_selecting = true;
     }
     QAbstractScrollArea::mousePressEvent(e);
 }
@@ -400,15 +400,15 @@ void ColumnGrid::mousePressEvent(QMouseEvent* e)
 void ColumnGrid::mouseMoveEvent(QMouseEvent* e)
 {
     int col, row;
-    if (FSelecting && (FOptions & goRangeSelect) && MouseToCell(e->position().toPoint(), col, row))
+    if (m_selecting && (m_options & goRangeSelect) && MouseToCell(e->position().toPoint(), col, row))
         FocusCell(col, row, false);
     QAbstractScrollArea::mouseMoveEvent(e);
 }
 
 void ColumnGrid::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool wasSelecting = FSelecting;
-    FSelecting = false;
+    const bool wasSelecting = m_selecting;
+    m_selecting = false;
     QAbstractScrollArea::mouseReleaseEvent(e);
     if (wasSelecting && e->button() == Qt::LeftButton)
         emit OnClick();
@@ -424,20 +424,20 @@ void ColumnGrid::mouseDoubleClickEvent(QMouseEvent* e)
 bool ColumnGrid::focusNextPrevChild(bool next)
 {
     // With goTabs the Tab key moves between cells, so it must reach keyPressEvent.
-    if (FOptions & goTabs)
+    if (m_options & goTabs)
         return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void ColumnGrid::keyPressEvent(QKeyEvent* e)
 {
-    const bool extend = (e->modifiers() & Qt::ShiftModifier) && (FOptions & goRangeSelect);
+    const bool extend = (e->modifiers() & Qt::ShiftModifier) && (m_options & goRangeSelect);
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    int col = FCol, row = FRow;
+    int col = m_col, row = m_row;
     int page = 1;
-    for (int r = FTopRow, y = RowTop(FTopRow); r < RowCount() && y + FRowHeights[size_t(r)] <= viewport()->height(); ++r) {
-        y += FRowHeights[size_t(r)] + RowLine(r);
-        page = std::max(1, r - FTopRow + 1);
+    for (int r = m_topRow, y = RowTop(m_topRow); r < RowCount() && y + m_rowHeights[size_t(r)] <= viewport()->height(); ++r) {
+        y += m_rowHeights[size_t(r)] + RowLine(r);
+        page = std::max(1, r - m_topRow + 1);
     }
     switch (e->key()) {
     case Qt::Key_Up: --row; break;
@@ -446,17 +446,17 @@ void ColumnGrid::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Right: ++col; break;
     case Qt::Key_PageUp: row -= page; break;
     case Qt::Key_PageDown: row += page; break;
-    case Qt::Key_Home: col = FFixedCols; if (ctrl) row = FFixedRows; break;
+    case Qt::Key_Home: col = m_fixedCols; if (ctrl) row = m_fixedRows; break;
     case Qt::Key_End: col = ColCount() - 1; if (ctrl) row = RowCount() - 1; break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (!(FOptions & goTabs)) {
+        if (!(m_options & goTabs)) {
             QAbstractScrollArea::keyPressEvent(e);
             return;
         }
         if (e->key() == Qt::Key_Tab) {
-            if (++col >= ColCount()) { col = FFixedCols; ++row; }
-        } else if (--col < FFixedCols) {
+            if (++col >= ColCount()) { col = m_fixedCols; ++row; }
+        } else if (--col < m_fixedCols) {
             col = ColCount() - 1;
             --row;
         }
@@ -472,7 +472,7 @@ void ColumnGrid::keyPressEvent(QKeyEvent* e)
 void ColumnGrid::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
-    SelectCell(FCol, FRow);
+    SelectCell(m_col, m_row);
     Repaint();
 }
 
@@ -495,8 +495,8 @@ void ColumnGrid::Render(QImage& image)
 {
     if (BeforeDraw)
         BeforeDraw(this);
-    image.fill(FColor);
-    std::vector<TFocusFrame> frames;
+    image.fill(m_color);
+    std::vector<FocusFrame> frames;
     {
         QPainter p(&image);
         for (int row = 0; row < RowCount(); ++row) {
@@ -509,13 +509,13 @@ void ColumnGrid::Render(QImage& image)
                 const QRect rect = CellRect(col, row);
                 if (rect.isNull())
                     continue;
-                TGridDrawState state;
-                const bool fixed = col < FFixedCols || row < FFixedRows;
+                GridDrawState state;
+                const bool fixed = col < m_fixedCols || row < m_fixedRows;
                 if (fixed)
                     state |= gdFixed;
-                else if (FSelection.Contains(col, row))
+                else if (m_selection.Contains(col, row))
                     state |= gdSelected;
-                if (col == FCol && row == FRow && hasFocus())
+                if (col == m_col && row == m_row && hasFocus())
                     state |= gdFocused;
                 p.save();
                 p.setClipRect(rect);
@@ -525,41 +525,41 @@ void ColumnGrid::Render(QImage& image)
         }
         DrawGridLines(p);
     }
-    for (const TFocusFrame& f : frames)
+    for (const FocusFrame& f : frames)
         DrawFocusFrame(image, f);
 }
 
 void ColumnGrid::DrawGridLines(QPainter& p)
 {
-    if (FGridLineWidth <= 0)
+    if (m_gridLineWidth <= 0)
         return;
     for (int row = 0; row < RowCount(); ++row) {
         for (int col = 0; col < ColCount(); ++col) {
             const QRect r = CellRect(col, row);
             if (r.isNull())
                 continue;
-            const bool fixed = col < FFixedCols || row < FFixedRows;
+            const bool fixed = col < m_fixedCols || row < m_fixedRows;
             const QColor color = fixed ? QColor(Qt::black) : QColor(192, 192, 192);
-            if (ColLine(col) > 0 && (fixed ? FOwnOptions & goFixedVertLine : FOwnOptions & goVertLine))
+            if (ColLine(col) > 0 && (fixed ? m_ownOptions & goFixedVertLine : m_ownOptions & goVertLine))
                 p.fillRect(r.right() + 1, r.top(), ColLine(col), r.height() + RowLine(row), color);
-            if (RowLine(row) > 0 && (fixed ? FOwnOptions & goFixedHorzLine : FOwnOptions & goHorzLine))
+            if (RowLine(row) > 0 && (fixed ? m_ownOptions & goFixedHorzLine : m_ownOptions & goHorzLine))
                 p.fillRect(r.left(), r.bottom() + 1, r.width() + ColLine(col), RowLine(row), color);
         }
     }
 }
 
-void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state,
-                           std::vector<TFocusFrame>& focusFrames)
+void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, GridDrawState state,
+                           std::vector<FocusFrame>& focusFrames)
 {
     ColumnGridCellParams* param = ParamFor(col, row);
-    const TGridOptions options = param && param->OptionsEnabled ? param->Options : FOwnOptions;
+    const GridOptions options = param && param->OptionsEnabled ? param->Options : m_ownOptions;
     const bool fixed = state & gdFixed;
 
     CellCanvas canvas;
     const int fontIndex = param ? FontIndexOf(param->FontName()) : -1;
-    canvas.Font = fontIndex >= 0 ? FFonts[size_t(fontIndex)].Font : font();
-    QColor back = fixed ? FFixedColor : FColor;
-    canvas.FontColor = FFontColor;
+    canvas.Font = fontIndex >= 0 ? m_fonts[size_t(fontIndex)].Font : font();
+    QColor back = fixed ? m_fixedColor : m_color;
+    canvas.FontColor = m_fontColor;
     if (param) {
         if (param->CellColorEnabled)
             back = param->CellColor;
@@ -572,13 +572,13 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
     canvas.BrushColor = back;
     canvas.PenColor = back;
 
-    const bool current = col == FCol && row == FRow;
-    const bool highlighted = (hasFocus() || FFocusDraw) && (state & gdSelected) &&
+    const bool current = col == m_col && row == m_row;
+    const bool highlighted = (hasFocus() || m_focusDraw) && (state & gdSelected) &&
                              ((options & (goDrawFocusSelected | goRowSelect)) || !current);
     if (highlighted) {
-        canvas.BrushColor = FFocusCellColor;
-        if (FFocusCellFontColorEnabled)
-            canvas.FontColor = FFocusCellFontColor;
+        canvas.BrushColor = m_focusCellColor;
+        if (m_focusCellFontColorEnabled)
+            canvas.FontColor = m_focusCellFontColor;
         else if (param && param->FontColorEnabled)
             canvas.FontColor = param->FontColor;
     }
@@ -586,8 +586,8 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
 
     const QString cellText = Cells(col, row);
     QString text = cellText;
-    TAlignment alignment = fixed ? FFixedAlignment : FAlignment;
-    TTextLayout layout = fixed ? FFixedLayout : FLayout;
+    TextAlignment alignment = fixed ? m_fixedAlignment : m_alignment;
+    VerticalLayout layout = fixed ? m_fixedLayout : m_layout;
     int fontWidth = 1;
     QString caption;
     if (param) {
@@ -602,7 +602,7 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
         case ctFooter: text = cellText + caption; break;
         case ctTop:
             text = caption + u'\r' + cellText;
-            if (Cells(col, FRow).isEmpty())
+            if (Cells(col, m_row).isEmpty())
                 text += u'\r';
             break;
         case ctBottom: text = cellText + u'\r' + caption; break;
@@ -629,7 +629,7 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
             p.drawText(x + k, y + ascent, t);
     };
 
-    if (FCellDivide) {
+    if (m_cellDivide) {
         QStringList lines = TextLines(text);
         if (lines.isEmpty())
             lines << QString();
@@ -641,8 +641,8 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
             const QRect slice(rect.left(), top, rect.width(), bottom - top);
             canvas = saved;
             QString line = lines[i];
-            TAlignment a = alignment;
-            TTextLayout l = layout;
+            TextAlignment a = alignment;
+            VerticalLayout l = layout;
             bool inner = options & goHorzLine;
             if (OnDrawTextOneLine)
                 OnDrawTextOneLine(this, this, slice, col, row, i, state, line, a, l, inner, canvas);
@@ -660,7 +660,7 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
             drawText(x, y, line, canvas);
             if (inner) {
                 if (i > 0) {
-                    p.setPen(fixed && FCtl3D ? BtnHighlightColor() : QColor(192, 192, 192));
+                    p.setPen(fixed && m_ctl3D ? BtnHighlightColor() : QColor(192, 192, 192));
                     p.drawLine(slice.left(), slice.top(), slice.right(), slice.top());
                 }
                 if (fixed && i < n - 1) {
@@ -688,15 +688,15 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
         if (!(options & goRowSelect)) {
             if (state & gdSelected)
                 focusFrames.push_back({rect, true, true});
-        } else if (row == FRow) {
+        } else if (row == m_row) {
             const bool ranged = param && param->OptionsEnabled;
-            const int first = ranged ? param->Col() : FFixedCols;
+            const int first = ranged ? param->Col() : m_fixedCols;
             const int last = ranged ? param->ColMax() : ColCount() - 1;
             focusFrames.push_back({rect, col == first, col == last});
         }
     }
 
-    if (fixed && FCtl3D) {
+    if (fixed && m_ctl3D) {
         p.setPen(BtnHighlightColor());
         p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
         p.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
@@ -706,7 +706,7 @@ void ColumnGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, TGri
     }
 }
 
-void ColumnGrid::DrawFocusFrame(QImage& image, const TFocusFrame& frame)
+void ColumnGrid::DrawFocusFrame(QImage& image, const FocusFrame& frame)
 {
     const QRect r = frame.Rect.intersected(image.rect());
     if (r.isEmpty())

@@ -16,20 +16,20 @@
 
 // The options this grid acts on: it offers no sizing, moving or editing of cells, and it always
 // scrolls while a scroll bar is dragged.
-enum TGridOption {
+enum GridOption {
     goFixedVertLine = 1 << 0, goFixedHorzLine = 1 << 1, goVertLine = 1 << 2, goHorzLine = 1 << 3,
     goRangeSelect = 1 << 4, goDrawFocusSelected = 1 << 5, goTabs = 1 << 6, goRowSelect = 1 << 7,
 };
-Q_DECLARE_FLAGS(TGridOptions, TGridOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
+Q_DECLARE_FLAGS(GridOptions, GridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridOptions)
 
-enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
-Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+enum GridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+Q_DECLARE_FLAGS(GridDrawState, GridDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridDrawState)
 
-enum TCaptionType { ctCaption, ctCellText, ctHeader, ctFooter, ctTop, ctBottom };
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata };
+enum CaptionKind { ctCaption, ctCellText, ctHeader, ctFooter, ctTop, ctBottom };
+enum ScrollBarsShown { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum InputMethodMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata };
 
 struct GridRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -47,7 +47,7 @@ struct CellCanvas {
 
 struct CellDrawParams {
     int Col = 0, Row = 0;
-    TAlignment Alignment = taLeftJustify;
+    TextAlignment Alignment = taLeftJustify;
     QColor FontColor;
     int FontWidth = 1;
     QColor BackColor;
@@ -69,18 +69,18 @@ class ColumnGrid;
 class ColumnGridCellParams;
 
 template <class Sender>
-using TOutCellTextEvent = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
+using OutCellTextHandler = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
                                              const QString& caption, QString& value, bool& doCanvasReset,
                                              CellCanvas& canvas)>;
 template <class Sender>
-using TDrawTextOneLineEvent = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
-                                                 int index, TGridDrawState state, QString& text,
-                                                 TAlignment& alignment, TTextLayout& layout, bool& innerHorzLine,
+using DrawTextOneLineHandler = std::function<void(Sender* sender, ColumnGrid* grid, const QRect& rect, int col, int row,
+                                                 int index, GridDrawState state, QString& text,
+                                                 TextAlignment& alignment, VerticalLayout& layout, bool& innerHorzLine,
                                                  CellCanvas& canvas)>;
 template <class Sender>
-using TDrawCellEvent = std::function<void(Sender* sender, QPainter& painter, int col, int row, const QRect& rect,
-                                          TGridDrawState state)>;
-using TCellNotifyEvent = std::function<void(ColumnGridCellParams* sender)>;
+using DrawCellHandler = std::function<void(Sender* sender, QPainter& painter, int col, int row, const QRect& rect,
+                                          GridDrawState state)>;
+using CellNotifyHandler = std::function<void(ColumnGridCellParams* sender)>;
 
 class ColumnGridCellFont {
 public:
@@ -94,44 +94,44 @@ class ColumnGridCellParams {
 public:
     explicit ColumnGridCellParams(ColumnGrid* grid);
 
-    QString Name() const { return FName; }
-    void SetName(const QString& name) { FName = name; Changed(); }
-    int Col() const { return FCol; }
+    QString Name() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; Changed(); }
+    int Col() const { return m_col; }
     void SetCol(int v);
-    int Row() const { return FRow; }
+    int Row() const { return m_row; }
     void SetRow(int v);
-    int ColMax() const { return FColMax; }
+    int ColMax() const { return m_colMax; }
     void SetColMax(int v);
-    int RowMax() const { return FRowMax; }
+    int RowMax() const { return m_rowMax; }
     void SetRowMax(int v);
-    bool RangeEnabled() const { return FRangeEnabled; }
+    bool RangeEnabled() const { return m_rangeEnabled; }
     void SetRangeEnabled(bool on);
-    QString FontName() const { return FFontName; }
+    QString FontName() const { return m_fontName; }
     void SetFontName(const QString& name);
-    int FontWidth() const { return FFontWidth; }
+    int FontWidth() const { return m_fontWidth; }
     void SetFontWidth(int v);
 
     // Plain drawing values; call Changed() (or set them through the grid's per-cell properties) to repaint.
     QString Caption;
-    TCaptionType CaptionType = ctCellText;
-    TAlignment Alignment = taLeftJustify;
-    TTextLayout Layout = tlTop;
+    CaptionKind CaptionType = ctCellText;
+    TextAlignment Alignment = taLeftJustify;
+    VerticalLayout Layout = tlTop;
     QColor CellColor;
     bool CellColorEnabled = false;
     QColor FontColor;
     bool FontColorEnabled = false;
     QBrush Brush{Qt::white, Qt::SolidPattern};
     bool BrushEnabled = false;
-    TGridOptions Options;
+    GridOptions Options;
     bool OptionsEnabled = false;
-    TImeMode ImeMode = imDontCare;
+    InputMethodMode ImeMode = imDontCare;
     bool ImeModeEnabled = false;
     int Tag = 0;
 
-    TCellNotifyEvent OnEnterCell, OnExitCell, OnEnterCol, OnExitCol, OnEnterRow, OnExitRow;
-    TOutCellTextEvent<ColumnGridCellParams> OnOutCellText;
-    TDrawTextOneLineEvent<ColumnGridCellParams> OnDrawTextOneLine;
-    TDrawCellEvent<ColumnGridCellParams> OnDrawCell;
+    CellNotifyHandler OnEnterCell, OnExitCell, OnEnterCol, OnExitCol, OnEnterRow, OnExitRow;
+    OutCellTextHandler<ColumnGridCellParams> OnOutCellText;
+    DrawTextOneLineHandler<ColumnGridCellParams> OnDrawTextOneLine;
+    DrawCellHandler<ColumnGridCellParams> OnDrawCell;
 
     bool Covers(int col, int row) const;
     QString DisplayName() const;
@@ -141,12 +141,12 @@ private:
     friend class ColumnGrid;
     void CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const;
 
-    ColumnGrid* FGrid;
-    QString FName;
-    int FCol = 0, FRow = 0, FColMax = 0, FRowMax = 0;
-    bool FRangeEnabled = false;
-    QString FFontName;
-    int FFontWidth = 1;
+    ColumnGrid* m_grid;
+    QString m_name;
+    int m_col = 0, m_row = 0, m_colMax = 0, m_rowMax = 0;
+    bool m_rangeEnabled = false;
+    QString m_fontName;
+    int m_fontWidth = 1;
 };
 
 class ColumnGrid : public QAbstractScrollArea {
@@ -156,77 +156,77 @@ public:
     ~ColumnGrid() override;
 
     // The string grid itself.
-    int ColCount() const { return int(FColWidths.size()); }
+    int ColCount() const { return int(m_colWidths.size()); }
     void SetColCount(int n);
-    int RowCount() const { return int(FRowHeights.size()); }
+    int RowCount() const { return int(m_rowHeights.size()); }
     void SetRowCount(int n);
-    int FixedCols() const { return FFixedCols; }
+    int FixedCols() const { return m_fixedCols; }
     void SetFixedCols(int n);
-    int FixedRows() const { return FFixedRows; }
+    int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int n);
-    int DefaultColWidth() const { return FDefaultColWidth; }
+    int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int w);
-    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
     void SetDefaultRowHeight(int h);
-    int ColWidths(int col) const { return FColWidths.at(size_t(col)); }
+    int ColWidths(int col) const { return m_colWidths.at(size_t(col)); }
     void SetColWidths(int col, int w);
-    int RowHeights(int row) const { return FRowHeights.at(size_t(row)); }
+    int RowHeights(int row) const { return m_rowHeights.at(size_t(row)); }
     void SetRowHeights(int row, int h);
-    int GridLineWidth() const { return FGridLineWidth; }
+    int GridLineWidth() const { return m_gridLineWidth; }
     void SetGridLineWidth(int w);
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
-    int Col() const { return FCol; }
-    int Row() const { return FRow; }
-    void SetCol(int col) { FocusCell(col, FRow, true); }
-    void SetRow(int row) { FocusCell(FCol, row, true); }
-    GridRect Selection() const { return FSelection; }
+    int Col() const { return m_col; }
+    int Row() const { return m_row; }
+    void SetCol(int col) { FocusCell(col, m_row, true); }
+    void SetRow(int row) { FocusCell(m_col, row, true); }
+    GridRect Selection() const { return m_selection; }
     void SetSelection(const GridRect& r);
-    TGridOptions Options() const { return FOwnOptions; }
-    void SetOptions(TGridOptions options);
-    TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle s);
-    int TopRow() const { return FTopRow; }
+    GridOptions Options() const { return m_ownOptions; }
+    void SetOptions(GridOptions options);
+    ScrollBarsShown ScrollBars() const { return m_scrollBars; }
+    void SetScrollBars(ScrollBarsShown s);
+    int TopRow() const { return m_topRow; }
     void SetTopRow(int row);
-    int LeftCol() const { return FLeftCol; }
+    int LeftCol() const { return m_leftCol; }
     void SetLeftCol(int col);
-    bool Ctl3D() const { return FCtl3D; }
-    void SetCtl3D(bool on) { FCtl3D = on; Repaint(); }
-    QColor Color() const { return FColor; }
-    void SetColor(const QColor& c) { FColor = c; Repaint(); }
-    QColor FixedColor() const { return FFixedColor; }
-    void SetFixedColor(const QColor& c) { FFixedColor = c; Repaint(); }
-    QColor FontColor() const { return FFontColor; }
-    void SetFontColor(const QColor& c) { FFontColor = c; Repaint(); }
+    bool Ctl3D() const { return m_ctl3D; }
+    void SetCtl3D(bool on) { m_ctl3D = on; Repaint(); }
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor& c) { m_color = c; Repaint(); }
+    QColor FixedColor() const { return m_fixedColor; }
+    void SetFixedColor(const QColor& c) { m_fixedColor = c; Repaint(); }
+    QColor FontColor() const { return m_fontColor; }
+    void SetFontColor(const QColor& c) { m_fontColor = c; Repaint(); }
     // The cell rectangle in viewport coordinates; empty when the cell is not visible.
     QRect CellRect(int col, int row) const;
     bool MouseToCell(const QPoint& pos, int& col, int& row) const;
 
     // Drawing parameters.
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment a) { FAlignment = a; Repaint(); }
-    TAlignment FixedAlignment() const { return FFixedAlignment; }
-    void SetFixedAlignment(TAlignment a) { FFixedAlignment = a; Repaint(); }
-    TTextLayout Layout() const { return FLayout; }
-    void SetLayout(TTextLayout l) { FLayout = l; Repaint(); }
-    TTextLayout FixedLayout() const { return FFixedLayout; }
-    void SetFixedLayout(TTextLayout l) { FFixedLayout = l; Repaint(); }
-    bool FocusDraw() const { return FFocusDraw; }
-    void SetFocusDraw(bool on) { FFocusDraw = on; Repaint(); }
-    QColor FocusCellColor() const { return FFocusCellColor; }
-    void SetFocusCellColor(const QColor& c) { FFocusCellColor = c; Repaint(); }
-    QColor FocusCellFontColor() const { return FFocusCellFontColor; }
-    void SetFocusCellFontColor(const QColor& c) { FFocusCellFontColor = c; Repaint(); }
-    bool FocusCellFontColorEnabled() const { return FFocusCellFontColorEnabled; }
-    void SetFocusCellFontColorEnabled(bool on) { FFocusCellFontColorEnabled = on; Repaint(); }
-    TImeMode ImeMode() const { return FImeMode; }
-    void SetImeMode(TImeMode mode);
-    bool CellDivide() const { return FCellDivide; }
-    void SetCellDivide(bool on) { FCellDivide = on; Repaint(); }
+    TextAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TextAlignment a) { m_alignment = a; Repaint(); }
+    TextAlignment FixedAlignment() const { return m_fixedAlignment; }
+    void SetFixedAlignment(TextAlignment a) { m_fixedAlignment = a; Repaint(); }
+    VerticalLayout Layout() const { return m_layout; }
+    void SetLayout(VerticalLayout l) { m_layout = l; Repaint(); }
+    VerticalLayout FixedLayout() const { return m_fixedLayout; }
+    void SetFixedLayout(VerticalLayout l) { m_fixedLayout = l; Repaint(); }
+    bool FocusDraw() const { return m_focusDraw; }
+    void SetFocusDraw(bool on) { m_focusDraw = on; Repaint(); }
+    QColor FocusCellColor() const { return m_focusCellColor; }
+    void SetFocusCellColor(const QColor& c) { m_focusCellColor = c; Repaint(); }
+    QColor FocusCellFontColor() const { return m_focusCellFontColor; }
+    void SetFocusCellFontColor(const QColor& c) { m_focusCellFontColor = c; Repaint(); }
+    bool FocusCellFontColorEnabled() const { return m_focusCellFontColorEnabled; }
+    void SetFocusCellFontColorEnabled(bool on) { m_focusCellFontColorEnabled = on; Repaint(); }
+    InputMethodMode ImeMode() const { return m_imeMode; }
+    void SetImeMode(InputMethodMode mode);
+    bool CellDivide() const { return m_cellDivide; }
+    void SetCellDivide(bool on) { m_cellDivide = on; Repaint(); }
 
     // Cell parameters; the one added last wins where several cover a cell.
-    int CellParamCount() const { return int(FCellParams.size()); }
-    ColumnGridCellParams* CellParam(int index) const { return FCellParams.at(size_t(index)).get(); }
+    int CellParamCount() const { return int(m_cellParams.size()); }
+    ColumnGridCellParams* CellParam(int index) const { return m_cellParams.at(size_t(index)).get(); }
     ColumnGridCellParams* AddCellParam();
     void DeleteCellParam(int index);
     ColumnGridCellParams* CellParamByName(const QString& name) const;
@@ -235,7 +235,7 @@ public:
     void ClearAllCellParams();
 
     // Named fonts.
-    int FontCount() const { return int(FFonts.size()); }
+    int FontCount() const { return int(m_fonts.size()); }
     const ColumnGridCellFont& Fonts(int index) const;
     int AddFont(const QString& name = QString());
     void DeleteFont(int index);
@@ -245,8 +245,8 @@ public:
     int FontIndexOf(const QString& name) const;
 
     // Per-cell properties.
-    TAlignment CellAlignments(int col, int row) const;
-    void SetCellAlignments(int col, int row, TAlignment a);
+    TextAlignment CellAlignments(int col, int row) const;
+    void SetCellAlignments(int col, int row, TextAlignment a);
     QColor CellFontColors(int col, int row) const;
     void SetCellFontColors(int col, int row, const QColor& c);
     int CellFontWidths(int col, int row) const;
@@ -273,9 +273,9 @@ public:
     std::function<void(ColumnGrid* sender, int oldCol, int newCol)> OnColChanged;
     std::function<void(ColumnGrid* sender, int oldRow, int newRow)> OnRowChanged;
     std::function<void(ColumnGrid* sender, int col, int row, bool& canSelect)> OnSelectCell;
-    TOutCellTextEvent<ColumnGrid> OnOutCellText;
-    TDrawTextOneLineEvent<ColumnGrid> OnDrawTextOneLine;
-    TDrawCellEvent<ColumnGrid> OnDrawCell;
+    OutCellTextHandler<ColumnGrid> OnOutCellText;
+    DrawTextOneLineHandler<ColumnGrid> OnDrawTextOneLine;
+    DrawCellHandler<ColumnGrid> OnDrawCell;
     std::function<void(ColumnGrid* sender)> BeforeDraw;
 
 signals:
@@ -303,14 +303,14 @@ private:
     static QStringList TextLines(const QString& text);
     ColumnGridCellParams* ParamFor(int col, int row) const;
     void Render(QImage& image);
-    struct TFocusFrame {
+    struct FocusFrame {
         QRect Rect;
         bool Left = true, Right = true;
     };
-    void DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state,
-                  std::vector<TFocusFrame>& focusFrames);
+    void DrawCell(QPainter& p, int col, int row, const QRect& rect, GridDrawState state,
+                  std::vector<FocusFrame>& focusFrames);
     void DrawGridLines(QPainter& p);
-    static void DrawFocusFrame(QImage& image, const TFocusFrame& frame);
+    static void DrawFocusFrame(QImage& image, const FocusFrame& frame);
     void FocusCell(int col, int row, bool moveAnchor);
     void MakeVisible(int col, int row);
     void UpdateScrollBars();
@@ -320,30 +320,30 @@ private:
     int ColLeft(int col) const;
     int RowTop(int row) const;
 
-    std::vector<std::vector<QString>> FCells; // [row][col]
-    std::vector<int> FColWidths;
-    std::vector<int> FRowHeights;
-    int FFixedCols = 1, FFixedRows = 1;
-    int FDefaultColWidth = 64, FDefaultRowHeight = 24;
-    int FGridLineWidth = 1;
-    int FCol = 1, FRow = 1;
-    int FAnchorCol = 1, FAnchorRow = 1;
-    GridRect FSelection{1, 1, 1, 1};
-    TGridOptions FOwnOptions;
-    TGridOptions FOptions; // in effect for the current cell
-    TScrollStyle FScrollBars = ssBoth;
-    int FTopRow = 1, FLeftCol = 1;
-    bool FCtl3D = true;
-    QColor FColor, FFixedColor, FFontColor;
-    bool FSelecting = false;
+    std::vector<std::vector<QString>> m_cells; // [row][col]
+    std::vector<int> m_colWidths;
+    std::vector<int> m_rowHeights;
+    int m_fixedCols = 1, m_fixedRows = 1;
+    int m_defaultColWidth = 64, m_defaultRowHeight = 24;
+    int m_gridLineWidth = 1;
+    int m_col = 1, m_row = 1;
+    int m_anchorCol = 1, m_anchorRow = 1;
+    GridRect m_selection{1, 1, 1, 1};
+    GridOptions m_ownOptions;
+    GridOptions m_options; // in effect for the current cell
+    ScrollBarsShown m_scrollBars = ssBoth;
+    int m_topRow = 1, m_leftCol = 1;
+    bool m_ctl3D = true;
+    QColor m_color, m_fixedColor, m_fontColor;
+    bool m_selecting = false;
 
-    TAlignment FAlignment = taLeftJustify, FFixedAlignment = taLeftJustify;
-    TTextLayout FLayout = tlCenter, FFixedLayout = tlTop;
-    bool FFocusDraw = true;
-    QColor FFocusCellColor, FFocusCellFontColor;
-    bool FFocusCellFontColorEnabled = false;
-    TImeMode FImeMode = imDontCare;
-    bool FCellDivide = true;
-    std::vector<std::unique_ptr<ColumnGridCellParams>> FCellParams;
-    std::vector<ColumnGridCellFont> FFonts;
+    TextAlignment m_alignment = taLeftJustify, m_fixedAlignment = taLeftJustify;
+    VerticalLayout m_layout = tlCenter, m_fixedLayout = tlTop;
+    bool m_focusDraw = true;
+    QColor m_focusCellColor, m_focusCellFontColor;
+    bool m_focusCellFontColorEnabled = false;
+    InputMethodMode m_imeMode = imDontCare;
+    bool m_cellDivide = true;
+    std::vector<std::unique_ptr<ColumnGridCellParams>> m_cellParams;
+    std::vector<ColumnGridCellFont> m_fonts;
 };

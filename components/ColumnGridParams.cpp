@@ -18,7 +18,7 @@ QString ColumnGridCellFont::DisplayName() const
                              Font.pointSize());
 }
 
-ColumnGridCellParams::ColumnGridCellParams(ColumnGrid* grid) : FGrid(grid)
+ColumnGridCellParams::ColumnGridCellParams(ColumnGrid* grid) : m_grid(grid)
 {
     const QPalette pal = QApplication::palette();
     CellColor = pal.color(QPalette::Base);
@@ -28,17 +28,17 @@ ColumnGridCellParams::ColumnGridCellParams(ColumnGrid* grid) : FGrid(grid)
 
 QString ColumnGridCellParams::DisplayName() const
 {
-    return QString::asprintf("%s (%3d,%3d)-(%3d,%3d)", FName.toUtf8().constData(), FCol, FRow, FColMax, FRowMax);
+    return QString::asprintf("%s (%3d,%3d)-(%3d,%3d)", m_name.toUtf8().constData(), m_col, m_row, m_colMax, m_rowMax);
 }
 
 bool ColumnGridCellParams::Covers(int col, int row) const
 {
-    if (FRangeEnabled)
-        return col >= FCol && col <= FColMax && row >= FRow && row <= FRowMax;
-    return col == FCol && row == FRow;
+    if (m_rangeEnabled)
+        return col >= m_col && col <= m_colMax && row >= m_row && row <= m_rowMax;
+    return col == m_col && row == m_row;
 }
 
-void ColumnGridCellParams::Changed() { FGrid->Repaint(); }
+void ColumnGridCellParams::Changed() { m_grid->Repaint(); }
 
 void ColumnGridCellParams::CheckRange(int col, int row, int colMax, int rowMax, bool enabled) const
 {
@@ -50,8 +50,8 @@ void ColumnGridCellParams::SetCol(int v)
 {
     if (v < 0)
         throw ColumnGridError(DisplayName() + QStringLiteral(".Col の値が 0 を下まわりました"));
-    CheckRange(v, FRow, FColMax, FRowMax, FRangeEnabled);
-    FCol = v;
+    CheckRange(v, m_row, m_colMax, m_rowMax, m_rangeEnabled);
+    m_col = v;
     Changed();
 }
 
@@ -59,37 +59,37 @@ void ColumnGridCellParams::SetRow(int v)
 {
     if (v < 0)
         throw ColumnGridError(DisplayName() + QStringLiteral(".Row の値が 0 を下まわりました"));
-    CheckRange(FCol, v, FColMax, FRowMax, FRangeEnabled);
-    FRow = v;
+    CheckRange(m_col, v, m_colMax, m_rowMax, m_rangeEnabled);
+    m_row = v;
     Changed();
 }
 
 void ColumnGridCellParams::SetColMax(int v)
 {
-    CheckRange(FCol, FRow, v, FRowMax, FRangeEnabled);
-    FColMax = v;
+    CheckRange(m_col, m_row, v, m_rowMax, m_rangeEnabled);
+    m_colMax = v;
     Changed();
 }
 
 void ColumnGridCellParams::SetRowMax(int v)
 {
-    CheckRange(FCol, FRow, FColMax, v, FRangeEnabled);
-    FRowMax = v;
+    CheckRange(m_col, m_row, m_colMax, v, m_rangeEnabled);
+    m_rowMax = v;
     Changed();
 }
 
 void ColumnGridCellParams::SetRangeEnabled(bool on)
 {
-    CheckRange(FCol, FRow, FColMax, FRowMax, on);
-    FRangeEnabled = on;
+    CheckRange(m_col, m_row, m_colMax, m_rowMax, on);
+    m_rangeEnabled = on;
     Changed();
 }
 
 void ColumnGridCellParams::SetFontName(const QString& name)
 {
-    if (!name.isEmpty() && FGrid->FontIndexOf(name) < 0)
+    if (!name.isEmpty() && m_grid->FontIndexOf(name) < 0)
         throw ColumnGridError(QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません"));
-    FFontName = name;
+    m_fontName = name;
     Changed();
 }
 
@@ -97,7 +97,7 @@ void ColumnGridCellParams::SetFontWidth(int v)
 {
     if (v < 0)
         throw ColumnGridError(DisplayName() + QStringLiteral(".FontWidth の値が範囲を超えました"));
-    FFontWidth = v;
+    m_fontWidth = v;
     Changed();
 }
 
@@ -106,23 +106,23 @@ void ColumnGridCellParams::SetFontWidth(int v)
 ColumnGridCellParams* ColumnGrid::AddCellParam()
 {
     auto param = std::make_unique<ColumnGridCellParams>(this);
-    param->FName = QStringLiteral("パラメータ") + QString::number(FCellParams.size() + 1);
-    FCellParams.push_back(std::move(param));
+    param->m_name = QStringLiteral("パラメータ") + QString::number(m_cellParams.size() + 1);
+    m_cellParams.push_back(std::move(param));
     Repaint();
-    return FCellParams.back().get();
+    return m_cellParams.back().get();
 }
 
 void ColumnGrid::DeleteCellParam(int index)
 {
     if (index < 0 || index >= CellParamCount())
         throw ColumnGridError(kIndexOutOfRange);
-    FCellParams.erase(FCellParams.begin() + index);
+    m_cellParams.erase(m_cellParams.begin() + index);
     Repaint();
 }
 
 ColumnGridCellParams* ColumnGrid::ParamFor(int col, int row) const
 {
-    for (auto it = FCellParams.rbegin(); it != FCellParams.rend(); ++it)
+    for (auto it = m_cellParams.rbegin(); it != m_cellParams.rend(); ++it)
         if ((*it)->Covers(col, row))
             return it->get();
     return nullptr;
@@ -135,19 +135,19 @@ ColumnGridCellParams* ColumnGrid::FindCellParam(int col, int row, bool create)
     if (!create)
         return nullptr;
     ColumnGridCellParams* p = AddCellParam();
-    const bool fixed = col < FFixedCols || row < FFixedRows;
-    p->FontColor = FFontColor;
-    p->CellColor = fixed ? FFixedColor : FColor;
+    const bool fixed = col < m_fixedCols || row < m_fixedRows;
+    p->FontColor = m_fontColor;
+    p->CellColor = fixed ? m_fixedColor : m_color;
     p->FontColorEnabled = true;
     p->CellColorEnabled = true;
-    p->FCol = col;
-    p->FRow = row;
+    p->m_col = col;
+    p->m_row = row;
     return p;
 }
 
 ColumnGridCellParams* ColumnGrid::CellParamByName(const QString& name) const
 {
-    for (const auto& p : FCellParams)
+    for (const auto& p : m_cellParams)
         if (p->Name() == name)
             return p.get();
     throw ColumnGridError(name + QStringLiteral(" はセルパラメータの中にありません"));
@@ -162,8 +162,8 @@ ColumnGridCellParams* ColumnGrid::CellParamAt(int col, int row) const
 
 void ColumnGrid::ClearAllCellParams()
 {
-    FCellParams.clear();
-    FOptions = FOwnOptions;
+    m_cellParams.clear();
+    m_options = m_ownOptions;
     Repaint();
 }
 
@@ -173,8 +173,8 @@ int ColumnGrid::FontIndexOf(const QString& name) const
 {
     if (name.isEmpty())
         return -1;
-    for (size_t i = 0; i < FFonts.size(); ++i)
-        if (FFonts[i].Name == name)
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].Name == name)
             return int(i);
     return -1;
 }
@@ -183,7 +183,7 @@ const ColumnGridCellFont& ColumnGrid::Fonts(int index) const
 {
     if (index < 0 || index >= FontCount())
         throw ColumnGridError(kIndexOutOfRange);
-    return FFonts[size_t(index)];
+    return m_fonts[size_t(index)];
 }
 
 int ColumnGrid::AddFont(const QString& name)
@@ -195,17 +195,17 @@ int ColumnGrid::AddFont(const QString& name)
     } else if (FontIndexOf(n) >= 0) {
         throw ColumnGridError(QStringLiteral("このフォント名はすでに使用されています"));
     }
-    FFonts.push_back({n, font()});
+    m_fonts.push_back({n, font()});
     return FontCount() - 1;
 }
 
 void ColumnGrid::DeleteFont(int index)
 {
     const QString name = Fonts(index).Name;
-    for (const auto& p : FCellParams)
+    for (const auto& p : m_cellParams)
         if (p->FontName() == name)
             throw ColumnGridError(QStringLiteral("使用中のﾌｫﾝﾄを削除しようとしました。"));
-    FFonts.erase(FFonts.begin() + index);
+    m_fonts.erase(m_fonts.begin() + index);
     Repaint();
 }
 
@@ -217,25 +217,25 @@ void ColumnGrid::RenameFont(int index, const QString& name)
     const int other = FontIndexOf(name);
     if (other >= 0 && other != index)
         throw ColumnGridError(QStringLiteral("このフォント名はすでに使用されています"));
-    FFonts[size_t(index)].Name = name;
-    for (const auto& p : FCellParams)
-        if (p->FFontName == old)
-            p->FFontName = name;
+    m_fonts[size_t(index)].Name = name;
+    for (const auto& p : m_cellParams)
+        if (p->m_fontName == old)
+            p->m_fontName = name;
     Repaint();
 }
 
 void ColumnGrid::SetFontFont(int index, const QFont& font)
 {
     Fonts(index);
-    FFonts[size_t(index)].Font = font;
+    m_fonts[size_t(index)].Font = font;
     Repaint();
 }
 
 void ColumnGrid::ClearFonts()
 {
-    FFonts.clear();
-    for (const auto& p : FCellParams)
-        p->FFontName.clear();
+    m_fonts.clear();
+    for (const auto& p : m_cellParams)
+        p->m_fontName.clear();
     Repaint();
 }
 
@@ -247,14 +247,14 @@ void ColumnGrid::CheckCell(int col, int row) const
         throw ColumnGridError(kCellOutOfRange);
 }
 
-TAlignment ColumnGrid::CellAlignments(int col, int row) const
+TextAlignment ColumnGrid::CellAlignments(int col, int row) const
 {
     CheckCell(col, row);
     const ColumnGridCellParams* p = ParamFor(col, row);
-    return p ? p->Alignment : FAlignment;
+    return p ? p->Alignment : m_alignment;
 }
 
-void ColumnGrid::SetCellAlignments(int col, int row, TAlignment a)
+void ColumnGrid::SetCellAlignments(int col, int row, TextAlignment a)
 {
     CheckCell(col, row);
     FindCellParam(col, row, true)->Alignment = a;
@@ -265,7 +265,7 @@ QColor ColumnGrid::CellFontColors(int col, int row) const
 {
     CheckCell(col, row);
     const ColumnGridCellParams* p = ParamFor(col, row);
-    return p ? p->FontColor : FFontColor;
+    return p ? p->FontColor : m_fontColor;
 }
 
 void ColumnGrid::SetCellFontColors(int col, int row, const QColor& c)
@@ -303,7 +303,7 @@ QColor ColumnGrid::CellColors(int col, int row) const
 {
     CheckCell(col, row);
     const ColumnGridCellParams* p = ParamFor(col, row);
-    return p ? p->CellColor : FColor;
+    return p ? p->CellColor : m_color;
 }
 
 void ColumnGrid::SetCellColors(int col, int row, const QColor& c)
@@ -369,7 +369,7 @@ void ColumnGrid::SetCellFonts(int col, int row, int fontIndex)
     CheckCell(col, row);
     if (fontIndex < -1 || fontIndex >= FontCount())
         throw ColumnGridError(kIndexOutOfRange);
-    FindCellParam(col, row, true)->SetFontName(fontIndex < 0 ? QString() : FFonts[size_t(fontIndex)].Name);
+    FindCellParam(col, row, true)->SetFontName(fontIndex < 0 ? QString() : m_fonts[size_t(fontIndex)].Name);
 }
 
 QString ColumnGrid::CellLines(int col, int row, int line) const

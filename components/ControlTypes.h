@@ -3,9 +3,9 @@
 
 #include <QColor>
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum TTextLayout { tlTop, tlCenter, tlBottom };
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TextAlignment { taLeftJustify, taRightJustify, taCenter };
+enum VerticalLayout { tlTop, tlCenter, tlBottom };
+enum BevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // The colours the original toolkit calls button shadow and button highlight on a classic desktop.
 inline QColor BtnShadowColor() { return QColor(128, 128, 128); }

@@ -17,13 +17,13 @@ void GradientBox::Changed()
 
 void GradientBox::SetStartColor(const QColor& c)
 {
-    FStartColor = c;
+    m_startColor = c;
     Changed();
 }
 
 void GradientBox::SetEndColor(const QColor& c)
 {
-    FEndColor = c;
+    m_endColor = c;
     Changed();
 }
 
@@ -33,24 +33,24 @@ void GradientBox::SetGradStep(int steps)
         qWarning("GradientBox: GradStep %d refused; it must not be negative", steps);
         return;
     }
-    FGradStep = steps;
+    m_gradStep = steps;
     Changed();
 }
 
-void GradientBox::SetDirection(TGradDirection d)
+void GradientBox::SetDirection(GradientDirection d)
 {
-    FDirection = d;
+    m_direction = d;
     Changed();
 }
 
 void GradientBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const bool vertical = FDirection == gdVertical;
+    const bool vertical = m_direction == gdVertical;
     const int extent = vertical ? height() : width();
-    const qint64 n = qint64(FGradStep) + 1; // GradStep may be INT_MAX
+    const qint64 n = qint64(m_gradStep) + 1; // GradStep may be INT_MAX
     const int band = std::max(1, int(std::lround(double(extent) / double(n))));
-    const QColor s = FStartColor.toRgb(), e = FEndColor.toRgb();
+    const QColor s = m_startColor.toRgb(), e = m_endColor.toRgb();
     auto component = [n](int a, int b, int i) { return int(std::lround(double(b - a) / double(n) * i)) + a; };
     QColor last = s;
     int reached = 0;

@@ -4,22 +4,22 @@
 #include <QColor>
 #include <QWidget>
 
-enum TGradDirection { gdHorizontal, gdVertical };
+enum GradientDirection { gdHorizontal, gdVertical };
 
 class GradientBox : public QWidget {
     Q_OBJECT
 public:
     explicit GradientBox(QWidget* parent = nullptr);
 
-    QColor StartColor() const { return FStartColor; }
+    QColor StartColor() const { return m_startColor; }
     void SetStartColor(const QColor& c);
-    QColor EndColor() const { return FEndColor; }
+    QColor EndColor() const { return m_endColor; }
     void SetEndColor(const QColor& c);
     // Number of steps; a negative count is refused (it would divide by zero) and the old one stays.
-    int GradStep() const { return FGradStep; }
+    int GradStep() const { return m_gradStep; }
     void SetGradStep(int steps);
-    TGradDirection Direction() const { return FDirection; }
-    void SetDirection(TGradDirection d);
+    GradientDirection Direction() const { return m_direction; }
+    void SetDirection(GradientDirection d);
 
 signals:
     void OnChange();
@@ -30,8 +30,8 @@ protected:
 private:
     void Changed();
 
-    QColor FStartColor = Qt::white;
-    QColor FEndColor = Qt::black;
-    int FGradStep = 128;
-    TGradDirection FDirection = gdVertical;
+    QColor m_startColor = Qt::white;
+    QColor m_endColor = Qt::black;
+    int m_gradStep = 128;
+    GradientDirection m_direction = gdVertical;
 };

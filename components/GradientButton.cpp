@@ -32,10 +32,10 @@ QString PlainCaption(const QString& s)
 
 GradientButton::GradientButton(QWidget* parent) : QAbstractButton(parent)
 {
-    FBtnHiliteClr = BtnHighlightColor();
-    FBtnShadowClr = BtnShadowColor();
-    FTxtHiliteClr = BtnHighlightColor();
-    FTxtShadowClr = BtnShadowColor();
+    m_btnHiliteClr = BtnHighlightColor();
+    m_btnShadowClr = BtnShadowColor();
+    m_txtHiliteClr = BtnHighlightColor();
+    m_txtShadowClr = BtnShadowColor();
     setFocusPolicy(Qt::StrongFocus);
     resize(75, 25);
 }
@@ -44,11 +44,11 @@ void GradientButton::SetBtnFrameSize(int size)
 {
     if (size < 0 || size > width() / 2 - 5 || size > height() / 2 - 5)
         return;
-    FBtnFrameSize = size;
+    m_btnFrameSize = size;
     update();
 }
 
-void GradientButton::ApplyPreset(TGradPreset preset)
+void GradientButton::ApplyPreset(GradientPreset preset)
 {
     struct Scheme {
         QColor begin, end;
@@ -56,9 +56,9 @@ void GradientButton::ApplyPreset(TGradPreset preset)
         int size;
         bool bold;
         QColor font;
-        TGradientStyle style;
-        TTextShadeType shade;
-        TTextStyle text;
+        GradientShape style;
+        TextShade shade;
+        ButtonTextStyle text;
         QColor txtHi, txtSh, btnHi, btnSh; // invalid = the system colours
     };
     static const Scheme schemes[] = {
@@ -73,29 +73,29 @@ void GradientButton::ApplyPreset(TGradPreset preset)
          {230, 231, 207}, {176, 88, 0}, {}, {}},
     };
     const Scheme& s = schemes[int(preset)];
-    FPresets = preset;
-    FBeginColor = s.begin;
-    FEndColor = s.end;
+    m_presets = preset;
+    m_beginColor = s.begin;
+    m_endColor = s.end;
     QFont f(QString::fromLatin1(s.family), s.size);
     f.setBold(s.bold);
     setFont(f);
-    FFontColor = s.font;
-    FGradientStyle = s.style;
-    FTextShadeType = s.shade;
-    FTextStyle = s.text;
-    FTxtHiliteClr = s.txtHi.isValid() ? s.txtHi : BtnHighlightColor();
-    FTxtShadowClr = s.txtSh.isValid() ? s.txtSh : BtnShadowColor();
-    FBtnHiliteClr = s.btnHi.isValid() ? s.btnHi : BtnHighlightColor();
-    FBtnShadowClr = s.btnSh.isValid() ? s.btnSh : BtnShadowColor();
+    m_fontColor = s.font;
+    m_gradientStyle = s.style;
+    m_textShadeType = s.shade;
+    m_textStyle = s.text;
+    m_txtHiliteClr = s.txtHi.isValid() ? s.txtHi : BtnHighlightColor();
+    m_txtShadowClr = s.txtSh.isValid() ? s.txtSh : BtnShadowColor();
+    m_btnHiliteClr = s.btnHi.isValid() ? s.btnHi : BtnHighlightColor();
+    m_btnShadowClr = s.btnSh.isValid() ? s.btnSh : BtnShadowColor();
     update();
 }
 
 void GradientButton::PaintGradient(QPainter& p, const QSize& size) const
 {
     const int w = size.width(), h = size.height();
-    const QColor& a = FBeginColor;
-    const QColor& b = FEndColor;
-    switch (FGradientStyle) {
+    const QColor& a = m_beginColor;
+    const QColor& b = m_endColor;
+    switch (m_gradientStyle) {
     case gsHorizontal:
         for (int i = 0; i < 256; ++i)
             p.fillRect(QRect(i * w / 256, 0, (i + 1) * w / 256 - i * w / 256, h), Mix(a, b, i, 255));
@@ -151,7 +151,7 @@ void GradientButton::paintEvent(QPaintEvent*)
         PaintGradient(p, size());
         const bool pressed = isDown();
         QRect r = rect();
-        Frame3D(p, r, pressed ? FBtnShadowClr : FBtnHiliteClr, pressed ? FBtnHiliteClr : FBtnShadowClr, FBtnFrameSize);
+        Frame3D(p, r, pressed ? m_btnShadowClr : m_btnHiliteClr, pressed ? m_btnHiliteClr : m_btnShadowClr, m_btnFrameSize);
 
         const QString caption = PlainCaption(text());
         p.setFont(font());
@@ -162,19 +162,19 @@ void GradientButton::paintEvent(QPaintEvent*)
             p.setPen(c);
             p.drawText(x + dx, y + dy, caption);
         };
-        if (FTextStyle == tsRaised) {
-            draw(-1, -1, FTxtHiliteClr);
-            if (FTextShadeType == stHeavy)
-                draw(1, 1, FTxtShadowClr);
-        } else if (FTextStyle == tsInset) {
-            if (FTextShadeType == stHeavy)
-                draw(-1, -1, FTxtShadowClr);
-            draw(1, 1, FTxtHiliteClr);
+        if (m_textStyle == tsRaised) {
+            draw(-1, -1, m_txtHiliteClr);
+            if (m_textShadeType == stHeavy)
+                draw(1, 1, m_txtShadowClr);
+        } else if (m_textStyle == tsInset) {
+            if (m_textShadeType == stHeavy)
+                draw(-1, -1, m_txtShadowClr);
+            draw(1, 1, m_txtHiliteClr);
         }
         // A disabled button must look unusable: its caption greys out.
-        draw(0, 0, isEnabled() ? FFontColor : palette().color(QPalette::Disabled, QPalette::WindowText));
+        draw(0, 0, isEnabled() ? m_fontColor : palette().color(QPalette::Disabled, QPalette::WindowText));
 
-        if (FShowFocus && hasFocus()) {
+        if (m_showFocus && hasFocus()) {
             QPen pen(Qt::black, 1, Qt::DotLine);
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
@@ -186,20 +186,20 @@ void GradientButton::paintEvent(QPaintEvent*)
 
 void GradientButton::Swap()
 {
-    std::swap(FBeginColor, FEndColor);
-    FSwapped = !FSwapped;
+    std::swap(m_beginColor, m_endColor);
+    m_swapped = !m_swapped;
 }
 
 void GradientButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && FSwapColors && !FSwapped)
+    if (e->button() == Qt::LeftButton && m_swapColors && !m_swapped)
         Swap();
     QAbstractButton::mousePressEvent(e);
 }
 
 void GradientButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && FSwapped)
+    if (e->button() == Qt::LeftButton && m_swapped)
         Swap();
     QAbstractButton::mouseReleaseEvent(e);
 }

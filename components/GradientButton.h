@@ -4,47 +4,47 @@
 #include <QAbstractButton>
 #include <QColor>
 
-enum TGradientStyle { gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter };
-enum TTextStyle { tsNormal, tsRaised, tsInset };
-enum TTextShadeType { stLight, stHeavy };
-enum class TGradPreset { None, GoldCoast, LimeBox, Aluminum, SunRise };
+enum GradientShape { gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter };
+enum ButtonTextStyle { tsNormal, tsRaised, tsInset };
+enum TextShade { stLight, stHeavy };
+enum class GradientPreset { None, GoldCoast, LimeBox, Aluminum, SunRise };
 
 class GradientButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit GradientButton(QWidget* parent = nullptr);
 
-    QColor BeginColor() const { return FBeginColor; }
-    void SetBeginColor(const QColor& c) { FBeginColor = c; update(); }
-    QColor EndColor() const { return FEndColor; }
-    void SetEndColor(const QColor& c) { FEndColor = c; update(); }
-    TGradientStyle GradientStyle() const { return FGradientStyle; }
-    void SetGradientStyle(TGradientStyle s) { FGradientStyle = s; update(); }
-    QColor BtnHiliteClr() const { return FBtnHiliteClr; }
-    void SetBtnHiliteClr(const QColor& c) { FBtnHiliteClr = c; update(); }
-    QColor BtnShadowClr() const { return FBtnShadowClr; }
-    void SetBtnShadowClr(const QColor& c) { FBtnShadowClr = c; update(); }
-    int BtnFrameSize() const { return FBtnFrameSize; }
+    QColor BeginColor() const { return m_beginColor; }
+    void SetBeginColor(const QColor& c) { m_beginColor = c; update(); }
+    QColor EndColor() const { return m_endColor; }
+    void SetEndColor(const QColor& c) { m_endColor = c; update(); }
+    GradientShape GradientStyle() const { return m_gradientStyle; }
+    void SetGradientStyle(GradientShape s) { m_gradientStyle = s; update(); }
+    QColor BtnHiliteClr() const { return m_btnHiliteClr; }
+    void SetBtnHiliteClr(const QColor& c) { m_btnHiliteClr = c; update(); }
+    QColor BtnShadowClr() const { return m_btnShadowClr; }
+    void SetBtnShadowClr(const QColor& c) { m_btnShadowClr = c; update(); }
+    int BtnFrameSize() const { return m_btnFrameSize; }
     // Accepts only sizes up to half the width - 5 and half the height - 5.
     void SetBtnFrameSize(int size);
-    QColor TxtHiliteClr() const { return FTxtHiliteClr; }
-    void SetTxtHiliteClr(const QColor& c) { FTxtHiliteClr = c; update(); }
-    QColor TxtShadowClr() const { return FTxtShadowClr; }
-    void SetTxtShadowClr(const QColor& c) { FTxtShadowClr = c; update(); }
-    TTextStyle TextStyle() const { return FTextStyle; }
-    void SetTextStyle(TTextStyle s) { FTextStyle = s; update(); }
-    TTextShadeType TextShadeType() const { return FTextShadeType; }
-    void SetTextShadeType(TTextShadeType t) { FTextShadeType = t; update(); }
-    bool SwapColors() const { return FSwapColors; }
-    void SetSwapColors(bool on) { FSwapColors = on; }
-    bool ShowFocus() const { return FShowFocus; }
-    void SetShowFocus(bool on) { FShowFocus = on; update(); }
-    QColor FontColor() const { return FFontColor; }
-    void SetFontColor(const QColor& c) { FFontColor = c; update(); }
+    QColor TxtHiliteClr() const { return m_txtHiliteClr; }
+    void SetTxtHiliteClr(const QColor& c) { m_txtHiliteClr = c; update(); }
+    QColor TxtShadowClr() const { return m_txtShadowClr; }
+    void SetTxtShadowClr(const QColor& c) { m_txtShadowClr = c; update(); }
+    ButtonTextStyle TextStyle() const { return m_textStyle; }
+    void SetTextStyle(ButtonTextStyle s) { m_textStyle = s; update(); }
+    TextShade TextShadeType() const { return m_textShadeType; }
+    void SetTextShadeType(TextShade t) { m_textShadeType = t; update(); }
+    bool SwapColors() const { return m_swapColors; }
+    void SetSwapColors(bool on) { m_swapColors = on; }
+    bool ShowFocus() const { return m_showFocus; }
+    void SetShowFocus(bool on) { m_showFocus = on; update(); }
+    QColor FontColor() const { return m_fontColor; }
+    void SetFontColor(const QColor& c) { m_fontColor = c; update(); }
     // A scheme is a design-time choice: setting it at run time only records it; ApplyPreset() applies one.
-    TGradPreset Presets() const { return FPresets; }
-    void SetPresets(TGradPreset preset) { FPresets = preset; }
-    void ApplyPreset(TGradPreset preset);
+    GradientPreset Presets() const { return m_presets; }
+    void SetPresets(GradientPreset preset) { m_presets = preset; }
+    void ApplyPreset(GradientPreset preset);
 
     QSize sizeHint() const override { return QSize(75, 25); }
 
@@ -64,19 +64,19 @@ private:
     void PaintGradient(QPainter& p, const QSize& size) const;
     void Swap();
 
-    QColor FBeginColor{0, 0, 128};
-    QColor FEndColor{0, 255, 255};
-    TGradientStyle FGradientStyle = gsVertCenter;
-    QColor FBtnHiliteClr;
-    QColor FBtnShadowClr;
-    int FBtnFrameSize = 1;
-    QColor FTxtHiliteClr;
-    QColor FTxtShadowClr;
-    TTextStyle FTextStyle = tsRaised;
-    TTextShadeType FTextShadeType = stLight;
-    bool FSwapColors = true;
-    bool FShowFocus = true;
-    QColor FFontColor = Qt::black;
-    TGradPreset FPresets = TGradPreset::None;
-    bool FSwapped = false;
+    QColor m_beginColor{0, 0, 128};
+    QColor m_endColor{0, 255, 255};
+    GradientShape m_gradientStyle = gsVertCenter;
+    QColor m_btnHiliteClr;
+    QColor m_btnShadowClr;
+    int m_btnFrameSize = 1;
+    QColor m_txtHiliteClr;
+    QColor m_txtShadowClr;
+    ButtonTextStyle m_textStyle = tsRaised;
+    TextShade m_textShadeType = stLight;
+    bool m_swapColors = true;
+    bool m_showFocus = true;
+    QColor m_fontColor = Qt::black;
+    GradientPreset m_presets = GradientPreset::None;
+    bool m_swapped = false;
 };

@@ -8,32 +8,32 @@
 IconButton::IconButton(QWidget* parent) : QWidget(parent)
 {
     const QPalette pal = QApplication::palette();
-    FInColor = pal.color(QPalette::Highlight);
-    FOutColor = pal.color(QPalette::Button);
-    FColor = FOutColor;
+    m_inColor = pal.color(QPalette::Highlight);
+    m_outColor = pal.color(QPalette::Button);
+    m_color = m_outColor;
     setFocusPolicy(Qt::StrongFocus);
     ApplyStyleBevels();
     resize(36, 36);
 }
 
-void IconButton::SetButtonStyle(TIconButtonStyle s)
+void IconButton::SetButtonStyle(IconButtonStyle s)
 {
-    FButtonStyle = s;
+    m_buttonStyle = s;
     ApplyStyleBevels();
 }
 
 void IconButton::SetOutColor(const QColor& c)
 {
-    FOutColor = c;
-    if (!underMouse() || !FColorChange)
-        FColor = c;
+    m_outColor = c;
+    if (!underMouse() || !m_colorChange)
+        m_color = c;
     update();
 }
 
 void IconButton::ApplyStyleBevels()
 {
-    TBevelCut outer = bvNone, inner = bvNone;
-    switch (FButtonStyle) {
+    BevelCut outer = bvNone, inner = bvNone;
+    switch (m_buttonStyle) {
     case bsNone:
     case bsIELike: break;
     case bsLowered: outer = bvLowered; break;
@@ -41,35 +41,35 @@ void IconButton::ApplyStyleBevels()
     case bsFrame: inner = bvLowered; outer = bvRaised; break;
     case bsGroove: inner = bvRaised; outer = bvLowered; break;
     }
-    FBevels.Outer = outer;
-    FBevels.Inner = inner;
+    m_bevels.Outer = outer;
+    m_bevels.Inner = inner;
     update();
 }
 
 void IconButton::Press()
 {
-    FPressed = true;
-    switch (FButtonStyle) {
+    m_pressed = true;
+    switch (m_buttonStyle) {
     case bsNone:
     case bsRaised:
-    case bsIELike: FBevels.Outer = bvLowered; break;
-    case bsFrame: FBevels.Outer = bvNone; break;
-    case bsLowered: FBevels.Inner = bvLowered; break;
-    case bsGroove: FBevels.Inner = bvNone; break;
+    case bsIELike: m_bevels.Outer = bvLowered; break;
+    case bsFrame: m_bevels.Outer = bvNone; break;
+    case bsLowered: m_bevels.Inner = bvLowered; break;
+    case bsGroove: m_bevels.Inner = bvNone; break;
     }
     update();
 }
 
 void IconButton::Release()
 {
-    FPressed = false;
-    switch (FButtonStyle) {
-    case bsNone: FBevels.Outer = bvNone; break;
+    m_pressed = false;
+    switch (m_buttonStyle) {
+    case bsNone: m_bevels.Outer = bvNone; break;
     case bsRaised:
-    case bsFrame: FBevels.Outer = bvRaised; break;
-    case bsLowered: FBevels.Inner = bvNone; break;
-    case bsGroove: FBevels.Inner = bvRaised; break;
-    case bsIELike: FBevels.Outer = underMouse() ? bvRaised : bvNone; break;
+    case bsFrame: m_bevels.Outer = bvRaised; break;
+    case bsLowered: m_bevels.Inner = bvNone; break;
+    case bsGroove: m_bevels.Inner = bvRaised; break;
+    case bsIELike: m_bevels.Outer = underMouse() ? bvRaised : bvNone; break;
     }
     update();
 }
@@ -77,18 +77,18 @@ void IconButton::Release()
 void IconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), FColor);
-    PaintPanelBevels(p, rect(), FBevels, FColor, false);
-    if (FIcon.isNull())
+    p.fillRect(rect(), m_color);
+    PaintPanelBevels(p, rect(), m_bevels, m_color, false);
+    if (m_icon.isNull())
         return;
     // drawPixmap into a rectangle scales; QIcon::paint would never enlarge a small icon.
     QRect target(width() / 2 - 16, height() / 2 - 16, 32, 32);
-    if (FStretch) {
-        const int inset = (FBevels.Outer != bvNone) + (FBevels.Inner != bvNone);
+    if (m_stretch) {
+        const int inset = (m_bevels.Outer != bvNone) + (m_bevels.Inner != bvNone);
         target = rect().adjusted(inset, inset, -inset, -inset);
     }
     if (!target.isEmpty())
-        p.drawPixmap(target, FIcon.pixmap(target.size()));
+        p.drawPixmap(target, m_icon.pixmap(target.size()));
 }
 
 void IconButton::enterEvent(QEnterEvent* e)
@@ -96,10 +96,10 @@ void IconButton::enterEvent(QEnterEvent* e)
     QWidget::enterEvent(e);
     const QPoint pos = e->position().toPoint();
     emit OnMouseEnter(this, QApplication::keyboardModifiers(), pos.x(), pos.y());
-    if (FButtonStyle == bsIELike)
-        FBevels.Outer = (QApplication::mouseButtons() & Qt::LeftButton) ? bvLowered : bvRaised;
-    if (FColorChange)
-        FColor = FInColor;
+    if (m_buttonStyle == bsIELike)
+        m_bevels.Outer = (QApplication::mouseButtons() & Qt::LeftButton) ? bvLowered : bvRaised;
+    if (m_colorChange)
+        m_color = m_inColor;
     update();
 }
 
@@ -108,10 +108,10 @@ void IconButton::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
     const QPoint pos = mapFromGlobal(QCursor::pos());
     emit OnMouseLeave(this, QApplication::keyboardModifiers(), pos.x(), pos.y());
-    if (FButtonStyle == bsIELike)
-        FBevels.Outer = bvNone;
-    if (FColorChange)
-        FColor = FOutColor;
+    if (m_buttonStyle == bsIELike)
+        m_bevels.Outer = bvNone;
+    if (m_colorChange)
+        m_color = m_outColor;
     update();
 }
 
@@ -127,14 +127,14 @@ void IconButton::mousePressEvent(QMouseEvent* e)
 
 void IconButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !FPressed) {
+    if (e->button() != Qt::LeftButton || !m_pressed) {
         QWidget::mouseReleaseEvent(e);
         return;
     }
     const bool inside = rect().contains(e->position().toPoint());
-    FPressed = false;
-    switch (FButtonStyle) {
-    case bsIELike: FBevels.Outer = inside ? bvRaised : bvNone; update(); break;
+    m_pressed = false;
+    switch (m_buttonStyle) {
+    case bsIELike: m_bevels.Outer = inside ? bvRaised : bvNone; update(); break;
     default: Release(); break;
     }
     if (inside)
@@ -144,14 +144,14 @@ void IconButton::mouseReleaseEvent(QMouseEvent* e)
 void IconButton::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Space) {
-        if (!e->isAutoRepeat() && !FSpaceDown) {
-            FSpaceDown = true;
+        if (!e->isAutoRepeat() && !m_spaceDown) {
+            m_spaceDown = true;
             Press();
         }
         return;
     }
-    if (FSpaceDown) { // any other key cancels a press by Space
-        FSpaceDown = false;
+    if (m_spaceDown) { // any other key cancels a press by Space
+        m_spaceDown = false;
         Release();
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -165,8 +165,8 @@ void IconButton::keyPressEvent(QKeyEvent* e)
 
 void IconButton::keyReleaseEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && FSpaceDown) {
-        FSpaceDown = false;
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_spaceDown) {
+        m_spaceDown = false;
         emit OnClick();
         Release();
         return;

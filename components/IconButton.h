@@ -6,29 +6,29 @@
 #include <QIcon>
 #include <QWidget>
 
-enum TIconButtonStyle { bsNone, bsLowered, bsRaised, bsFrame, bsGroove, bsIELike };
+enum IconButtonStyle { bsNone, bsLowered, bsRaised, bsFrame, bsGroove, bsIELike };
 
 class IconButton : public QWidget {
     Q_OBJECT
 public:
     explicit IconButton(QWidget* parent = nullptr);
 
-    QIcon Icon() const { return FIcon; }
-    void SetIcon(const QIcon& icon) { FIcon = icon; update(); }
-    TIconButtonStyle ButtonStyle() const { return FButtonStyle; }
-    void SetButtonStyle(TIconButtonStyle s);
-    bool ColorChange() const { return FColorChange; }
-    void SetColorChange(bool on) { FColorChange = on; }
-    QColor InColor() const { return FInColor; }
-    void SetInColor(const QColor& c) { FInColor = c; }
-    QColor OutColor() const { return FOutColor; }
+    QIcon Icon() const { return m_icon; }
+    void SetIcon(const QIcon& icon) { m_icon = icon; update(); }
+    IconButtonStyle ButtonStyle() const { return m_buttonStyle; }
+    void SetButtonStyle(IconButtonStyle s);
+    bool ColorChange() const { return m_colorChange; }
+    void SetColorChange(bool on) { m_colorChange = on; }
+    QColor InColor() const { return m_inColor; }
+    void SetInColor(const QColor& c) { m_inColor = c; }
+    QColor OutColor() const { return m_outColor; }
     void SetOutColor(const QColor& c);
-    bool Stretch() const { return FStretch; }
-    void SetStretch(bool on) { FStretch = on; update(); }
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool on) { m_stretch = on; update(); }
     // The background colour now shown (OutColor, or InColor while the mouse is over it).
-    QColor Color() const { return FColor; }
-    PanelBevels Bevels() const { return FBevels; }
-    bool Pressed() const { return FPressed; }
+    QColor Color() const { return m_color; }
+    PanelBevels Bevels() const { return m_bevels; }
+    bool Pressed() const { return m_pressed; }
 
 signals:
     void OnClick();
@@ -49,12 +49,12 @@ private:
     void Press();
     void Release();
 
-    QIcon FIcon;
-    TIconButtonStyle FButtonStyle = bsFrame;
-    bool FColorChange = true;
-    QColor FInColor, FOutColor, FColor;
-    bool FStretch = false;
-    PanelBevels FBevels;
-    bool FPressed = false;
-    bool FSpaceDown = false;
+    QIcon m_icon;
+    IconButtonStyle m_buttonStyle = bsFrame;
+    bool m_colorChange = true;
+    QColor m_inColor, m_outColor, m_color;
+    bool m_stretch = false;
+    PanelBevels m_bevels;
+    bool m_pressed = false;
+    bool m_spaceDown = false;
 };

@@ -27,45 +27,45 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
 
 void NumberEdit::SetTextGuarded(const QString& s)
 {
-    const bool saved = FChangeSave;
-    FChangeSave = true;
+    const bool saved = m_changeSave;
+    m_changeSave = true;
     setText(s);
-    FChangeSave = saved;
+    m_changeSave = saved;
 }
 
 void NumberEdit::SetValue(Extended v)
 {
-    FValue = Clamped(v, FSettings);
+    m_value = Clamped(v, m_settings);
     Reformat();
 }
 
 void NumberEdit::Reformat()
 {
     auto [s, v] = FormatValueText();
-    FValue = v;
+    m_value = v;
     setText(s);
 }
 
 std::pair<QString, Extended> NumberEdit::FormatValueText() const
 {
-    return NumberText::FormatValueText(FValue, text().startsWith(u'+'), FSettings);
+    return NumberText::FormatValueText(m_value, text().startsWith(u'+'), m_settings);
 }
 
 void NumberEdit::Change()
 {
-    if (FChangeSave)
+    if (m_changeSave)
         return;
     const QString t = text();
     if (t.isEmpty() || t == u"-" || t == u"+") {
-        FValue = 0;
+        m_value = 0;
         return;
     }
     // Text a program set that is no number leaves the last value in place.
-    auto v = TypedValue(t, FSettings);
+    auto v = TypedValue(t, m_settings);
     if (!v)
         return;
-    FValue = *v;
-    if (FSettings.NumberType == ntDecimal && FSettings.Comma) {
+    m_value = *v;
+    if (m_settings.NumberType == ntDecimal && m_settings.Comma) {
         const QString s = WithThousands(t);
         if (s != t) {
             // The caret keeps its place among the characters that are not separators; moving
@@ -84,17 +84,17 @@ bool NumberEdit::IsValidChar(QChar c, Qt::KeyboardModifiers modifiers) const
         return true;
     const bool control = c == u'\b' || c == u'\t' || c == u'\r';
     const QString t = text();
-    if (FSettings.NumberType == ntHex) {
+    if (m_settings.NumberType == ntHex) {
         if (control || IsHexDigit(c))
             return true;
         if (c == u'-')
-            return FSettings.ValidMinus;
+            return m_settings.ValidMinus;
         return c == u'+' && t.startsWith(u'-');
     }
     const bool sign = c == u'+' || c == u'-';
     if (!(control || sign || IsDecimalDigit(c) || c == kSep))
         return false;
-    if (FMaxIntLength <= 0)
+    if (m_maxIntLength <= 0)
         return true;
     const int p = t.indexOf(kSep);
     const QString integerPart = p < 0 ? t : t.left(p);
@@ -102,7 +102,7 @@ bool NumberEdit::IsValidChar(QChar c, Qt::KeyboardModifiers modifiers) const
     for (QChar x : integerPart)
         if (x != u'+' && x != u'-' && x != kThousands)
             ++digits;
-    if (digits < FMaxIntLength)
+    if (digits < m_maxIntLength)
         return true;
     if (control || sign || c == kSep)
         return true;
@@ -137,7 +137,7 @@ void NumberEdit::ToggleSign(QChar sign)
             t.prepend(u'-');
             ++caret;
         }
-    } else if (FSettings.NumberType == ntHex) {
+    } else if (m_settings.NumberType == ntHex) {
         if (hasMinus) {
             t.remove(0, 1);
             --caret;
@@ -175,7 +175,7 @@ void NumberEdit::PasteFrom(QClipboard::Mode mode)
     bool inserted = false;
     for (QChar c : clip) {
         bool take = false;
-        if (FSettings.NumberType == ntHex)
+        if (m_settings.NumberType == ntHex)
             take = IsHexDigit(c);
         else if (IsDecimalDigit(c))
             take = true;
@@ -188,7 +188,7 @@ void NumberEdit::PasteFrom(QClipboard::Mode mode)
             inserted = true;
         }
     }
-    if (FRefuseBeyondLimits && NumberText::BeyondLimits(t, FSettings)) {
+    if (m_refuseBeyondLimits && NumberText::BeyondLimits(t, m_settings)) {
         emit PasteRefused();
         return;
     }
@@ -196,15 +196,15 @@ void NumberEdit::PasteFrom(QClipboard::Mode mode)
     setCursorPosition(MapCaret(t, i, text()));
 }
 
-void NumberEdit::DoArrowKeyChange(TArrowKeyDirection direction, Extended& newValue)
+void NumberEdit::DoArrowKeyChange(ArrowKeyDirection direction, Extended& newValue)
 {
     if (OnArrowKeyChange)
         OnArrowKeyChange(this, direction, newValue);
 }
 
-void NumberEdit::StepValue(TArrowKeyDirection direction)
+void NumberEdit::StepValue(ArrowKeyDirection direction)
 {
-    Extended v = SteppedValue(FValue, GetIncrement(), direction, FSettings);
+    Extended v = SteppedValue(m_value, GetIncrement(), direction, m_settings);
     DoArrowKeyChange(direction, v);
     SetValue(v);
 }
@@ -219,7 +219,7 @@ void NumberEdit::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         QLineEdit::keyPressEvent(e);
         // A read-only field must not change under the arrow keys.
-        if (FAllowKeys && !isReadOnly()) {
+        if (m_allowKeys && !isReadOnly()) {
             StepValue(e->key() == Qt::Key_Up ? adUp : adDown);
             e->accept();
         }
@@ -244,11 +244,11 @@ void NumberEdit::keyPressEvent(QKeyEvent* e)
         ToggleSign(c);
         return;
     }
-    if (c == kSep && FSettings.NumberType == ntDecimal && text().contains(kSep))
+    if (c == kSep && m_settings.NumberType == ntDecimal && text().contains(kSep))
         return;
-    if (c != u'\b' && FMaxLength > 0 && text().size() - selectionLength() + typed.size() > FMaxLength)
+    if (c != u'\b' && m_maxLength > 0 && text().size() - selectionLength() + typed.size() > m_maxLength)
         return;
-    if (c != u'\b' && FRefuseBeyondLimits) {
+    if (c != u'\b' && m_refuseBeyondLimits) {
         QString t = text();
         int at = cursorPosition();
         if (hasSelectedText()) {
@@ -256,12 +256,12 @@ void NumberEdit::keyPressEvent(QKeyEvent* e)
             t.remove(at, selectionLength());
         }
         t.insert(at, typed);
-        if (NumberText::BeyondLimits(t, FSettings)) {
+        if (NumberText::BeyondLimits(t, m_settings)) {
             QApplication::beep();
             return;
         }
     }
-    FKeyin = true;
+    m_keyin = true;
     QLineEdit::keyPressEvent(e);
 }
 
@@ -270,36 +270,36 @@ void NumberEdit::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // Coming back from a menu or another window continues the entry; the first focus of a new window starts one.
-    const bool returning = FFocusHeld;
-    FFocusHeld = false;
+    const bool returning = m_focusHeld;
+    m_focusHeld = false;
     if (returning && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason))
         return;
-    if (FAutoSelect)
+    if (m_autoSelect)
         selectAll();
     else
         end(false);
-    FKeyin = false;
+    m_keyin = false;
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* e)
 {
     // A menu or another window taking the focus is no exit from the field.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
-        FFocusHeld = true;
+        m_focusHeld = true;
         QLineEdit::focusOutEvent(e);
         return;
     }
-    const bool saved = FChangeSave;
-    FChangeSave = true;
-    if (auto v = TextToValue(text(), FSettings))
-        FValue = *v;
+    const bool saved = m_changeSave;
+    m_changeSave = true;
+    if (auto v = TextToValue(text(), m_settings))
+        m_value = *v;
     auto [s, v] = FormatValueText();
-    FValue = v;
+    m_value = v;
     setText(s);
-    setModified(FKeyin);
+    setModified(m_keyin);
     QLineEdit::focusOutEvent(e);
     emit OnExit();
-    FChangeSave = saved;
+    m_changeSave = saved;
 }
 
 void NumberEdit::changeEvent(QEvent* e)
@@ -351,100 +351,100 @@ void NumberEdit::mouseReleaseEvent(QMouseEvent* e)
     QLineEdit::mouseReleaseEvent(e);
 }
 
-void NumberEdit::SetAlignment(TAlignment a)
+void NumberEdit::SetAlignment(TextAlignment a)
 {
-    if (a == FAlignment)
+    if (a == m_alignment)
         return;
-    FAlignment = a;
+    m_alignment = a;
     const Qt::Alignment h = a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     QLineEdit::setAlignment(h | Qt::AlignVCenter);
 }
 
 void NumberEdit::SetComma(bool on)
 {
-    FSettings.Comma = on;
+    m_settings.Comma = on;
     auto [s, v] = FormatValueText();
-    FValue = v;
+    m_value = v;
     SetTextGuarded(s);
     update();
 }
 
 void NumberEdit::SetFigure(int figure)
 {
-    FSettings.Figure = figure;
+    m_settings.Figure = figure;
     Reformat();
     update();
 }
 
 void NumberEdit::SetFixed(bool on)
 {
-    FSettings.Fixed = on;
+    m_settings.Fixed = on;
     Reformat();
     update();
 }
 
 void NumberEdit::SetLimit(bool on)
 {
-    FSettings.Limit = on;
+    m_settings.Limit = on;
     if (on)
-        SetValue(FValue);
+        SetValue(m_value);
 }
 
-void NumberEdit::SetLimitOptions(TLimitOptions options)
+void NumberEdit::SetLimitOptions(LimitFlags options)
 {
-    FSettings.LimitOptions = options;
-    if (FSettings.Limit)
-        SetValue(FValue);
+    m_settings.LimitOptions = options;
+    if (m_settings.Limit)
+        SetValue(m_value);
 }
 
 void NumberEdit::SetMax(Extended v)
 {
-    auto& s = FSettings;
+    auto& s = m_settings;
     s.Max = v;
     if (s.Max < s.Min)
         s.Min = s.Max;
-    if ((FValue < s.Min || FValue > s.Max) && s.Limit && (s.LimitOptions & loMax)) {
-        FValue = s.Max;
+    if ((m_value < s.Min || m_value > s.Max) && s.Limit && (s.LimitOptions & loMax)) {
+        m_value = s.Max;
         Reformat();
     }
 }
 
 void NumberEdit::SetMin(Extended v)
 {
-    auto& s = FSettings;
+    auto& s = m_settings;
     s.Min = v;
     if (s.Min > s.Max)
         s.Max = s.Min;
-    if ((FValue < s.Min || FValue > s.Max) && s.Limit && (s.LimitOptions & loMin)) {
-        FValue = s.Min;
+    if ((m_value < s.Min || m_value > s.Max) && s.Limit && (s.LimitOptions & loMin)) {
+        m_value = s.Min;
         Reformat();
     }
 }
 
-void NumberEdit::SetNumberType(TNumberType type)
+void NumberEdit::SetNumberType(NumberBase type)
 {
-    if (type == FSettings.NumberType)
+    if (type == m_settings.NumberType)
         return;
     const qint32 whole = IntValue();
-    const Extended value = FValue;
-    FSettings.NumberType = type;
+    const Extended value = m_value;
+    m_settings.NumberType = type;
     // With a minus allowed a negative number keeps its sign: its 32-bit pattern would read back as a
     // large positive number.
-    setText(type == ntDecimal ? FloatToStr(value) : HexText(whole, FSettings.ValidMinus, FSettings.Figure));
+    setText(type == ntDecimal ? FloatToStr(value) : HexText(whole, m_settings.ValidMinus, m_settings.Figure));
 }
 
 void NumberEdit::SetValidMinus(bool on)
 {
-    FSettings.ValidMinus = on;
-    if (FSettings.NumberType == ntHex)
+    m_settings.ValidMinus = on;
+    if (m_settings.NumberType == ntHex)
         Reformat();
 }
 
 void NumberEdit::SetZeroVisible(bool on)
 {
-    if (on == FSettings.ZeroVisible)
+    if (on == m_settings.ZeroVisible)
         return;
-    FSettings.ZeroVisible = on;
-    if (TextToValue(text(), FSettings).value_or(1) == 0)
+    m_settings.ZeroVisible = on;
+    if (TextToValue(text(), m_settings).value_or(1) == 0)
         Reformat();
 }

@@ -17,64 +17,64 @@ public:
 
     explicit NumberEdit(QWidget* parent = nullptr);
 
-    Extended Value() const { return FValue; }
+    Extended Value() const { return m_value; }
     void SetValue(Extended v);
 
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment a);
-    bool AllowKeys() const { return FAllowKeys; }
-    void SetAllowKeys(bool on) { FAllowKeys = on; }
-    bool AutoSelect() const { return FAutoSelect; }
-    void SetAutoSelect(bool on) { FAutoSelect = on; }
-    bool Comma() const { return FSettings.Comma; }
+    TextAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TextAlignment a);
+    bool AllowKeys() const { return m_allowKeys; }
+    void SetAllowKeys(bool on) { m_allowKeys = on; }
+    bool AutoSelect() const { return m_autoSelect; }
+    void SetAutoSelect(bool on) { m_autoSelect = on; }
+    bool Comma() const { return m_settings.Comma; }
     void SetComma(bool on);
-    int Figure() const { return FSettings.Figure; }
+    int Figure() const { return m_settings.Figure; }
     void SetFigure(int figure);
-    bool Fixed() const { return FSettings.Fixed; }
+    bool Fixed() const { return m_settings.Fixed; }
     void SetFixed(bool on);
     Extended Increment() const { return GetIncrement(); }
-    bool Limit() const { return FSettings.Limit; }
+    bool Limit() const { return m_settings.Limit; }
     void SetLimit(bool on);
-    TLimitOptions LimitOptions() const { return FSettings.LimitOptions; }
-    void SetLimitOptions(TLimitOptions options);
-    Extended Max() const { return FSettings.Max; }
+    LimitFlags LimitOptions() const { return m_settings.LimitOptions; }
+    void SetLimitOptions(LimitFlags options);
+    Extended Max() const { return m_settings.Max; }
     void SetMax(Extended v);
-    Extended Min() const { return FSettings.Min; }
+    Extended Min() const { return m_settings.Min; }
     void SetMin(Extended v);
-    int MaxIntLength() const { return FMaxIntLength; }
-    void SetMaxIntLength(int n) { FMaxIntLength = n; }
-    TNumberType NumberType() const { return FSettings.NumberType; }
-    void SetNumberType(TNumberType type);
-    TRoundMode RoundMode() const { return FSettings.RoundMode; }
-    void SetRoundMode(TRoundMode mode) { FSettings.RoundMode = mode; }
-    bool ValidMinus() const { return FSettings.ValidMinus; }
+    int MaxIntLength() const { return m_maxIntLength; }
+    void SetMaxIntLength(int n) { m_maxIntLength = n; }
+    NumberBase NumberType() const { return m_settings.NumberType; }
+    void SetNumberType(NumberBase type);
+    RoundingMode RoundMode() const { return m_settings.RoundMode; }
+    void SetRoundMode(RoundingMode mode) { m_settings.RoundMode = mode; }
+    bool ValidMinus() const { return m_settings.ValidMinus; }
     void SetValidMinus(bool on);
-    bool Wrap() const { return FSettings.Wrap; }
-    void SetWrap(bool on) { FSettings.Wrap = on; }
-    bool ZeroVisible() const { return FSettings.ZeroVisible; }
+    bool Wrap() const { return m_settings.Wrap; }
+    void SetWrap(bool on) { m_settings.Wrap = on; }
+    bool ZeroVisible() const { return m_settings.ZeroVisible; }
     void SetZeroVisible(bool on);
 
     // Typing limit in characters; 0 = none. Unlike QLineEdit's own limit it never cuts a text the
     // program sets, so separators added by formatting cannot lose digits.
-    int MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int n) { FMaxLength = n < 0 ? 0 : n; }
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int n) { m_maxLength = n < 0 ? 0 : n; }
     // Refuse a key (with a beep) or a paste (with PasteRefused) that would take the value past Max or
     // Min, instead of clamping it silently when the edit is left.
-    bool RefuseBeyondLimits() const { return FRefuseBeyondLimits; }
-    void SetRefuseBeyondLimits(bool on) { FRefuseBeyondLimits = on; }
+    bool RefuseBeyondLimits() const { return m_refuseBeyondLimits; }
+    void SetRefuseBeyondLimits(bool on) { m_refuseBeyondLimits = on; }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
 
-    qint64 AsInt64() const { return NumberText::WholeNumber(FValue, FSettings.RoundMode); }
+    qint64 AsInt64() const { return NumberText::WholeNumber(m_value, m_settings.RoundMode); }
     void SetAsInt64(qint64 v) { SetValue(static_cast<Extended>(v)); }
     qint32 AsInteger() const { return NumberText::ClampToInt32(AsInt64()); }
     void SetAsInteger(qint32 v) { SetValue(static_cast<Extended>(v)); }
     qint32 IntValue() const { return AsInteger(); }
-    QString AsText() const { return NumberText::AsText(FValue, FSettings); }
+    QString AsText() const { return NumberText::AsText(m_value, m_settings); }
     QString FormattedText() const { return FormatValueText().first; }
 
     // Fired before an arrow step is applied; may change the new value.
-    std::function<void(NumberEdit* sender, TArrowKeyDirection direction, Extended& newValue)> OnArrowKeyChange;
+    std::function<void(NumberEdit* sender, ArrowKeyDirection direction, Extended& newValue)> OnArrowKeyChange;
 
 signals:
     void OnChange();
@@ -82,11 +82,11 @@ signals:
     void PasteRefused();
 
 protected:
-    virtual void DoArrowKeyChange(TArrowKeyDirection direction, Extended& newValue);
-    virtual Extended GetIncrement() const { return FIncrement; }
-    virtual void StepValue(TArrowKeyDirection direction);
+    virtual void DoArrowKeyChange(ArrowKeyDirection direction, Extended& newValue);
+    virtual Extended GetIncrement() const { return m_increment; }
+    virtual void StepValue(ArrowKeyDirection direction);
 public:
-    virtual void SetIncrement(Extended v) { FIncrement = v; }
+    virtual void SetIncrement(Extended v) { m_increment = v; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -107,16 +107,16 @@ private:
     void Reformat();
     std::pair<QString, Extended> FormatValueText() const;
 
-    Extended FValue = 0;
-    TAlignment FAlignment = taRightJustify;
-    bool FAllowKeys = false;
-    bool FAutoSelect = true;
-    NumberText::Settings FSettings;
-    Extended FIncrement = 1;
-    int FMaxIntLength = 0;
-    bool FRefuseBeyondLimits = false;
-    int FMaxLength = 0;
-    bool FChangeSave = false;
-    bool FKeyin = false;
-    bool FFocusHeld = false; // the focus left for a menu or another window, not by an exit
+    Extended m_value = 0;
+    TextAlignment m_alignment = taRightJustify;
+    bool m_allowKeys = false;
+    bool m_autoSelect = true;
+    NumberText::Settings m_settings;
+    Extended m_increment = 1;
+    int m_maxIntLength = 0;
+    bool m_refuseBeyondLimits = false;
+    int m_maxLength = 0;
+    bool m_changeSave = false;
+    bool m_keyin = false;
+    bool m_focusHeld = false; // the focus left for a menu or another window, not by an exit
 };

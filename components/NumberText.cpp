@@ -166,7 +166,7 @@ QString FloatToPlainText(Extended v)
     return negative ? u'-' + out : out;
 }
 
-QString RoundDecimalText(QString text, int figure, TRoundMode mode)
+QString RoundDecimalText(QString text, int figure, RoundingMode mode)
 {
     text = Cleaned(text);
     const int p = text.indexOf(kSep);
@@ -328,7 +328,7 @@ QString AsText(Extended value, const Settings& s)
     return t;
 }
 
-qint64 WholeNumber(Extended value, TRoundMode mode)
+qint64 WholeNumber(Extended value, RoundingMode mode)
 {
     QString s = RoundDecimalText(FloatToPlainText(value), 0, mode);
     const int p = s.indexOf(kSep);
@@ -365,7 +365,7 @@ Extended Clamped(Extended v, const Settings& s)
     return v;
 }
 
-Extended SteppedValue(Extended value, Extended increment, TArrowKeyDirection direction, const Settings& s)
+Extended SteppedValue(Extended value, Extended increment, ArrowKeyDirection direction, const Settings& s)
 {
     Extended v = value;
     if (direction == adUp)

@@ -11,12 +11,12 @@
 // At least a 64-bit mantissa, so whole yen up to 15 digits and counts convert exactly.
 using Extended = long double;
 
-enum TArrowKeyDirection { adNone, adUp, adDown };
-enum TNumberType { ntDecimal, ntHex };
-enum TRoundMode { rmDown, rmRound, rmUp };
-enum TLimitOption { loMax = 1, loMin = 2 };
-Q_DECLARE_FLAGS(TLimitOptions, TLimitOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TLimitOptions)
+enum ArrowKeyDirection { adNone, adUp, adDown };
+enum NumberBase { ntDecimal, ntHex };
+enum RoundingMode { rmDown, rmRound, rmUp };
+enum LimitFlag { loMax = 1, loMin = 2 };
+Q_DECLARE_FLAGS(LimitFlags, LimitFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LimitFlags)
 
 namespace NumberText {
 
@@ -25,15 +25,15 @@ inline constexpr QChar ThousandSeparator = u',';
 
 // The edit's properties that decide how a value reads and shows; defaults are the edit's.
 struct Settings {
-    TNumberType NumberType = ntDecimal;
+    NumberBase NumberType = ntDecimal;
     int Figure = -1;
     bool Fixed = false;
     bool Comma = false;
-    TRoundMode RoundMode = rmDown;
+    RoundingMode RoundMode = rmDown;
     bool ValidMinus = false;
     bool ZeroVisible = true;
     bool Limit = false;
-    TLimitOptions LimitOptions = TLimitOptions(loMax) | loMin;
+    LimitFlags LimitOptions = LimitFlags(loMax) | loMin;
     Extended Max = 0;
     Extended Min = 0;
     bool Wrap = false;
@@ -44,7 +44,7 @@ bool IsHexDigit(QChar c);
 
 QString FloatToStr(Extended v);                                  // 15 significant digits
 QString FloatToPlainText(Extended v);                            // the same without an exponent
-QString RoundDecimalText(QString text, int figure, TRoundMode mode);
+QString RoundDecimalText(QString text, int figure, RoundingMode mode);
 QString GroupThousands(const QString& integerPart);              // "#,##0" of a digit string
 // The text with its integer part grouped "#,##0" and the rest kept; a lost "-" is put back (-0.5).
 QString WithThousands(const QString& text);
@@ -64,7 +64,7 @@ std::pair<QString, Extended> FormatValueText(Extended value, bool keepPlus, cons
 QString AsText(Extended value, const Settings& s);
 
 // The whole number of a value by the round mode; out of the 64-bit range gives the nearest bound.
-qint64 WholeNumber(Extended value, TRoundMode mode);
+qint64 WholeNumber(Extended value, RoundingMode mode);
 qint32 ClampToInt32(qint64 v);
 // Hex digits, at least `figure` of them: with validMinus a sign and the magnitude, otherwise the
 // 32-bit pattern of the number clamped to 32 bits.
@@ -73,6 +73,6 @@ QString HexText(qint64 whole, bool validMinus, int figure);
 // The value within Min and Max as Limit and LimitOptions select (Min first).
 Extended Clamped(Extended v, const Settings& s);
 // The value after one arrow step; past a bound it stops there, or with Wrap goes on at the other one.
-Extended SteppedValue(Extended value, Extended increment, TArrowKeyDirection direction, const Settings& s);
+Extended SteppedValue(Extended value, Extended increment, ArrowKeyDirection direction, const Settings& s);
 
 } // namespace NumberText

@@ -13,7 +13,7 @@ void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int
     }
 }
 
-static void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width)
+static void Bevel(QPainter& p, QRect& r, BevelCut cut, int width)
 {
     if (cut == bvNone)
         return;

@@ -10,8 +10,8 @@
 void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width);
 
 struct PanelBevels {
-    TBevelCut Outer = bvRaised;
-    TBevelCut Inner = bvNone;
+    BevelCut Outer = bvRaised;
+    BevelCut Inner = bvNone;
     int BevelWidth = 1;
     int BorderWidth = 0;
 };

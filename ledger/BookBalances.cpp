@@ -9,11 +9,11 @@ namespace {
 std::vector<BookCarries> BookOrder(const LedgerData& ld)
 {
     std::vector<BookCarries> books;
-    books.reserve(static_cast<size_t>(1 + ld.pettyNotes.Count() + ld.bankNotes.Count()));
+    books.reserve(static_cast<size_t>(1 + ld.pettyBooks.Count() + ld.bankBooks.Count()));
     books.push_back({BookKind::Main, ld.bookTitle, {}});
     LineFields s;
-    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes}) {
-        const QString& kind = list == &ld.pettyNotes ? BookKind::Petty : BookKind::Bank;
+    for (const LightStringList* list : {&ld.pettyBooks, &ld.bankBooks}) {
+        const QString& kind = list == &ld.pettyBooks ? BookKind::Petty : BookKind::Bank;
         for (int i = 0; i < list->Count(); ++i) {
             SplitLine((*list)[i], s);
             books.push_back({kind, s[2].toString(), {}});
@@ -24,14 +24,14 @@ std::vector<BookCarries> BookOrder(const LedgerData& ld)
 
 } // namespace
 
-void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName)
+void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bookName)
 {
     std::vector<BookCarries> books = BookOrder(ld);
     std::vector<std::pair<QString, QString>> walk;
     walk.reserve(books.size() + 1);
     for (const BookCarries& book : books)
         walk.emplace_back(book.kind, book.name);
-    walk.emplace_back(noteKind, noteName);
+    walk.emplace_back(bookKind, bookName);
     // All books in one walk through the lines where it can be; either way a transfer is written once,
     // by its book recalculated last, instead of once by each book.
     HeldBalances held(ld);
@@ -47,7 +47,7 @@ void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& no
                 book.monthCarry = ld.monthCarry;
             }
             ld.bookCarries = std::move(books);
-            RecalculateBook(ld, 0, noteKind, noteName, &held);
+            RecalculateBook(ld, 0, bookKind, bookName, &held);
         }
     } catch (...) {
         held.write();

@@ -17,7 +17,7 @@ struct BookBalanceRow {
 // books, bank books), each leaving its month carries in ld.bookCarries, then the current book, whose
 // figures stay in `ld`. The order is the program's: a transfer's balance field is written by both
 // of its books, the later one last.
-void RecalculateBooks(LedgerData& ld, const QString& noteKind, const QString& noteName);
+void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bookName);
 
 // The first entry line at which a book of the year would leave the range of an amount, or -1.
 int FirstLineOutOfRange(LedgerData& ld);

@@ -10,18 +10,18 @@
 
 namespace {
 
-LightStringList& NotesOf(LedgerData& ld, const QString& kind)
+LightStringList& BooksOf(LedgerData& ld, const QString& kind)
 {
     if (kind == BookKind::Petty)
-        return ld.pettyNotes;
+        return ld.pettyBooks;
     if (kind == BookKind::Bank)
-        return ld.bankNotes;
+        return ld.bankBooks;
     throw AppError(QStringLiteral("帳簿の種別が正しくありません: ") + kind);
 }
 
-const LightStringList& NotesOf(const LedgerData& ld, const QString& kind)
+const LightStringList& BooksOf(const LedgerData& ld, const QString& kind)
 {
-    return NotesOf(const_cast<LedgerData&>(ld), kind);
+    return BooksOf(const_cast<LedgerData&>(ld), kind);
 }
 
 
@@ -55,7 +55,7 @@ QString BookLine(const QString& kind, const QString& name, Currency opening)
 
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind)
 {
-    const LightStringList& list = NotesOf(ld, kind);
+    const LightStringList& list = BooksOf(ld, kind);
     std::vector<BookEntry> books;
     books.reserve(static_cast<size_t>(list.Count()));
     LineFields s;
@@ -136,7 +136,7 @@ QString BookEditRefusal(BookEdit result)
 
 BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Currency opening)
 {
-    LightStringList& list = NotesOf(ld, kind);
+    LightStringList& list = BooksOf(ld, kind);
     const QString clean = CleanBookName(name);
     if (clean.isEmpty())
         return BookEdit::NameMissing;
@@ -151,7 +151,7 @@ BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Curre
 
 BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening)
 {
-    LightStringList& list = NotesOf(ld, kind);
+    LightStringList& list = BooksOf(ld, kind);
     const std::vector<BookEntry> books = BooksOfKind(ld, kind);
     if (index < 0 || index >= static_cast<int>(books.size()))
         throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
@@ -177,8 +177,8 @@ void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldNa
         const QString line = ld.dataLines[i];
         SplitLine(line, s);
         bool changed = false;
-        if (s[F_NoteKind] == kind && s[F_NoteName] == oldName) {
-            s.f[F_NoteName] = newName;
+        if (s[F_BookKind] == kind && s[F_BookName] == oldName) {
+            s.f[F_BookName] = newName;
             changed = true;
         }
         if (s[F_PartnerKind] == kind && s[F_PartnerName] == oldName) {
@@ -190,13 +190,13 @@ void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldNa
     }
 }
 
-void item_delete(LedgerData& ld, const QString& kind, const QString& name)
+void DeleteBookLines(LedgerData& ld, const QString& kind, const QString& name)
 {
     LineFields s;
     int i = 0;
     while (i < ld.dataLines.Count()) {
         SplitLine(ld.dataLines[i], s);
-        const bool own = s[F_NoteKind] == kind && s[F_NoteName] == name;
+        const bool own = s[F_BookKind] == kind && s[F_BookName] == name;
         const bool partner = s[F_PartnerKind] == kind && s[F_PartnerName] == name;
         if (own || partner)
             ld.dataLines.Delete(i); // the next line has moved into place i
@@ -207,7 +207,7 @@ void item_delete(LedgerData& ld, const QString& kind, const QString& name)
 
 void DeleteBookLine(LedgerData& ld, const QString& kind, int index)
 {
-    LightStringList& list = NotesOf(ld, kind);
+    LightStringList& list = BooksOf(ld, kind);
     if (index < 0 || index >= list.Count())
         throw EListError(QStringLiteral("帳簿の番号が範囲を超えました: %1").arg(index));
     list.Delete(index);

@@ -16,7 +16,7 @@ struct BookEntry {
     Currency opening; // as the book line holds it
 };
 
-// The books of kind "小口" (pettyNotes) or "預金" (bankNotes), in list order.
+// The books of kind "小口" (pettyBooks) or "預金" (bankBooks), in list order.
 std::vector<BookEntry> BooksOfKind(const LedgerData& ld, const QString& kind);
 
 // True when (kind, name) is the main book or a petty-cash or bank book of the year.
@@ -44,7 +44,7 @@ BookEdit AddBook(LedgerData& ld, const QString& kind, const QString& name, Curre
 BookEdit ChangeBook(LedgerData& ld, const QString& kind, int index, const QString& newName, Currency opening);
 // Every entry line of (kind, oldName), as own book or as partner, gets the new name.
 void RenameBookInLines(LedgerData& ld, const QString& kind, const QString& oldName, const QString& newName);
-// Removes every line whose own or partner book is (kind, name) (item_delete without the rebuild).
-void item_delete(LedgerData& ld, const QString& kind, const QString& name);
+// Removes every line whose own or partner book is (kind, name); the caller rebuilds.
+void DeleteBookLines(LedgerData& ld, const QString& kind, const QString& name);
 // Removes book line `index` of `kind`; sets modified. The caller removes its lines first.
 void DeleteBookLine(LedgerData& ld, const QString& kind, int index);

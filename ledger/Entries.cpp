@@ -54,7 +54,7 @@ QStringList PartnerChoices(const LedgerData& ld, const QString& ownKind, const Q
 namespace {
 
 struct Partner {
-    QString kind, name, kamoku;
+    QString kind, name, category;
 };
 
 // The partner book and the category stored, by the own kind and the page.
@@ -87,9 +87,9 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     }
     const bool noAmount = in.income == zero && in.expense == zero;
     const bool noItem = TrimWide(in.item).isEmpty();
-    const bool noTekiyou = TrimWide(in.tekiyou).isEmpty();
+    const bool noDescription = TrimWide(in.description).isEmpty();
     bool blankLine = false;
-    if (noAmount && noItem && noTekiyou) {
+    if (noAmount && noItem && noDescription) {
         if (!askBlankLine || !askBlankLine(BlankLineQuestion))
             return r;
         blankLine = true;
@@ -102,7 +102,7 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
         r.refusal = Refusal(QStringLiteral("科目が入力されていません"));
         return r;
     }
-    if (!blankLine && noTekiyou) {
+    if (!blankLine && noDescription) {
         r.refusal = Refusal(QStringLiteral("摘要が入力されていません"));
         return r;
     }
@@ -130,9 +130,9 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
 
     // A blank line holds no text, not the blanks that made it one.
     r.item = blankLine ? QString() : CleanRecordText(in.item);
-    r.tekiyou = blankLine ? QString() : CleanRecordText(in.tekiyou);
+    r.description = blankLine ? QString() : CleanRecordText(in.description);
     // A character the code page cannot hold would make every later save of the year fail.
-    for (const QString* text : {&r.item, &r.tekiyou}) {
+    for (const QString* text : {&r.item, &r.description}) {
         const QString notice = UnencodableNotice(*text);
         if (!notice.isEmpty()) {
             r.refusal = Refusal(notice);
@@ -143,7 +143,7 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     const Partner partner = PartnerFor(ld, in, r.item);
     LightStringList& lines = ld.dataLines;
     const QString line = MonthTag(month) + u',' + DateToShort(in.date) + u',' + QString::number(lines.Count()) + u','
-                       + partner.kamoku + u',' + r.tekiyou + u',' + AmountToText(in.income) + u','
+                       + partner.category + u',' + r.description + u',' + AmountToText(in.income) + u','
                        + AmountToText(in.expense) + QStringLiteral(",,") + in.ownKind + u',' + in.ownName + u','
                        + partner.kind + u',' + partner.name + u',';
 
@@ -199,18 +199,18 @@ EntryInput EditInputOf(const LineValues& v)
 {
     EntryInput in;
     in.date = v.date;
-    in.ownKind = v.noteKind;
-    in.ownName = v.noteName;
-    const EditPage page = PageForLine(v.noteKind, v.noteName, v.partnerKind, v.partnerName, v.kamoku);
+    in.ownKind = v.bookKind;
+    in.ownName = v.bookName;
+    const EditPage page = PageForLine(v.bookKind, v.bookName, v.partnerKind, v.partnerName, v.category);
     in.page = page.page;
     in.item = page.item;
-    in.tekiyou = v.tekiyou;
+    in.description = v.description;
     in.income = v.income;
     in.expense = v.expense;
     return in;
 }
 
-EditPage PageForLine(const QString& k, const QString& n, const QString& p, const QString& q, const QString& kamoku)
+EditPage PageForLine(const QString& k, const QString& n, const QString& p, const QString& q, const QString& category)
 {
     const QString& main = BookKind::Main;
     const QString& petty = BookKind::Petty;
@@ -218,22 +218,22 @@ EditPage PageForLine(const QString& k, const QString& n, const QString& p, const
     const bool ordinary = (k == main && p == main) || (k == petty && p == petty && n == q)
                        || (k == bank && p == bank && n == q);
     if (ordinary)
-        return {EntryPage::Category, kamoku};
+        return {EntryPage::Category, category};
     if ((p == petty && k != p) || (k == petty && p == petty) || (k == petty && p == main) || (k == bank && p == petty))
         return {EntryPage::Petty, q};
     if ((p == bank && k != p) || (k == bank && p == bank) || (k == bank && p == main))
         return {EntryPage::Bank, q};
-    return {EntryPage::Category, kamoku};
+    return {EntryPage::Category, category};
 }
 
 bool ReadLineValues(const LedgerData& ld, int index, LineValues& out)
 {
     LineFields s;
     SplitLine(ld.dataLines[index], s);
-    out.kamoku = s[F_Kamoku].toString();
-    out.tekiyou = s[F_Tekiyou].toString();
-    out.noteKind = s[F_NoteKind].toString();
-    out.noteName = s[F_NoteName].toString();
+    out.category = s[F_Category].toString();
+    out.description = s[F_Description].toString();
+    out.bookKind = s[F_BookKind].toString();
+    out.bookName = s[F_BookName].toString();
     out.partnerKind = s[F_PartnerKind].toString();
     out.partnerName = s[F_PartnerName].toString();
     return TryParseShortDate(s[F_Date], out.date) && TryTextToAmount(s[F_Income], out.income)
@@ -242,7 +242,7 @@ bool ReadLineValues(const LedgerData& ld, int index, LineValues& out)
 
 QString DeleteHeading(const LineValues& values)
 {
-    return DateToShort(values.date) + u':' + values.kamoku + u' ' + values.tekiyou;
+    return DateToShort(values.date) + u':' + values.category + u' ' + values.description;
 }
 
 std::optional<Notice> DeleteEntry(LedgerData& ld, int index, const QString& kind, const QString& name)

@@ -38,8 +38,8 @@ struct BookCarries {
 
 struct LedgerData {
     LightStringList dataLines;
-    LightStringList pettyNotes;
-    LightStringList bankNotes;
+    LightStringList pettyBooks;
+    LightStringList bankBooks;
     MonthDates periodStart{};
     MonthDates periodEnd{};
     MonthInts monthLock{};
@@ -54,8 +54,8 @@ struct LedgerData {
     int fiscalYear = 0;
     QString bookTitle = CashBookTitle;
     int currentMonth = 1;
-    Currency noteOpening;
-    Currency noteBalance;
+    Currency bookOpening;
+    Currency bookBalance;
     Currency currentCarry;
     QString currentFile;
     int modified = 0;

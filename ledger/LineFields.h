@@ -7,8 +7,8 @@
 
 // Field numbers of an entry line.
 enum EntryField {
-    F_MonthTag = 0, F_Date, F_Serial, F_Kamoku, F_Tekiyou, F_Income, F_Expense, F_Balance,
-    F_NoteKind, F_NoteName, F_PartnerKind, F_PartnerName, EntryFieldCount
+    F_MonthTag = 0, F_Date, F_Serial, F_Category, F_Description, F_Income, F_Expense, F_Balance,
+    F_BookKind, F_BookName, F_PartnerKind, F_PartnerName, EntryFieldCount
 };
 
 // The first twelve fields of a line as views into it, and how many fields it has in all.

@@ -11,11 +11,11 @@ void NewYear(LedgerData& ld, BookMode bookMode, const QDate& today)
     ld.bookTitle = BookTitleForMode(ld.bookMode);
     ld.modified = 0;
     ld.dataLines.Clear();
-    ld.pettyNotes.Clear();
-    ld.bankNotes.Clear();
+    ld.pettyBooks.Clear();
+    ld.bankBooks.Clear();
     ld.ResetPeriods(today.year());
     ld.openingBalance = Currency();
-    ld.noteOpening = Currency();
+    ld.bookOpening = Currency();
     ld.startMonth = 1;
     ld.fiscalYear = today.year();
     ld.currentMonth = today.month();
@@ -54,14 +54,14 @@ static void ShiftPeriodsOneYear(LedgerData& ld)
 void makeNextData(LedgerData& ld)
 {
     RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle);
-    ld.openingBalance = ld.noteBalance;
+    ld.openingBalance = ld.bookBalance;
     LineFields s;
-    for (auto [list, kind] : {std::pair{&ld.pettyNotes, BookKind::Petty}, std::pair{&ld.bankNotes, BookKind::Bank}}) {
+    for (auto [list, kind] : {std::pair{&ld.pettyBooks, BookKind::Petty}, std::pair{&ld.bankBooks, BookKind::Bank}}) {
         for (int i = 0; i < list->Count(); ++i) {
             SplitLine((*list)[i], s);
             const QString name = s[2].toString();
             RecalculateBook(ld, 0, kind, name);
-            list->Put(i, BookLine(kind, name, ld.noteBalance));
+            list->Put(i, BookLine(kind, name, ld.bookBalance));
         }
     }
     // The book mode is kept: an allowance book's next year stays an allowance book.

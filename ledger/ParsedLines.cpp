@@ -76,8 +76,8 @@ void ParsedLines::fill(ParsedLine& p, const QString& text, const LineFields& s)
     // same text.
     p.plain = RebuildsUnchanged(text, s) && balancePos <= std::numeric_limits<int32_t>::max()
            && s[F_Balance].size() <= std::numeric_limits<uint8_t>::max();
-    p.own = bookId(s[F_NoteKind], s[F_NoteName]);
-    const bool ordinary = same(s[F_PartnerKind], s[F_NoteKind]) && same(s[F_PartnerName], s[F_NoteName]);
+    p.own = bookId(s[F_BookKind], s[F_BookName]);
+    const bool ordinary = same(s[F_PartnerKind], s[F_BookKind]) && same(s[F_PartnerName], s[F_BookName]);
     p.partner = ordinary ? p.own : bookId(s[F_PartnerKind], s[F_PartnerName]);
     const QStringView date = s[F_Date];
     constexpr qsizetype memo = std::size(decltype(m_lastDate){});

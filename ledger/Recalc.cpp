@@ -8,19 +8,19 @@
 #include <limits>
 #include <vector>
 
-Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items)
+Currency BookOpening(const LedgerData& ld, const QString& bookKind, const QString& bookName)
 {
-    if (notes == BookKind::Main)
+    if (bookKind == BookKind::Main)
         return ld.openingBalance;
-    const LightStringList* list = notes == BookKind::Petty ? &ld.pettyNotes
-                              : notes == BookKind::Bank  ? &ld.bankNotes
+    const LightStringList* list = bookKind == BookKind::Petty ? &ld.pettyBooks
+                              : bookKind == BookKind::Bank  ? &ld.bankBooks
                                                          : nullptr;
     if (!list)
         return Currency();
     LineFields s;
     for (int i = 0; i < list->Count(); ++i) {
         SplitLine((*list)[i], s);
-        if (s[1] == notes && s[2] == items) {
+        if (s[1] == bookKind && s[2] == bookName) {
             // Book-line balances are whole numbers; anything else counts as 0.
             bool ok = false;
             const qlonglong yen = s[3].toLongLong(&ok);
@@ -313,7 +313,7 @@ void completeShortLines(LedgerData& ld, int stl, HeldBalances* held)
 
 } // namespace
 
-void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held)
+void RecalculateBook(LedgerData& ld, int stl, const QString& bookKind, const QString& bookName, HeldBalances* held)
 {
     LightStringList& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
@@ -322,7 +322,7 @@ void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QStrin
     parsed.sync(lines);
     completeShortLines(ld, stl, held);
 
-    const int book = parsed.bookId(notes, items);
+    const int book = parsed.bookId(bookKind, bookName);
     const std::vector<int>& members = parsed.members(book);
     auto first = std::lower_bound(members.begin(), members.end(), stl);
     LineFields s;
@@ -332,10 +332,10 @@ void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QStrin
         SplitLine(lines[i], s);
         q = amountAt(s, i, F_Balance);
     } else {
-        q = BookOpening(ld, notes, items);
+        q = BookOpening(ld, bookKind, bookName);
     }
     if (stl == 0) {
-        ld.noteOpening = q;
+        ld.bookOpening = q;
         for (int m = 1; m <= 12; ++m)
             ld.monthCarry[m] = q;
     }
@@ -366,7 +366,7 @@ void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QStrin
     if (tracked)
         parsed.changesReported(lines);
 
-    ld.noteBalance = q;
+    ld.bookBalance = q;
     if (stl < count) {
         const ParsedLine& last = parsed[count - 1];
         if (!last.dateOk) {
@@ -474,8 +474,8 @@ bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, Q
     for (size_t k = 0; k < books.size(); ++k)
         carries.push_back(runCarries[runOfPlace[k]]);
     const BookRun& current = runs[runOfPlace.back()];
-    ld.noteOpening = current.opening();
-    ld.noteBalance = current.balance();
+    ld.bookOpening = current.opening();
+    ld.bookBalance = current.balance();
     ld.monthCarry = carries.back();
     ld.currentCarry = ld.currentMonth >= 1 && ld.currentMonth <= 12 ? ld.monthCarry[ld.currentMonth] : Currency();
     return true;

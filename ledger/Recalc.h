@@ -7,7 +7,7 @@
 #include <vector>
 
 // Opening balance of a book: the header value for the main book, the book line's whole number otherwise.
-Currency BookOpening(const LedgerData& ld, const QString& notes, const QString& items);
+Currency BookOpening(const LedgerData& ld, const QString& bookKind, const QString& bookName);
 
 // Period month of a date as the recalculation counts it: the first matching period; dates before the
 // year count for its first month, after it for its last, between two periods for the earlier one.
@@ -38,10 +38,10 @@ private:
     bool m_any = false;
 };
 
-// Recomputes the running balance of book (notes, items) from line `stl` on, its month carries,
-// noteOpening, noteBalance and currentCarry. Throws ConvertError on a date or amount it cannot read.
+// Recomputes the running balance of book (bookKind, bookName) from line `stl` on, its month carries,
+// bookOpening, bookBalance and currentCarry. Throws ConvertError on a date or amount it cannot read.
 // With `held` (only from line 0) the balances go there instead of into the lines.
-void RecalculateBook(LedgerData& ld, int stl, const QString& notes, const QString& items, HeldBalances* held = nullptr);
+void RecalculateBook(LedgerData& ld, int stl, const QString& bookKind, const QString& bookName, HeldBalances* held = nullptr);
 
 // The books (kind, name) recalculated from line 0 as RecalculateBook(ld, 0, kind, name, &held) one after the
 // other would, in one walk through the lines instead of one per book, so that a big year is read once

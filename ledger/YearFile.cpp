@@ -173,14 +173,14 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
             std::array<QStringView, EntryFieldCount> fields = s.f;
             bool changed = wasCleaned;
             if (s.count <= 8) {
-                fields[F_NoteKind] = BookKind::Main;
-                fields[F_NoteName] = CashBookTitle;
+                fields[F_BookKind] = BookKind::Main;
+                fields[F_BookName] = CashBookTitle;
                 fields[F_PartnerKind] = BookKind::Main;
                 fields[F_PartnerName] = CashBookTitle;
                 changed = true;
             }
             // Only the main book is renamed: a petty-cash or bank book may bear the other title.
-            for (auto [kind, f] : {std::pair{F_NoteKind, F_NoteName}, std::pair{F_PartnerKind, F_PartnerName}}) {
+            for (auto [kind, f] : {std::pair{F_BookKind, F_BookName}, std::pair{F_PartnerKind, F_PartnerName}}) {
                 if (!otherTitle.isEmpty() && fields[f] == otherTitle && fields[kind] == BookKind::Main) {
                     fields[f] = title;
                     changed = true;
@@ -208,9 +208,9 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
             ++kept;
         } else if (book) {
             if (s[1] == BookKind::Petty)
-                fresh.pettyNotes.Add(line);
+                fresh.pettyBooks.Add(line);
             else if (s[1] == BookKind::Bank)
-                fresh.bankNotes.Add(line);
+                fresh.bankBooks.Add(line);
         }
     }
     lines.SetCount(kept);
@@ -258,7 +258,7 @@ QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages)
         ~Restore() { lines.SetCount(count); }
     } restore{lines, entryCount};
 
-    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes})
+    for (const LightStringList* list : {&ld.pettyBooks, &ld.bankBooks})
         for (int i = 0; i < list->Count(); ++i)
             lines.Add((*list)[i]);
     for (int m = 1; m <= 12; ++m)

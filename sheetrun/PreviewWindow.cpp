@@ -48,56 +48,56 @@ void SetUpPrinter(QPrinter& printer, const LoadedSheet& sheet)
 
 bool PreviewWindow::HavePrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
-PreviewWindow::PreviewWindow(LoadedSheet sheet, QWidget* parent) : QWidget(parent), FSheet(std::move(sheet))
+PreviewWindow::PreviewWindow(LoadedSheet sheet, QWidget* parent) : QWidget(parent), m_sheet(std::move(sheet))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
-    const QString dataTitle = FSheet.conf.dataTitle.isEmpty() ? QStringLiteral("印刷") : FSheet.conf.dataTitle;
-    setWindowTitle(FSheet.conf.applicationTitle.isEmpty() ? dataTitle
-                                                          : dataTitle + QStringLiteral(" - ") + FSheet.conf.applicationTitle);
-    if (!FSheet.conf.iconFile.isEmpty() && QFileInfo::exists(FSheet.conf.iconFile))
-        setWindowIcon(QIcon(FSheet.conf.iconFile));
+    const QString dataTitle = m_sheet.conf.dataTitle.isEmpty() ? QStringLiteral("印刷") : m_sheet.conf.dataTitle;
+    setWindowTitle(m_sheet.conf.applicationTitle.isEmpty() ? dataTitle
+                                                          : dataTitle + QStringLiteral(" - ") + m_sheet.conf.applicationTitle);
+    if (!m_sheet.conf.iconFile.isEmpty() && QFileInfo::exists(m_sheet.conf.iconFile))
+        setWindowIcon(QIcon(m_sheet.conf.iconFile));
 
     const bool printer = HavePrinter();
-    FPrint = new QPushButton(printer ? QStringLiteral("印刷(&P)") : QStringLiteral("PDF に保存(&P)"), this);
-    FPrint->setObjectName(QStringLiteral("printButton"));
-    FPrint->setDefault(true);
-    connect(FPrint, &QPushButton::clicked, this, &PreviewWindow::printSheet);
+    m_print = new QPushButton(printer ? QStringLiteral("印刷(&P)") : QStringLiteral("PDF に保存(&P)"), this);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print->setDefault(true);
+    connect(m_print, &QPushButton::clicked, this, &PreviewWindow::printSheet);
     auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    FZoom = new QComboBox(this);
+    m_zoom = new QComboBox(this);
     for (int percent : {50, 75, 100, 125, 150, 200})
-        FZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
-    FZoom->setCurrentIndex(1);
-    connect(FZoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::ZoomChange);
+        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
+    m_zoom->setCurrentIndex(1);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::applyZoom);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(FPrint);
+    bar->addWidget(m_print);
     bar->addWidget(new QLabel(QStringLiteral("倍率"), this));
-    bar->addWidget(FZoom);
+    bar->addWidget(m_zoom);
     bar->addStretch();
     if (!printer)
         bar->addWidget(new QLabel(QStringLiteral("プリンターがありません。PDF ファイルに保存します。"), this));
     bar->addWidget(close);
 
-    FPane = new PreviewPane(this);
-    connect(FPane, &PreviewPane::drawProblem, this, [this](const QString& message) {
+    m_pane = new PreviewPane(this);
+    connect(m_pane, &PreviewPane::drawProblem, this, [this](const QString& message) {
         QMessageBox::critical(this, windowTitle(), WithLineBreaks(message));
     });
     if (printer) {
         QPrinter measured(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().constFirst()
                                                                   : QPrinterInfo::defaultPrinter(),
                           QPrinter::HighResolution);
-        SetUpPrinter(measured, FSheet);
-        FPane->setMetrics(MeasurePrinter(measured, logicalDpiX(), logicalDpiY()));
+        SetUpPrinter(measured, m_sheet);
+        m_pane->setMetrics(MeasurePrinter(measured, logicalDpiX(), logicalDpiY()));
     } else {
-        FPane->setMetrics(PdfMetrics(SheetPageLayout(FSheet), logicalDpiX(), logicalDpiY()));
+        m_pane->setMetrics(PdfMetrics(SheetPageLayout(m_sheet), logicalDpiX(), logicalDpiY()));
     }
-    FPane->setZoom(75);
-    FPane->showPage(FSheet.lines, FSheet.page, FSheet.file);
+    m_pane->setZoom(75);
+    m_pane->showPage(m_sheet.lines, m_sheet.page, m_sheet.file);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(FPane, 1);
+    layout->addWidget(m_pane, 1);
 
     QSize size(720, 960);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -105,19 +105,19 @@ PreviewWindow::PreviewWindow(LoadedSheet sheet, QWidget* parent) : QWidget(paren
     resize(size);
 }
 
-void PreviewWindow::ZoomChange() { FPane->setZoom(FZoom->currentData().toInt()); }
+void PreviewWindow::applyZoom() { m_pane->setZoom(m_zoom->currentData().toInt()); }
 
 void PreviewWindow::printSheet()
 {
     QString problem;
     if (!HavePrinter()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString suggested = folder + u'/' + QFileInfo(FSheet.file).completeBaseName() + QStringLiteral(".pdf");
+        const QString suggested = folder + u'/' + QFileInfo(m_sheet.file).completeBaseName() + QStringLiteral(".pdf");
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF に保存"), suggested,
                                                           QStringLiteral("PDF ファイル (*.pdf)"));
         if (path.isEmpty())
             return;
-        if (!PrintToPdf(FSheet, path, problem)) {
+        if (!PrintToPdf(m_sheet, path, problem)) {
             QMessageBox::critical(this, windowTitle(), WithLineBreaks(problem));
             return;
         }
@@ -125,11 +125,11 @@ void PreviewWindow::printSheet()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, FSheet);
+    SetUpPrinter(printer, m_sheet);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!PrintToPrinter(FSheet, printer, problem)) {
+    if (!PrintToPrinter(m_sheet, printer, problem)) {
         QMessageBox::critical(this, windowTitle(), WithLineBreaks(problem));
         return;
     }

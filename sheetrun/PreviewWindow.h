@@ -16,16 +16,16 @@ public:
 
     // With no printer installed the page goes into a PDF file the user names.
     static bool HavePrinter();
-    PreviewPane* Pane() const { return FPane; }
-    QPushButton* PrintButton() const { return FPrint; }
+    PreviewPane* Pane() const { return m_pane; }
+    QPushButton* PrintButton() const { return m_print; }
 
     void printSheet();
 
 private:
-    void ZoomChange();
+    void applyZoom();
 
-    LoadedSheet FSheet;
-    PreviewPane* FPane = nullptr;
-    QPushButton* FPrint = nullptr;
-    QComboBox* FZoom = nullptr;
+    LoadedSheet m_sheet;
+    PreviewPane* m_pane = nullptr;
+    QPushButton* m_print = nullptr;
+    QComboBox* m_zoom = nullptr;
 };

@@ -57,13 +57,13 @@ TallycoinEnvironment TallycoinEnvironment::System()
 CalculatorWindow::CalculatorWindow(TallycoinEnvironment env, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      FEnv(std::move(env))
+      m_env(std::move(env))
 {
-    if (!FEnv.startProgram)
-        FEnv.startProgram = [](const QString&) {};
-    if (!FEnv.today)
-        FEnv.today = [] { return QDate::currentDate(); };
-    FormCreate();
+    if (!m_env.startProgram)
+        m_env.startProgram = [](const QString&) {};
+    if (!m_env.today)
+        m_env.today = [] { return QDate::currentDate(); };
+    buildWindow();
 }
 
 CalculatorWindow::~CalculatorWindow()
@@ -71,7 +71,7 @@ CalculatorWindow::~CalculatorWindow()
     qApp->removeEventFilter(this);
 }
 
-void CalculatorWindow::FormCreate()
+void CalculatorWindow::buildWindow()
 {
     setObjectName(QStringLiteral("CalculatorWindow"));
     setWindowTitle(CalculatorTitle);
@@ -81,8 +81,8 @@ void CalculatorWindow::FormCreate()
     setPalette(white);
     setAutoFillBackground(true);
 
-    FcalcDataFolder = FEnv.dataFolder;
-    PrepareCalcDataFolder(FcalcDataFolder, FEnv.programFolder);
+    m_calcDataFolder = m_env.dataFolder;
+    PrepareCalcDataFolder(m_calcDataFolder, m_env.programFolder);
 
     auto* banner = Text(this, CalculatorTitle, QRect(16, 8, 300, 38), PixelFont(26, true));
     banner->setObjectName(QStringLiteral("banner"));
@@ -195,12 +195,12 @@ bool CalculatorWindow::Calculate()
     CountValues typed{};
     for (int k = 0; k < DenominationCount; ++k)
         typed[k] = m_countEdits[k]->Value();
-    const CheckedCalculation c = CalculateWithinAmounts(typed, FAcceptedCounts);
+    const CheckedCalculation c = CalculateWithinAmounts(typed, m_acceptedCounts);
     if (c.refusal) {
         int first = -1;
         for (int k = 0; k < DenominationCount; ++k)
             if (c.refused[k]) {
-                m_countEdits[k]->SetValue(FAcceptedCounts[k]);
+                m_countEdits[k]->SetValue(m_acceptedCounts[k]);
                 if (first < 0)
                     first = k;
             }
@@ -211,7 +211,7 @@ bool CalculatorWindow::Calculate()
         }
         return false;
     }
-    FAcceptedCounts = typed;
+    m_acceptedCounts = typed;
     for (int k = 0; k < DenominationCount; ++k)
         m_valueEdits[k]->SetValue(c.result.values[k]);
     m_totalEdit->SetValue(c.result.sum);
@@ -227,7 +227,7 @@ void CalculatorWindow::clear()
         m_countEdits[k]->SetValue(0);
     }
     m_totalEdit->SetValue(0);
-    FAcceptedCounts = {};
+    m_acceptedCounts = {};
     // The click left the focus on the button, where typed digits would go nowhere.
     m_countEdits[0]->setFocus(Qt::OtherFocusReason);
 }
@@ -250,12 +250,12 @@ void CalculatorWindow::print()
         return;
     }
     try {
-        WriteCountSheet(FcalcDataFolder, FEnv.programFolder, figures, FEnv.today());
+        WriteCountSheet(m_calcDataFolder, m_env.programFolder, figures, m_env.today());
     } catch (const AppError& e) {
         ErrorMessage(e.message());
         return;
     }
-    FEnv.startProgram(CalcPaths::PrintRunner(FEnv.programsFolder));
+    m_env.startProgram(CalcPaths::PrintRunner(m_env.programsFolder));
 }
 
 void CalculatorWindow::exit() { close(); }
@@ -265,10 +265,10 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Alt && !FAltDone) {
+    if (key->key() == Qt::Key_Alt && !m_altDone) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            FAltDone = true;
+            m_altDone = true;
             m_calculateButton->setFocus(Qt::ShortcutFocusReason);
         }
         return false;

@@ -32,7 +32,7 @@ public:
     explicit CalculatorWindow(TallycoinEnvironment env, QWidget* parent = nullptr);
     ~CalculatorWindow() override;
 
-    const QString& calcDataFolder() const { return FcalcDataFolder; }
+    const QString& calcDataFolder() const { return m_calcDataFolder; }
 
     std::array<NumberEdit*, DenominationCount> m_countEdits{};
     std::array<NumberEdit*, DenominationCount> m_valueEdits{};
@@ -51,13 +51,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void buildWindow();
     // False when a count was refused: it is back at its accepted count, the values and total unchanged.
     bool Calculate();
     int CountIndexOf(const QObject* field) const;
 
-    TallycoinEnvironment FEnv;
-    QString FcalcDataFolder;
-    bool FAltDone = false;
-    CountValues FAcceptedCounts{}; // the counts the values and total now show
+    TallycoinEnvironment m_env;
+    QString m_calcDataFolder;
+    bool m_altDone = false;
+    CountValues m_acceptedCounts{}; // the counts the values and total now show
 };

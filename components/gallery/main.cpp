@@ -104,7 +104,7 @@ ColumnGrid* Picker()
         grid->SetColWidths(c, 140);
     grid->SetDefaultRowHeight(20);
     grid->SetScrollBars(ssNone);
-    grid->SetOptions(TGridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected);
+    grid->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected);
     grid->SetFocusCellFontColorEnabled(true);
     grid->SetLayout(tlTop);
     const char* texts[] = {"売上", "仕入", "電気代", "水道代", "ガス代", "通信費", "交通費", "消耗品",
@@ -203,8 +203,8 @@ QWidget* Panels()
 
     auto* row = new QHBoxLayout;
     struct Sample {
-        TBackGroundEffect effect;
-        TTextEffect text;
+        BackgroundEffect effect;
+        PanelTextEffect text;
         const char* caption;
     };
     const Sample samples[] = {{bdUp, teShadow, "bdUp\nteShadow"},        {bdDown, teRaised, "bdDown\nteRaised"},
@@ -300,7 +300,7 @@ QWidget* Buttons()
     zoom->addStretch();
     v->addLayout(zoom);
     auto* styles = new QHBoxLayout;
-    const std::pair<TGradientStyle, const char*> gradients[] = {
+    const std::pair<GradientShape, const char*> gradients[] = {
         {gsHorizontal, "&Horizontal"}, {gsVertical, "Vertical"}, {gsElliptic, "Elliptic"},
         {gsRectangle, "Rectangle"},    {gsVertCenter, "VertCenter"}, {gsHorizCenter, "HorizCenter"}};
     for (const auto& [style, caption] : gradients) {
@@ -313,10 +313,10 @@ QWidget* Buttons()
     styles->addStretch();
     v->addLayout(styles);
     auto* presets = new QHBoxLayout;
-    const std::pair<TGradPreset, const char*> schemes[] = {{TGradPreset::GoldCoast, "GoldCoast"},
-                                                           {TGradPreset::LimeBox, "LimeBox"},
-                                                           {TGradPreset::Aluminum, "Aluminum"},
-                                                           {TGradPreset::SunRise, "SunRise"}};
+    const std::pair<GradientPreset, const char*> schemes[] = {{GradientPreset::GoldCoast, "GoldCoast"},
+                                                           {GradientPreset::LimeBox, "LimeBox"},
+                                                           {GradientPreset::Aluminum, "Aluminum"},
+                                                           {GradientPreset::SunRise, "SunRise"}};
     for (const auto& [preset, caption] : schemes) {
         auto* b = new GradientButton;
         b->setFixedSize(90, 30);
@@ -333,7 +333,7 @@ QWidget* Buttons()
     v->addLayout(presets);
 
     auto* icons = new QHBoxLayout;
-    const std::pair<TIconButtonStyle, const char*> kinds[] = {{bsNone, "None"},     {bsLowered, "Lowered"},
+    const std::pair<IconButtonStyle, const char*> kinds[] = {{bsNone, "None"},     {bsLowered, "Lowered"},
                                                               {bsRaised, "Raised"}, {bsFrame, "Frame"},
                                                               {bsGroove, "Groove"}, {bsIELike, "IELike"}};
     const QColor colors[] = {Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta, Qt::darkYellow};

@@ -226,9 +226,9 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
     }
 
     // 4. The title.
-    QString title = d.noteName;
+    QString title = d.bookName;
     if (!d.categoryKey.isEmpty())
-        title = d.noteName + QStringLiteral("－") + d.categoryKey;
+        title = d.bookName + QStringLiteral("－") + d.categoryKey;
 
     static const std::array<QString, 11> kinds{QStringLiteral("#ia_"), QStringLiteral("#ib_"), QStringLiteral("#ic_"),
                                                QStringLiteral("#id_"), QStringLiteral("#ie_"), QStringLiteral("#if_"),
@@ -241,7 +241,7 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
     for (QString& line : lines) {
         // a. The book's own words.
         if (!d.allBooks) {
-            if (d.noteKind == main) {
+            if (d.bookKind == main) {
                 if (d.allowance) {
                     replaceIn(line, listWord, allowanceTitle);
                     replaceIn(line, QStringLiteral("現金出納帳"), allowanceTitle);
@@ -249,9 +249,9 @@ ComposedPage ComposeBookPage(StyleLines& lines, const BookPageData& d, int pageN
                 } else {
                     replaceIn(line, listWord, d.bookTitle);
                 }
-            } else if (d.noteKind == petty) {
+            } else if (d.bookKind == petty) {
                 replaceIn(line, listWord, QStringLiteral("小口現金"));
-            } else if (d.noteKind == bank) {
+            } else if (d.bookKind == bank) {
                 replaceIn(line, listWord, QStringLiteral("銀行勘定帳"));
             }
         }

@@ -25,8 +25,8 @@ struct PageCommon {
 struct BookPageData {
     PageCommon common;
     QStringList exportLines; // the book export, one row per line
-    QString noteKind;        // 現金, 小口, 預金
-    QString noteName;
+    QString bookKind;        // 現金, 小口, 預金
+    QString bookName;
     QString bookTitle;       // the main book's title in a cash-book file
     bool allowance = false;  // an allowance-book file
     bool allBooks = false;   // the all-books search

@@ -13,11 +13,11 @@ QString OffsetText(Currency mm) { return AmountToText(mm); }
 
 PrintSession::PrintSession(QString workFolder, ReportSource* source) : m_work(std::move(workFolder)), m_source(source) {}
 
-int PrintSession::BookReportKind(const QString& noteKind, bool categorySearch)
+int PrintSession::BookReportKind(const QString& bookKind, bool categorySearch)
 {
-    if (noteKind == BookKind::Petty)
+    if (bookKind == BookKind::Petty)
         return categorySearch ? PettyBookSearchReport : PettyBookReport;
-    if (noteKind == BookKind::Bank)
+    if (bookKind == BookKind::Bank)
         return categorySearch ? BankBookSearchReport : BankBookReport;
     return categorySearch ? CashBookSearchReport : CashBookReport;
 }

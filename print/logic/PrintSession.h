@@ -49,7 +49,7 @@ public:
     void setSource(ReportSource* source) { m_source = source; }
 
     // The kind `printnote` opens for the current book kind ("現金", "全帳簿", "小口", "預金").
-    static int BookReportKind(const QString& noteKind, bool categorySearch);
+    static int BookReportKind(const QString& bookKind, bool categorySearch);
 
     // Opens a report: `reportMonth` is the listed calendar month (AllMonthsReport for all months),
     // `fiscalMonths` the calendar months of the fiscal year in order. Reads the kind's settings file

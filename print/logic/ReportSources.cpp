@@ -56,8 +56,8 @@ BookPageData BookPageSource(const LedgerData& ld, const ViewState& vs, const Lis
     BookPageData d;
     d.common = {env.today, env.companyName, env.negativeRed};
     d.exportLines = BookExport(listing);
-    d.noteKind = vs.noteKind;
-    d.noteName = vs.noteName;
+    d.bookKind = vs.bookKind;
+    d.bookName = vs.bookName;
     d.bookTitle = ld.bookTitle;
     d.allowance = ld.mode() == BookMode::Allowance;
     d.allBooks = vs.allBooks;

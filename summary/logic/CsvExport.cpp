@@ -33,18 +33,18 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
         out.Add(title);
     }
 
-    const QStringView curKind = vs.noteKind;
-    const QStringView curName = vs.noteName;
+    const QStringView curKind = vs.bookKind;
+    const QStringView curName = vs.bookName;
     LineFields s;
     QString line;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         SplitLine(ld.dataLines[i], s);
-        const QStringView noteKind = s[F_NoteKind], noteName = s[F_NoteName];
+        const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
         const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
-        const bool own = noteKind == curKind && noteName == curName;
+        const bool own = bookKind == curKind && bookName == curName;
         if (!own && !(partnerKind == curKind && partnerName == curName) && !vs.allBooks)
             continue;
-        if (!vs.categoryKey.isEmpty() && s[F_Kamoku] != vs.categoryKey)
+        if (!vs.categoryKey.isEmpty() && s[F_Category] != vs.categoryKey)
             continue;
 
         line.clear();
@@ -52,41 +52,41 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
             line += v;
             line += u',';
         };
-        if (on(CsvNoteKind))
-            put(noteKind);
-        if (on(CsvNoteName))
-            put(noteName);
+        if (on(CsvBookKind))
+            put(bookKind);
+        if (on(CsvBookName))
+            put(bookName);
         if (on(CsvPartnerKind))
             put(partnerKind);
         if (on(CsvPartnerName))
             put(partnerName);
         if (on(CsvDate))
             put(s[F_Date]);
-        if (on(CsvKamoku)) {
+        if (on(CsvCategory)) {
             if (options.codes)
-                put(codes.value(s[F_Kamoku].toString()));
+                put(codes.value(s[F_Category].toString()));
             else
-                put(s[F_Kamoku]);
+                put(s[F_Category]);
         }
         QStringView income = s[F_Income], expense = s[F_Expense];
         if (vs.allBooks) {
-            if (on(CsvTekiyou))
-                put(s[F_Tekiyou]);
+            if (on(CsvDescription))
+                put(s[F_Description]);
         } else {
-            if (on(CsvTekiyou)) {
+            if (on(CsvDescription)) {
                 // The other book of a transfer follows the description.
                 const QStringView* other = nullptr;
-                if (noteKind != partnerKind) {
-                    if (noteKind == curKind)
+                if (bookKind != partnerKind) {
+                    if (bookKind == curKind)
                         other = &partnerName;
                     else if (partnerKind == curKind)
-                        other = &noteName;
+                        other = &bookName;
                 } else if (partnerName != curName) {
                     other = &partnerName;
-                } else if (noteName != curName) {
-                    other = &noteName;
+                } else if (bookName != curName) {
+                    other = &bookName;
                 }
-                line += s[F_Tekiyou];
+                line += s[F_Description];
                 if (other) {
                     line += OpenMark;
                     line += *other;

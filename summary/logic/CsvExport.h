@@ -12,7 +12,7 @@
 
 // The columns in file order; the numbers 1..10 of the option dialog's check boxes cb1..cb10.
 enum CsvColumn {
-    CsvNoteKind = 0, CsvNoteName, CsvPartnerKind, CsvPartnerName, CsvDate, CsvKamoku, CsvTekiyou,
+    CsvBookKind = 0, CsvBookName, CsvPartnerKind, CsvPartnerName, CsvDate, CsvCategory, CsvDescription,
     CsvIncome, CsvExpense, CsvBalance, CsvColumnCount
 };
 
@@ -25,7 +25,7 @@ struct CsvOptions {
 // The title of each column in the title line (the balance column reads "差引残高").
 QString CsvColumnTitle(int column);
 
-// The lines of the file, without line ends. Of the view state only the book (noteKind, noteName),
+// The lines of the file, without line ends. Of the view state only the book (bookKind, bookName),
 // the category search (categoryKey) and the all-books box (allBooks) count. `codes` maps a category to
 // its code when options.codes is on; a category without code gives an empty field.
 LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,

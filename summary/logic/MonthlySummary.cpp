@@ -14,7 +14,7 @@ namespace {
 
 // The fields of a line after the book rules: what the table counts it as.
 struct CountedLine {
-    QStringView kamoku, tekiyou, income, expense, tag;
+    QStringView category, description, income, expense, tag;
 };
 
 bool IsZero(QStringView text)
@@ -36,9 +36,9 @@ bool CountsAsExpense(const CountedLine& c) { return c.income == u"0" || !IsZero(
 // The book rules shared by both passes; false when the selected book does not take the line.
 bool ApplyBookRules(const LineFields& s, const SummaryOptions& o, CountedLine& out)
 {
-    out = {s[F_Kamoku], s[F_Tekiyou], s[F_Income], s[F_Expense], s[F_MonthTag]};
+    out = {s[F_Category], s[F_Description], s[F_Income], s[F_Expense], s[F_MonthTag]};
     if (!o.allBooks()) {
-        const bool own = s[F_NoteKind] == o.kindSel && s[F_NoteName] == o.nameSel;
+        const bool own = s[F_BookKind] == o.kindSel && s[F_BookName] == o.nameSel;
         const bool partner = s[F_PartnerKind] == o.kindSel && s[F_PartnerName] == o.nameSel;
         if (!own && !partner)
             return false;
@@ -46,18 +46,18 @@ bool ApplyBookRules(const LineFields& s, const SummaryOptions& o, CountedLine& o
         if (!own)
             std::swap(out.income, out.expense);
     }
-    if (s[F_NoteKind] != s[F_PartnerKind]) {
-        if (s[F_NoteName] == o.nameSel)
-            out.kamoku = s[F_PartnerKind];
+    if (s[F_BookKind] != s[F_PartnerKind]) {
+        if (s[F_BookName] == o.nameSel)
+            out.category = s[F_PartnerKind];
         if (s[F_PartnerName] == o.nameSel)
-            out.kamoku = s[F_NoteKind];
+            out.category = s[F_BookKind];
     }
     return true;
 }
 
 bool IsTransfer(const LineFields& s)
 {
-    return s[F_NoteKind] != s[F_PartnerKind] || s[F_NoteName] != s[F_PartnerName];
+    return s[F_BookKind] != s[F_PartnerKind] || s[F_BookName] != s[F_PartnerName];
 }
 
 // A label set in collation order; a label equal to one present but for case is dropped, so the form met
@@ -171,9 +171,9 @@ std::vector<SummaryBook> SummaryBooks(const LedgerData& ld)
     return books;
 }
 
-QString SummaryTitle(int level, const QString& detailKamoku)
+QString SummaryTitle(int level, const QString& detailCategory)
 {
-    return level == 0 ? QStringLiteral("月別科目一覧表") : detailKamoku + QStringLiteral("明細表");
+    return level == 0 ? QStringLiteral("月別科目一覧表") : detailCategory + QStringLiteral("明細表");
 }
 
 std::array<int, 13> MonthColumns(int startMonth)
@@ -199,7 +199,7 @@ SummaryTable::Row SummaryHeader(int startMonth)
 SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
 {
     SummaryTable t;
-    t.title = SummaryTitle(o.level, o.detailKamoku);
+    t.title = SummaryTitle(o.level, o.detailCategory);
     t.rows.push_back(SummaryHeader(ld.startMonth));
     if (ld.dataLines.Count() == 0)
         return t;
@@ -217,9 +217,9 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
             continue;
         if (o.allBooks() && IsTransfer(s))
             continue;
-        if (detail && c.kamoku != o.detailKamoku)
+        if (detail && c.category != o.detailCategory)
             continue;
-        const QStringView label = detail ? c.tekiyou : c.kamoku;
+        const QStringView label = detail ? c.description : c.category;
         if (!IsZero(c.income))
             incomeLabels.meet(label);
         if (CountsAsExpense(c))
@@ -233,12 +233,12 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
         if (!ApplyBookRules(s, o, c))
             continue;
         const int mm = TagMonth(c.tag);
-        if (mm == 0 || (detail && c.kamoku != o.detailKamoku))
+        if (mm == 0 || (detail && c.category != o.detailCategory))
             continue;
-        const QStringView label = detail ? c.tekiyou : c.kamoku;
+        const QStringView label = detail ? c.description : c.category;
         const int column = monthColumn[static_cast<size_t>(mm)] - 1;
         // All books: a transfer between kinds counts on whichever side its amount stands.
-        const bool exchange = o.allBooks() && s[F_NoteKind] != s[F_PartnerKind];
+        const bool exchange = o.allBooks() && s[F_BookKind] != s[F_PartnerKind];
         CountedLine in = c;
         if (exchange && IsZero(in.income))
             std::swap(in.income, in.expense);

@@ -24,7 +24,7 @@ struct SummaryOptions {
     QString kindSel = BookKind::All;
     QString nameSel = BookKind::All;
     int level = 0;
-    QString detailKamoku;
+    QString detailCategory;
     bool allBooks() const { return kindSel == BookKind::All; }
 };
 
@@ -49,7 +49,7 @@ struct SummaryBook {
 // "全帳簿", the main book, the petty-cash books, then the bank books.
 std::vector<SummaryBook> SummaryBooks(const LedgerData& ld);
 // "月別科目一覧表", or the category followed by "明細表".
-QString SummaryTitle(int level, const QString& detailKamoku);
+QString SummaryTitle(int level, const QString& detailCategory);
 // Index = calendar month 1..12, value = its fiscal ordinal.
 std::array<int, 13> MonthColumns(int startMonth);
 // Columns 0..14 of the header row: the listing's month tab captions followed by "度".

@@ -178,9 +178,9 @@ MonthlyPage::MonthlyPage(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
-    m_notesSelect = new QComboBox(this);
-    m_notesSelect->setObjectName(QStringLiteral("notes_select"));
-    m_notesSelect->setMinimumWidth(200);
+    m_bookChoice = new QComboBox(this);
+    m_bookChoice->setObjectName(QStringLiteral("notes_select"));
+    m_bookChoice->setMinimumWidth(200);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("Label2"));
     QFont big = m_title->font();
@@ -188,49 +188,49 @@ MonthlyPage::MonthlyPage(QWidget* parent) : QWidget(parent)
     big.setBold(true);
     m_title->setFont(big);
     top->addWidget(new QLabel(QStringLiteral("帳簿選択"), this));
-    top->addWidget(m_notesSelect);
+    top->addWidget(m_bookChoice);
     top->addSpacing(20);
     top->addWidget(m_title, 1);
     column->addLayout(top);
     m_grid = new MonthlyGrid(this);
     column->addWidget(m_grid, 1);
 
-    connect(m_notesSelect, &QComboBox::activated, this, [this] {
+    connect(m_bookChoice, &QComboBox::activated, this, [this] {
         resetLevel();
         refresh();
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { drillDown(row); });
 }
 
-void MonthlyPage::fillNoteSelect(const LedgerData& ld)
+void MonthlyPage::fillBookChoice(const LedgerData& ld)
 {
-    const QSignalBlocker block(m_notesSelect);
-    m_notesSelect->clear();
-    m_notesLink.clear();
+    const QSignalBlocker block(m_bookChoice);
+    m_bookChoice->clear();
+    m_bookKinds.clear();
     for (const SummaryBook& b : SummaryBooks(ld)) {
-        m_notesSelect->addItem(b.name);
-        m_notesLink << b.kind;
+        m_bookChoice->addItem(b.name);
+        m_bookKinds << b.kind;
     }
-    m_notesSelect->setCurrentIndex(0);
+    m_bookChoice->setCurrentIndex(0);
 }
 
 SummaryOptions MonthlyPage::options() const
 {
     SummaryOptions o;
-    const int i = m_notesSelect->currentIndex();
-    if (i > 0 && i < m_notesLink.size()) {
-        o.kindSel = m_notesLink[i];
-        o.nameSel = m_notesSelect->itemText(i);
+    const int i = m_bookChoice->currentIndex();
+    if (i > 0 && i < m_bookKinds.size()) {
+        o.kindSel = m_bookKinds[i];
+        o.nameSel = m_bookChoice->itemText(i);
     }
     o.level = m_level;
-    o.detailKamoku = m_detailKamoku;
+    o.detailCategory = m_detailCategory;
     return o;
 }
 
 void MonthlyPage::resetLevel()
 {
     m_level = 0;
-    m_detailKamoku.clear();
+    m_detailCategory.clear();
 }
 
 void MonthlyPage::refresh()
@@ -265,12 +265,12 @@ void MonthlyPage::drillDown(int row)
 {
     if (m_level == 1)
         return;
-    const QString kamoku = DrillDownLabel(m_table, row);
-    if (kamoku.isEmpty()) {
+    const QString category = DrillDownLabel(m_table, row);
+    if (category.isEmpty()) {
         Beep();
         return;
     }
-    m_detailKamoku = kamoku;
+    m_detailCategory = category;
     m_level = 1;
     refresh();
 }

@@ -51,12 +51,12 @@ public:
     // hands it back through showTable (and the graph its figures).
     void setRebuild(std::function<void()> rebuild) { m_rebuild = std::move(rebuild); }
 
-    // fillNoteSelect: "全帳簿", the main book, the petty-cash and bank books; selects "全帳簿".
-    void fillNoteSelect(const LedgerData& ld);
+    // fillBookChoice: "全帳簿", the main book, the petty-cash and bank books; selects "全帳簿".
+    void fillBookChoice(const LedgerData& ld);
     // The selected book, the level and the detailed category.
     SummaryOptions options() const;
     int summaryLevel() const { return m_level; }
-    QString detailKamoku() const { return m_detailKamoku; }
+    QString detailCategory() const { return m_detailCategory; }
     // Back to the categories (a choice in the selector, the monthly sum and every entry point).
     void resetLevel();
     void refresh();
@@ -69,19 +69,19 @@ public:
     // Back one level; `printPageShown` when the left-hand panel shows its print page.
     void back(bool printPageShown);
 
-    QComboBox* notesSelect() const { return m_notesSelect; }
-    QStringList notesLink() const { return m_notesLink; }
+    QComboBox* bookChoice() const { return m_bookChoice; }
+    QStringList bookKinds() const { return m_bookKinds; }
     QLabel* titleLabel() const { return m_title; }
     QString title() const;
     MonthlyGrid* grid() const { return m_grid; }
 
 private:
-    QComboBox* m_notesSelect = nullptr; // notes_select
-    QStringList m_notesLink;            // notes_link: the kind of each book of notes_select
+    QComboBox* m_bookChoice = nullptr; // notes_select
+    QStringList m_bookKinds;            // notes_link: the kind of each book of notes_select
     QLabel* m_title = nullptr;          // Label2
     MonthlyGrid* m_grid = nullptr;      // monthlyGrid
     int m_level = 0;                    // summaryLevel
-    QString m_detailKamoku;
+    QString m_detailCategory;
     SummaryTable m_table;
     std::function<void()> m_rebuild;
 };

@@ -312,9 +312,9 @@ TEST(ConfigMode, MainBookIsRenamedInOwnAndPartnerFields)
     ld.bookMode = 2;
     ld.bookTitle = AllowanceBookTitle;
     RenameMainBookByMode(ld);
-    EXPECT_EQ(Field(ld.dataLines[0], F_NoteName), AllowanceBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[0], F_BookName), AllowanceBookTitle);
     EXPECT_EQ(Field(ld.dataLines[0], F_PartnerName), AllowanceBookTitle);
-    EXPECT_EQ(Field(ld.dataLines[1], F_NoteName), QStringLiteral("P"));
+    EXPECT_EQ(Field(ld.dataLines[1], F_BookName), QStringLiteral("P"));
     EXPECT_EQ(Field(ld.dataLines[1], F_PartnerName), AllowanceBookTitle);
     EXPECT_EQ(ld.dataLines[2], Entry("2013/04/04", "0", "50", BookKind::Petty, "P"));
 }

@@ -11,7 +11,7 @@ namespace {
 bool operator==(const DisplayLayout& a, const DisplayLayout& b)
 {
     return a.leftPanelWidth == b.leftPanelWidth && a.listColWidths == b.listColWidths
-        && a.bookGridColumn1 == b.bookGridColumn1 && a.bookGridColumn2 == b.bookGridColumn2 && a.pageControl2 == b.pageControl2;
+        && a.bookGridColumn1 == b.bookGridColumn1 && a.bookGridColumn2 == b.bookGridColumn2 && a.leftPagesWidth == b.leftPagesWidth;
 }
 
 DisplayLayout SomeLayout()
@@ -21,7 +21,7 @@ DisplayLayout SomeLayout()
     l.listColWidths = {31, 116, 300, 170, 0, 107, 124, 0};
     l.bookGridColumn1 = 119;
     l.bookGridColumn2 = 98;
-    l.pageControl2 = 260;
+    l.leftPagesWidth = 260;
     return l;
 }
 
@@ -69,7 +69,7 @@ TEST(DisplayLayout, AValueThatIsNoWidthGivesTheFilesDefault)
                                                   "[NOTESGRID[2]]=x\r\n");
     DisplayLayout layout = SomeLayout();
     ReadDisplayLayout(path, layout);
-    EXPECT_EQ(layout.pageControl2, 255);
+    EXPECT_EQ(layout.leftPagesWidth, 255);
     EXPECT_EQ(layout.leftPanelWidth, 100);
     EXPECT_EQ(layout.listColWidths[3], 50);
     EXPECT_EQ(layout.listColWidths[5], 50);

@@ -479,7 +479,7 @@ TEST(BadOtherFiles, ScreenLayout)
                      .arg(cols.join(u' '))
                      .arg(l.bookGridColumn1)
                      .arg(l.bookGridColumn2)
-                     .arg(l.pageControl2);
+                     .arg(l.leftPagesWidth);
              });
 }
 

@@ -41,7 +41,7 @@ QString OpenYearText()
 QString Books(const LedgerData& ld)
 {
     QStringList names;
-    for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes}) {
+    for (const LightStringList* list : {&ld.pettyBooks, &ld.bankBooks}) {
         for (int i = 0; i < list->Count(); ++i) {
             const QStringList f = (*list)[i].split(u',');
             names << f.value(1) + u':' + Show(f.value(2));
@@ -129,7 +129,7 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
                               .arg(ld.startMonth)
                               .arg(ld.bookMode)
                               .arg(ld.fiscalYear)
-                              .arg(AmountToText(ld.noteBalance));
+                              .arg(AmountToText(ld.bookBalance));
             for (const Notice& n : r.notices)
                 out += "; notice " + QString(n.text).replace(path, QStringLiteral("FILE")).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
             if (ld.modified == 1) {

@@ -35,7 +35,7 @@ protected:
             grid->SetColWidths(c, 140);
         grid->SetDefaultRowHeight(20);
         grid->SetScrollBars(ssNone);
-        grid->SetOptions(TGridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected);
+        grid->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected);
         grid->SetFocusCellFontColorEnabled(true);
         grid->SetLayout(tlTop);
         grid->setGeometry(0, 0, 440, 260);
@@ -70,7 +70,7 @@ TEST_F(StrColGridTest, MultiLineCellIsDrawnInEqualSlicesWithASilverInnerLine)
     EXPECT_GT(CountPixels(img, QRect(r.left(), r.top(), 20, 10), dark), 0);      // "A" in the upper slice
     EXPECT_GT(CountPixels(img, QRect(r.left(), r.top() + 11, 20, 9), dark), 0);  // "B" starts in the lower one
     // Without horizontal lines there is no inner line either.
-    grid->SetOptions(TGridOptions(goVertLine) | goDrawFocusSelected);
+    grid->SetOptions(GridOptions(goVertLine) | goDrawFocusSelected);
     EXPECT_NE(Shot().pixelColor(grid->CellRect(2, 3).left() + 60, grid->CellRect(2, 3).top() + 10), kSilver);
 }
 
@@ -153,7 +153,7 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
     ColumnGridCellParams* p = grid->FindCellParam(1, 1, true);
     p->Caption = "cap";
     struct Case {
-        TCaptionType type;
+        CaptionKind type;
         QString drawn;
     };
     const Case cases[] = {{ctCaption, "cap"}, {ctCellText, "x"}, {ctHeader, "capx"}, {ctFooter, "xcap"},
@@ -173,8 +173,8 @@ TEST_F(StrColGridTest, CaptionTypesAndFontWidthShapeTheDrawnText)
     p->OnOutCellText = [](ColumnGridCellParams*, ColumnGrid*, const QRect&, int, int, const QString&, QString& value, bool&,
                           CellCanvas&) { value = "A\nB\nC"; };
     int lines = 0;
-    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect& slice, int col, int row, int, TGridDrawState,
-                                  QString&, TAlignment&, TTextLayout&, bool&, CellCanvas&) {
+    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect& slice, int col, int row, int, GridDrawState,
+                                  QString&, TextAlignment&, VerticalLayout&, bool&, CellCanvas&) {
         if (col == 1 && row == 1) {
             ++lines;
             EXPECT_EQ(slice.height(), 8); // 24 / 3
@@ -190,8 +190,8 @@ TEST_F(StrColGridTest, CaptionOnTopAlwaysTakesTheUpperOfTwoLines)
     p->Caption = "cap";
     p->CaptionType = ctTop;
     QStringList drawn;
-    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect&, int col, int row, int, TGridDrawState,
-                                  QString& text, TAlignment&, TTextLayout&, bool&, CellCanvas&) {
+    grid->OnDrawTextOneLine = [&](ColumnGrid*, ColumnGrid*, const QRect&, int col, int row, int, GridDrawState,
+                                  QString& text, TextAlignment&, VerticalLayout&, bool&, CellCanvas&) {
         if (col == 1 && row == 1)
             drawn << text;
     };

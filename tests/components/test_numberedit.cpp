@@ -127,7 +127,7 @@ TEST_F(NumberEditTest, ExitFormatsByFigureFixedAndRoundMode)
     struct Case {
         int figure;
         bool fixed;
-        TRoundMode mode;
+        RoundingMode mode;
         const char* typed;
         const char* shown;
     };
@@ -296,8 +296,8 @@ TEST_F(NumberEditTest, ArrowKeysStepWrapAndLetTheHandlerChangeTheValue)
         QTest::keyClick(edit, c.key);
         EXPECT_EQ(edit->text(), QString::number(c.result)) << c.start;
     }
-    TArrowKeyDirection seen = adNone;
-    edit->OnArrowKeyChange = [&](NumberEdit*, TArrowKeyDirection d, Extended& v) {
+    ArrowKeyDirection seen = adNone;
+    edit->OnArrowKeyChange = [&](NumberEdit*, ArrowKeyDirection d, Extended& v) {
         seen = d;
         v += 5;
     };

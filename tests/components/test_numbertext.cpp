@@ -16,7 +16,7 @@ TEST(NumberTextTest, RoundDecimalTextWorksOnTheDigitsOfTheMagnitude)
     struct Case {
         const char* text;
         int figure;
-        TRoundMode mode;
+        RoundingMode mode;
         const char* rounded;
     };
     const Case cases[] = {
@@ -144,7 +144,7 @@ TEST(NumberTextTest, WholeNumbersAndHexTexts)
 {
     struct Case {
         Extended value;
-        TRoundMode mode;
+        RoundingMode mode;
         qint64 whole;
     };
     const Case cases[] = {
@@ -175,7 +175,7 @@ TEST(NumberTextTest, ArrowStepsStopAtABoundOrWrapToTheOther)
         const char* name;
         const Settings* settings;
         Extended from;
-        TArrowKeyDirection direction;
+        ArrowKeyDirection direction;
         Extended to;
     };
     const Case cases[] = {

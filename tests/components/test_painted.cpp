@@ -72,7 +72,7 @@ TEST_F(PaintedTest, PanelGradientsRunInTheirDirection)
     pan->SetColorEnd(QColor(200, 100, 0));
     auto entry = [](int i) { return QColor(2 * i, i, 0); };
     struct Case {
-        TBackGroundEffect effect;
+        BackgroundEffect effect;
         QPoint at;
         QColor expected;
     };
@@ -117,7 +117,7 @@ TEST_F(PaintedTest, PanelCaptionEffectsAndRotation)
 
     // The shadow colour peeks out where its copies are not covered by the black ones and the text.
     struct Effect {
-        TTextEffect effect;
+        PanelTextEffect effect;
         QMargins redBeyondDark; // how far the red box reaches past the dark one: left, top, right, bottom
     };
     const Effect effects[] = {{teRaised, {1, 1, -1, -1}}, {teLowered, {-1, -1, 1, 1}}, {teEmbossed, {1, 1, 1, 1}}};
@@ -260,9 +260,9 @@ TEST_F(PaintedTest, GradButtonStylesAndFrameLimits)
     btn->SetBtnFrameSize(8);
     EXPECT_EQ(btn->BtnFrameSize(), 7);
 
-    btn->SetPresets(TGradPreset::GoldCoast); // run time: recorded only
+    btn->SetPresets(GradientPreset::GoldCoast); // run time: recorded only
     EXPECT_EQ(btn->BeginColor(), QColor(0, 0, 0));
-    btn->ApplyPreset(TGradPreset::GoldCoast);
+    btn->ApplyPreset(GradientPreset::GoldCoast);
     EXPECT_EQ(btn->BeginColor(), QColor(255, 255, 0));
     EXPECT_EQ(btn->GradientStyle(), gsVertical);
 }
@@ -281,8 +281,8 @@ TEST_F(PaintedTest, GradButtonCaptionStylesAndThePressedShift)
     btn->setFont(f);
     btn->setText("&HH");
     struct Case {
-        TTextStyle style;
-        TTextShadeType shade;
+        ButtonTextStyle style;
+        TextShade shade;
         QPoint red, blue; // offset of the coloured copy's box from the caption's; (9, 9) = not drawn
     };
     const QPoint none(9, 9);
@@ -378,8 +378,8 @@ TEST_F(IconButtonTest, IconIsDrawnAt32PixelsOrStretchedInsideTheBevels)
 TEST_F(IconButtonTest, PressingChangesTheBevelsByStyleAndClicksOnRelease)
 {
     struct Case {
-        TIconButtonStyle style;
-        TBevelCut outerPressed, innerPressed, outerReleased, innerReleased;
+        IconButtonStyle style;
+        BevelCut outerPressed, innerPressed, outerReleased, innerReleased;
     };
     const Case cases[] = {
         {bsNone, bvLowered, bvNone, bvNone, bvNone},     {bsRaised, bvLowered, bvRaised, bvRaised, bvRaised},

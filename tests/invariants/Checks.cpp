@@ -53,10 +53,10 @@ std::vector<Line> ReadLines(const LedgerData& ld)
         l.tag = s[F_MonthTag].toString();
         l.balance = s[F_Balance].toString();
         ModelEntry& e = l.entry;
-        e.own = {s[F_NoteKind].toString(), s[F_NoteName].toString()};
+        e.own = {s[F_BookKind].toString(), s[F_BookName].toString()};
         e.partner = {s[F_PartnerKind].toString(), s[F_PartnerName].toString()};
-        e.kamoku = s[F_Kamoku].toString();
-        e.tekiyou = s[F_Tekiyou].toString();
+        e.category = s[F_Category].toString();
+        e.description = s[F_Description].toString();
         l.readable = TryParseShortDate(s[F_Date], e.date) && TryTextToAmount(s[F_Income], e.income)
                   && TryTextToAmount(s[F_Expense], e.expense);
         out.push_back(std::move(l));
@@ -204,7 +204,7 @@ std::optional<Finding> CheckEntries(const std::vector<Line>& lines, const YearMo
         const QString at = where + QStringLiteral("line %1 %2: ").arg(i).arg(e.key());
         if (!l.readable || l.fields != EntryFieldCount)
             return Broken(QStringLiteral("an entry line is not whole"), at + QStringLiteral("%1 fields").arg(l.fields));
-        for (const QString* text : {&e.kamoku, &e.tekiyou, &e.own.name, &e.partner.name})
+        for (const QString* text : {&e.category, &e.description, &e.own.name, &e.partner.name})
             if (!CleanField(*text))
                 return Broken(QStringLiteral("a stored text holds a comma, quote or control character"), at);
         if (i > 0 && lines[i - 1].entry.date > e.date)
@@ -316,7 +316,7 @@ std::optional<Finding> CheckSave(Session& s, const std::vector<Line>& lines, con
         return Broken(QStringLiteral("a reopened year saves other bytes each time"), FirstDifference(FileLines(second), FileLines(third)));
 
     const QStringList a = FileLines(first), b = FileLines(second);
-    const int books = s.ld.pettyNotes.Count() + s.ld.bankNotes.Count();
+    const int books = s.ld.pettyBooks.Count() + s.ld.bankBooks.Count();
     if (a.size() != static_cast<qsizetype>(lines.size()) + books + 13)
         return Broken(QStringLiteral("a saved year has more lines than the year"),
                       QStringLiteral("%1 lines for %2 entries and %3 books").arg(a.size()).arg(lines.size()).arg(books));
@@ -335,11 +335,11 @@ std::optional<Finding> CheckSave(Session& s, const std::vector<Line>& lines, con
     // the year's as the listing of its book left them; the all-books view lists no book of its own and
     // leaves them as the book it was ticked from.
     const BookId main = s.model.mainBook();
-    const BookId listed = s.vs.allBooks ? BookId{s.vs.savedNoteKind, s.vs.savedNoteName} : BookId{s.vs.noteKind, s.vs.noteName};
+    const BookId listed = s.vs.allBooks ? BookId{s.vs.savedBookKind, s.vs.savedBookName} : BookId{s.vs.bookKind, s.vs.bookName};
     if (auto f = CheckBalanceFields(b, lines, run, main, QStringLiteral("reopened")))
         return f;
     if (auto f = CheckBalanceFields(a, lines, run, listed,
-                                    QStringLiteral("saved in the view of %1").arg(Visible(s.vs.noteKind + u':' + s.vs.noteName))))
+                                    QStringLiteral("saved in the view of %1").arg(Visible(s.vs.bookKind + u':' + s.vs.bookName))))
         return f;
     if (auto f = CheckEntries(ReadLines(reloaded), s.model, QStringLiteral("reopened: ")))
         return f;
@@ -573,8 +573,8 @@ std::optional<Finding> CheckCsv(Session& s, const std::vector<Line>& lines, cons
         const size_t line = static_cast<size_t>(i - 1);
         got << fields.mid(0, CsvBalance).join(u'|');
         const ModelEntry& e = lines[line].entry;
-        want << QStringList{e.own.kind, e.own.name, e.partner.kind, e.partner.name, DateToShort(e.date), e.kamoku,
-                            e.tekiyou, AmountToText(e.income), AmountToText(e.expense)}.join(u'|');
+        want << QStringList{e.own.kind, e.own.name, e.partner.kind, e.partner.name, DateToShort(e.date), e.category,
+                            e.description, AmountToText(e.income), AmountToText(e.expense)}.join(u'|');
         // The balance of one of the line's two books after it.
         Currency balance;
         const int own = run.indexOf(e.own), partner = run.indexOf(e.partner);

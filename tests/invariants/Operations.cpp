@@ -196,7 +196,7 @@ Session::Session(const QString& folder_) : folder(folder_)
 
 Op Session::Draw(Rng& rng, const Session& s, const DrawOptions& o)
 {
-    const int books = s.ld.pettyNotes.Count() + s.ld.bankNotes.Count();
+    const int books = s.ld.pettyBooks.Count() + s.ld.bankBooks.Count();
     const int lines = s.ld.dataLines.Count();
     const std::pair<OpKind, int> weights[] = {
         {OpKind::View, 8},      {OpKind::Store, lines < 4 ? 60 : 32},      {OpKind::Edit, lines ? 10 : 0},
@@ -234,7 +234,7 @@ Op Session::Draw(Rng& rng, const Session& s, const DrawOptions& o)
     const int p = rng.below(100);
     op.page = p < 60 ? EntryPage::Category : p < 80 ? EntryPage::Petty : EntryPage::Bank;
     op.item = rng.chance(70) ? DrawFrom(rng, Categories(), o) : DrawFrom(rng, Texts(), o);
-    op.tekiyou = DrawFrom(rng, Texts(), o);
+    op.description = DrawFrom(rng, Texts(), o);
     const int a = rng.below(100);
     const Currency amount = DrawAmount(rng, o), other = DrawAmount(rng, o);
     if (a < 44)
@@ -306,7 +306,7 @@ QString Describe(const Op& op)
             .arg(op.day)
             .arg(QString::fromUtf16(pages[static_cast<int>(op.page)]), Quoted(op.item))
             .arg(op.pick)
-            .arg(Quoted(op.tekiyou), AmountToText(op.income), AmountToText(op.expense));
+            .arg(Quoted(op.description), AmountToText(op.income), AmountToText(op.expense));
     };
     switch (op.kind) {
     case OpKind::NewYear:
@@ -412,8 +412,8 @@ void Session::bringUpView(const Op& op, OpOutcome& out)
             LineFields s;
             for (int i = 0; i < ld.dataLines.Count(); ++i) {
                 SplitLine(ld.dataLines[i], s);
-                if (s[F_NoteKind] == vs.noteKind && s[F_NoteName] == vs.noteName)
-                    own << s[F_Kamoku].toString();
+                if (s[F_BookKind] == vs.bookKind && s[F_BookName] == vs.bookName)
+                    own << s[F_Category].toString();
             }
             if (!own.isEmpty()) {
                 view.setSearchKey(SearchKey::Category, own[op.pick % own.size()]);
@@ -434,7 +434,7 @@ OpOutcome Session::apply(const Op& op)
     case OpKind::View: {
         OpOutcome out;
         bringUpView(op, out);
-        out.note += QStringLiteral("shown: %1 %2 month %3").arg(vs.noteKind, vs.noteName).arg(ld.currentMonth);
+        out.note += QStringLiteral("shown: %1 %2 month %3").arg(vs.bookKind, vs.bookName).arg(ld.currentMonth);
         return out;
     }
     case OpKind::Store: return store(op);
@@ -517,8 +517,8 @@ OpOutcome Session::store(const Op& op)
 
     EntryInput in;
     in.date = dayOfYear(op.day);
-    in.ownKind = vs.noteKind;
-    in.ownName = vs.noteName;
+    in.ownKind = vs.bookKind;
+    in.ownName = vs.bookName;
     in.page = op.page;
     in.item = op.item;
     const BookId own{in.ownKind, in.ownName};
@@ -532,7 +532,7 @@ OpOutcome Session::store(const Op& op)
             in.item = partner.name;
         }
     }
-    in.tekiyou = op.tekiyou;
+    in.description = op.description;
     in.income = op.income;
     in.expense = op.expense;
 
@@ -555,13 +555,13 @@ OpOutcome Session::store(const Op& op)
     e.date = in.date;
     e.own = own;
     e.partner = partner;
-    e.kamoku = in.page == EntryPage::Category ? r.item : PageCategory(in.page);
-    e.tekiyou = r.tekiyou;
+    e.category = in.page == EntryPage::Category ? r.item : PageCategory(in.page);
+    e.description = r.description;
     e.income = in.income;
     e.expense = in.expense;
     model.entries.push_back(e);
     out.note += QStringLiteral("stored at line %1 as %2").arg(r.lineIndex).arg(e.key());
-    if (!CleanText(r.item) || !CleanText(r.tekiyou))
+    if (!CleanText(r.item) || !CleanText(r.description))
         out.note += QStringLiteral(" (texts kept unclean)");
     return out;
 }
@@ -582,10 +582,10 @@ OpOutcome Session::editOrDelete(const Op& op)
     ReadLineValues(ld, check.line, v);
     ModelEntry old;
     old.date = v.date;
-    old.own = {v.noteKind, v.noteName};
+    old.own = {v.bookKind, v.bookName};
     old.partner = {v.partnerKind, v.partnerName};
-    old.kamoku = v.kamoku;
-    old.tekiyou = v.tekiyou;
+    old.category = v.category;
+    old.description = v.description;
     old.income = v.income;
     old.expense = v.expense;
     const auto dropOld = [&] {
@@ -610,7 +610,7 @@ OpOutcome Session::editOrDelete(const Op& op)
         const int line = check.line;
         std::optional<Notice> refusal;
         try {
-            refusal = RefusalOf([&] { return DeleteEntry(ld, line, v.noteKind, v.noteName); });
+            refusal = RefusalOf([&] { return DeleteEntry(ld, line, v.bookKind, v.bookName); });
         } catch (const AppError& e) {
             refusal = Notice{QString(), e.message()};
         }
@@ -641,7 +641,7 @@ OpOutcome Session::editOrDelete(const Op& op)
         }
     }
     if (op.editFields & 4)
-        in.tekiyou = op.tekiyou;
+        in.description = op.description;
     if (op.editFields & 8) {
         in.income = op.income;
         in.expense = op.expense;
@@ -664,8 +664,8 @@ OpOutcome Session::editOrDelete(const Op& op)
     e.date = in.date;
     e.own = old.own;
     e.partner = in.page == EntryPage::Category ? old.own : partner;
-    e.kamoku = in.page == EntryPage::Category ? r.item : PageCategory(in.page);
-    e.tekiyou = r.tekiyou;
+    e.category = in.page == EntryPage::Category ? r.item : PageCategory(in.page);
+    e.description = r.description;
     e.income = in.income;
     e.expense = in.expense;
     dropOld();
@@ -690,7 +690,7 @@ OpOutcome Session::moveDown(const Op& op)
     }
     std::optional<Notice> refusal;
     try {
-        refusal = RefusalOf([&] { return MoveLineDown(ld, check.a, check.b, vs.noteKind, vs.noteName); });
+        refusal = RefusalOf([&] { return MoveLineDown(ld, check.a, check.b, vs.bookKind, vs.bookName); });
     } catch (const AppError& e) {
         refusal = Notice{QString(), e.message()};
     }
@@ -799,7 +799,7 @@ OpOutcome Session::deleteBook(const Op& op)
     std::optional<Notice> refusal;
     try {
         refusal = WithinRange<LedgerData>(ld, [&](LedgerData& l) {
-            item_delete(l, kind, name);
+            DeleteBookLines(l, kind, name);
             if constexpr (RangeGuarded<LedgerData>)
                 DeleteBookLine(l, kind, row);
         });

@@ -35,7 +35,7 @@ struct Op {
     // The entry dialog.
     int day = 0;       // days after the first day of the year
     EntryPage page = EntryPage::Category;
-    QString item, tekiyou;
+    QString item, description;
     Currency income, expense;
     unsigned editFields = 0; // Edit: 1 the date, 2 the item, 4 the description, 8 the amounts
     bool yes = true;         // the answer to the operation's question

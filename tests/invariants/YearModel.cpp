@@ -15,8 +15,8 @@ Wide ModelEntry::deltaFor(const BookId& b) const
 
 QString ModelEntry::key() const
 {
-    return DateToShort(date) + u'|' + own.text() + u'|' + partner.text() + u'|' + Visible(kamoku) + u'|'
-         + Visible(tekiyou) + u'|' + AmountToText(income) + u'|' + AmountToText(expense);
+    return DateToShort(date) + u'|' + own.text() + u'|' + partner.text() + u'|' + Visible(category) + u'|'
+         + Visible(description) + u'|' + AmountToText(income) + u'|' + AmountToText(expense);
 }
 
 std::vector<BookId> YearModel::allBooks() const

@@ -22,7 +22,7 @@ struct BookId {
 struct ModelEntry {
     QDate date;
     BookId own, partner;
-    QString kamoku, tekiyou;
+    QString category, description;
     Currency income, expense;
 
     bool touches(const BookId& b) const { return own == b || partner == b; }

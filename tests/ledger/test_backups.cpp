@@ -21,7 +21,7 @@ struct SaveTest : ::testing::Test {
         QDir().mkpath(ld.workFolder + "/ini");
         SetFiscalYear(ld, 2024, 1);
         ld.dataLines.Add(Entry("2024/01/10", "5", "0"));
-        ld.pettyNotes.Add("z,小口,A,0,");
+        ld.pettyBooks.Add("z,小口,A,0,");
         ld.modified = 1;
     }
     QString save(const QString& name, int secondsLater = 0)

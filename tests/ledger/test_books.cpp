@@ -17,9 +17,9 @@ struct BooksFixture : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2013, 4);
-        ld.pettyNotes.Add("z,小口,予備,1000,");
-        ld.pettyNotes.Add("z,小口,別口,0,");
-        ld.bankNotes.Add("z,預金,普通,50000,");
+        ld.pettyBooks.Add("z,小口,予備,1000,");
+        ld.pettyBooks.Add("z,小口,別口,0,");
+        ld.bankBooks.Add("z,預金,普通,50000,");
         ld.dataLines.Add(Entry("2013/04/01", "3000", "0"));                                 // 0 main
         ld.dataLines.Add(Entry("2013/04/02", "0", "5000", Main, CashBookTitle, Petty, "予備")); // 1 main → 予備
         ld.dataLines.Add(Entry("2013/04/02", "0", "700", Petty, "予備"));                    // 2 予備
@@ -31,13 +31,13 @@ struct BooksFixture : ::testing::Test {
     Currency balanceOf(const QString& kind, const QString& name)
     {
         RecalculateBook(ld, 0, kind, name);
-        return ld.noteBalance;
+        return ld.bookBalance;
     }
 };
 
 TEST_F(BooksFixture, BooksOfKindReadsNamesAndWholeYenOpenings)
 {
-    ld.pettyNotes.Add("z,小口,端数,1200.5,");
+    ld.pettyBooks.Add("z,小口,端数,1200.5,");
     const auto books = BooksOfKind(ld, Petty);
     ASSERT_EQ(books.size(), 3u);
     EXPECT_EQ(books[0].name, "予備");
@@ -50,7 +50,7 @@ TEST_F(BooksFixture, BooksOfKindReadsNamesAndWholeYenOpenings)
 TEST_F(BooksFixture, AddBookWritesTheBookLineAndRefusesDuplicatesAndEmptyNames)
 {
     EXPECT_EQ(AddBook(ld, Petty, "旅費", Currency::fromYen(15000)), BookEdit::Done);
-    EXPECT_EQ(ld.pettyNotes[2], "z,小口,旅費,15000,");
+    EXPECT_EQ(ld.pettyBooks[2], "z,小口,旅費,15000,");
     EXPECT_EQ(ld.modified, 1);
 
     ld.modified = 0;
@@ -61,18 +61,18 @@ TEST_F(BooksFixture, AddBookWritesTheBookLineAndRefusesDuplicatesAndEmptyNames)
     // Either main book title would be taken for the main book in the entry dialog and at the next open.
     EXPECT_EQ(AddBook(ld, Petty, "現金出納帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
     EXPECT_EQ(AddBook(ld, Bank, " おこづかい帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
-    EXPECT_EQ(ld.pettyNotes.Count(), 3);
+    EXPECT_EQ(ld.pettyBooks.Count(), 3);
     EXPECT_EQ(ld.modified, 0);
 
     // Names are unique per kind only.
     EXPECT_EQ(AddBook(ld, Bank, "予備", Currency::fromYen(-300)), BookEdit::Done);
-    EXPECT_EQ(ld.bankNotes[1], "z,預金,予備,-300,");
+    EXPECT_EQ(ld.bankBooks[1], "z,預金,予備,-300,");
 }
 
 TEST_F(BooksFixture, OpeningWithDecimalsIsStoredAsWholeYenSoItSurvivesReading)
 {
     ASSERT_EQ(AddBook(ld, Petty, "端数", Currency::fromRaw(12005000)), BookEdit::Done); // 1200.5
-    EXPECT_EQ(ld.pettyNotes[2], "z,小口,端数,1200,");
+    EXPECT_EQ(ld.pettyBooks[2], "z,小口,端数,1200,");
     EXPECT_EQ(BooksOfKind(ld, Petty)[2].opening, Currency::fromYen(1200));
 }
 
@@ -80,19 +80,19 @@ TEST_F(BooksFixture, ChangeToOwnNameWithNewBalanceIsAcceptedAndLeavesLinesAlone)
 {
     const QStringList before = Lines(ld.dataLines);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "予備", Currency::fromYen(2500)), BookEdit::Done);
-    EXPECT_EQ(ld.pettyNotes[0], "z,小口,予備,2500,");
+    EXPECT_EQ(ld.pettyBooks[0], "z,小口,予備,2500,");
     EXPECT_EQ(Lines(ld.dataLines), before);
     EXPECT_EQ(ld.modified, 1);
 }
 
 TEST_F(BooksFixture, ChangeRefusesTakenAndEmptyNamesAndChangesNothing)
 {
-    const QStringList notes = Lines(ld.pettyNotes);
+    const QStringList books = Lines(ld.pettyBooks);
     const QStringList lines = Lines(ld.dataLines);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "別口", Currency::fromYen(1)), BookEdit::NameTaken);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "", Currency::fromYen(1)), BookEdit::NameMissing);
     EXPECT_EQ(ChangeBook(ld, Petty, 0, "おこづかい帳", Currency::fromYen(1)), BookEdit::NameOfMainBook);
-    EXPECT_EQ(Lines(ld.pettyNotes), notes);
+    EXPECT_EQ(Lines(ld.pettyBooks), books);
     EXPECT_EQ(Lines(ld.dataLines), lines);
     EXPECT_EQ(ld.modified, 0);
     EXPECT_THROW(ChangeBook(ld, Petty, 2, "x", Currency()), EListError);
@@ -104,14 +104,14 @@ TEST_F(BooksFixture, RenameMovesOwnAndPartnerLinesToTheNewName)
     ASSERT_EQ(before, Currency::fromYen(6100));
 
     ASSERT_EQ(ChangeBook(ld, Petty, 0, "旅費", Currency::fromYen(1000)), BookEdit::Done);
-    EXPECT_EQ(ld.pettyNotes[0], "z,小口,旅費,1000,");
+    EXPECT_EQ(ld.pettyBooks[0], "z,小口,旅費,1000,");
     EXPECT_EQ(Field(ld.dataLines[1], F_PartnerName), "旅費");
-    EXPECT_EQ(Field(ld.dataLines[1], F_NoteName), CashBookTitle);
-    EXPECT_EQ(Field(ld.dataLines[2], F_NoteName), "旅費");
+    EXPECT_EQ(Field(ld.dataLines[1], F_BookName), CashBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[2], F_BookName), "旅費");
     EXPECT_EQ(Field(ld.dataLines[2], F_PartnerName), "旅費");
-    EXPECT_EQ(Field(ld.dataLines[5], F_NoteName), "普通");
+    EXPECT_EQ(Field(ld.dataLines[5], F_BookName), "普通");
     EXPECT_EQ(Field(ld.dataLines[5], F_PartnerName), "旅費");
-    EXPECT_EQ(Field(ld.dataLines[4], F_NoteName), "別口");
+    EXPECT_EQ(Field(ld.dataLines[4], F_BookName), "別口");
     for (const QString& line : Lines(ld.dataLines))
         EXPECT_FALSE(line.contains("予備")) << line.toStdString();
 
@@ -135,7 +135,7 @@ TEST_F(BooksFixture, RenameWritesTwelveFieldsAndMatchesKindAndNameTogether)
 TEST_F(BooksFixture, ItemDeleteRemovesTheBookAndItsTransfersOnly)
 {
     const QString keep0 = ld.dataLines[0], keep4 = ld.dataLines[4], keep6 = ld.dataLines[6];
-    item_delete(ld, Petty, "予備"); // lines 1, 2, 3 in a row, then 5: each re-examined index matters
+    DeleteBookLines(ld, Petty, "予備"); // lines 1, 2, 3 in a row, then 5: each re-examined index matters
     EXPECT_EQ(Lines(ld.dataLines), (QStringList{keep0, keep4, keep6}));
     // The transfers are gone from the partner books too.
     EXPECT_EQ(balanceOf(Main, CashBookTitle), Currency::fromYen(3000));
@@ -145,17 +145,17 @@ TEST_F(BooksFixture, ItemDeleteRemovesTheBookAndItsTransfersOnly)
 TEST_F(BooksFixture, ItemDeleteOfAnUnknownBookOrAnEmptyLedgerChangesNothing)
 {
     const QStringList before = Lines(ld.dataLines);
-    item_delete(ld, Bank, "予備"); // right name, wrong kind
+    DeleteBookLines(ld, Bank, "予備"); // right name, wrong kind
     EXPECT_EQ(Lines(ld.dataLines), before);
     ld.dataLines.Clear();
-    item_delete(ld, Petty, "予備");
+    DeleteBookLines(ld, Petty, "予備");
     EXPECT_EQ(ld.dataLines.Count(), 0);
 }
 
 TEST_F(BooksFixture, DeleteBookLineRemovesOneBookAndSetsModified)
 {
     DeleteBookLine(ld, Petty, 0);
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList{"z,小口,別口,0,"});
+    EXPECT_EQ(Lines(ld.pettyBooks), QStringList{"z,小口,別口,0,"});
     EXPECT_EQ(ld.modified, 1);
     EXPECT_THROW(DeleteBookLine(ld, Petty, 1), EListError);
     EXPECT_THROW(DeleteBookLine(ld, Main, 0), AppError);

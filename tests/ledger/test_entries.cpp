@@ -13,17 +13,17 @@ struct EntriesTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2024, 4);
-        ld.pettyNotes.Add("z,小口,A,1000,");
+        ld.pettyBooks.Add("z,小口,A,1000,");
     }
 
-    EntryInput Input(const QDate& date, const QString& item, const QString& tekiyou, int income, int expense)
+    EntryInput Input(const QDate& date, const QString& item, const QString& description, int income, int expense)
     {
         EntryInput in;
         in.date = date;
         in.ownKind = BookKind::Main;
         in.ownName = CashBookTitle;
         in.item = item;
-        in.tekiyou = tekiyou;
+        in.description = description;
         in.income = Currency::fromYen(income);
         in.expense = Currency::fromYen(expense);
         return in;
@@ -88,7 +88,7 @@ TEST_F(EntriesTest, TextsLoseCommasAndQuotesAndLinesKeepDateOrder)
     StoreResult r = StoreEntry(ld, Input(QDate(2024, 4, 10), "雑,費", "a,\"b\"", 0, 15), {}, {});
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.item, u"雑費");
-    EXPECT_EQ(r.tekiyou, u"ab");
+    EXPECT_EQ(r.description, u"ab");
     EXPECT_EQ(r.lineIndex, 1);  // after the entry of the same day
     EXPECT_EQ(r.month, 4);
     EXPECT_EQ(ld.dataLines[1], u"d04=,2024/04/10,2,雑費,ab,0,15,,現金,現金出納帳,現金,現金出納帳,");
@@ -114,9 +114,9 @@ TEST_F(EntriesTest, EditKeepsThePlaceForTheSameDateAndMovesForAnother)
     r = StoreEntry(ld, Input(QDate(2024, 4, 30), "k", "moved", 0, 20), {0, QDate(2024, 4, 10)}, {});
     EXPECT_EQ(r.lineIndex, 2);
     EXPECT_EQ(ld.dataLines.Count(), 3);
-    EXPECT_EQ(Field(ld.dataLines[2], F_Tekiyou), u"moved");
+    EXPECT_EQ(Field(ld.dataLines[2], F_Description), u"moved");
     EXPECT_EQ(Field(ld.dataLines[2], F_Serial), u"3");
-    EXPECT_EQ(Field(ld.dataLines[0], F_Tekiyou), u"edited");
+    EXPECT_EQ(Field(ld.dataLines[0], F_Description), u"edited");
 }
 
 // A balance past the largest amount would be kept in memory, saved, and refused by every later load:
@@ -193,10 +193,10 @@ TEST_F(EntriesTest, MoveDownBringsTheNextLineOfTheBookAboveAndSetsModified)
     ld.dataLines.Add(Entry("2024/04/10", "0", "2", BookKind::Main, CashBookTitle, {}, {}, "Y"));
     ld.dataLines.Add(Entry("2024/04/10", "0", "3", BookKind::Main, CashBookTitle, {}, {}, "Z"));
     MoveLineDown(ld, 0, 2, BookKind::Main, CashBookTitle);
-    QStringList kamoku;
+    QStringList category;
     for (int i = 0; i < ld.dataLines.Count(); ++i)
-        kamoku << Field(ld.dataLines[i], F_Kamoku);
-    EXPECT_EQ(kamoku, QStringList({"Y", "X", "other", "Z"}));
+        category << Field(ld.dataLines[i], F_Category);
+    EXPECT_EQ(category, QStringList({"Y", "X", "other", "Z"}));
     EXPECT_EQ(ld.modified, 1);
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-2");
     EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"-3");
@@ -204,15 +204,15 @@ TEST_F(EntriesTest, MoveDownBringsTheNextLineOfTheBookAboveAndSetsModified)
     // A line of the partner's book before B: it is the one brought above A, and the main book's
     // rows keep their order.
     ld.dataLines.Clear();
-    ld.bankNotes.Add("z,預金,B1,0,");
+    ld.bankBooks.Add("z,預金,B1,0,");
     ld.dataLines.Add(Entry("2024/04/11", "0", "1", BookKind::Main, CashBookTitle, {}, {}, "A"));
     ld.dataLines.Add(Entry("2024/04/11", "5", "0", BookKind::Bank, "B1", {}, {}, "bank"));
     ld.dataLines.Add(Entry("2024/04/11", "0", "7", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "B"));
     MoveLineDown(ld, 0, 2, BookKind::Main, CashBookTitle);
-    kamoku.clear();
+    category.clear();
     for (int i = 0; i < ld.dataLines.Count(); ++i)
-        kamoku << Field(ld.dataLines[i], F_Kamoku);
-    EXPECT_EQ(kamoku, QStringList({"bank", "A", "B"}));
+        category << Field(ld.dataLines[i], F_Category);
+    EXPECT_EQ(category, QStringList({"bank", "A", "B"}));
 
     DeleteEntry(ld, 1, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.dataLines.Count(), 2);
@@ -221,8 +221,8 @@ TEST_F(EntriesTest, MoveDownBringsTheNextLineOfTheBookAboveAndSetsModified)
 
 TEST_F(EntriesTest, BookPagesOfferTheOtherBooksOfTheirKindAndTheMainBookFromABookOfThatKind)
 {
-    ld.pettyNotes.Add("z,小口,B,0,");
-    ld.bankNotes.Add("z,預金,B1,0,");
+    ld.pettyBooks.Add("z,小口,B,0,");
+    ld.bankBooks.Add("z,預金,B1,0,");
     EXPECT_EQ(PartnerChoices(ld, BookKind::Main, CashBookTitle, EntryPage::Petty), QStringList({"A", "B"}));
     EXPECT_EQ(PartnerChoices(ld, BookKind::Main, CashBookTitle, EntryPage::Bank), QStringList({"B1"}));
     EXPECT_EQ(PartnerChoices(ld, BookKind::Petty, "A", EntryPage::Petty), QStringList({CashBookTitle, "B"}));

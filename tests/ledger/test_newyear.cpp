@@ -12,7 +12,7 @@ TEST(NewYear, EmptyYearOfEitherMode)
 {
     LedgerData ld;
     ld.dataLines.Add("d01=,x");
-    ld.pettyNotes.Add("z,小口,A,0,");
+    ld.pettyBooks.Add("z,小口,A,0,");
     ld.openingBalance = Currency::fromYen(9);
     ld.startMonth = 4;
     ld.modified = 1;
@@ -20,7 +20,7 @@ TEST(NewYear, EmptyYearOfEitherMode)
     EXPECT_EQ(ld.bookTitle, AllowanceBookTitle);
     EXPECT_EQ(ld.bookMode, 2);
     EXPECT_EQ(ld.dataLines.Count(), 0);
-    EXPECT_EQ(ld.pettyNotes.Count(), 0);
+    EXPECT_EQ(ld.pettyBooks.Count(), 0);
     EXPECT_EQ(ld.openingBalance, Currency());
     EXPECT_EQ(ld.startMonth, 1);
     EXPECT_EQ(ld.fiscalYear, 2024);
@@ -39,9 +39,9 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     ld.periodEnd[2] = QDate(2016, 2, 29);
     ld.monthLock[5] = 1;
     ld.openingBalance = Currency::fromYen(10000);
-    ld.pettyNotes.Add("z,小口,予備,1000,");
-    ld.pettyNotes.Add("z,小口,端数,0,");
-    ld.bankNotes.Add("z,預金,普通,0,");
+    ld.pettyBooks.Add("z,小口,予備,1000,");
+    ld.pettyBooks.Add("z,小口,端数,0,");
+    ld.bankBooks.Add("z,預金,普通,0,");
     ld.dataLines.Add(Entry("2015/04/10", "5000", "0"));
     ld.dataLines.Add(Entry("2015/05/10", "0", "2000", BookKind::Main, CashBookTitle, BookKind::Petty, "予備"));
     ld.dataLines.Add(Entry("2015/06/10", "0", "1000.5", BookKind::Main, CashBookTitle, BookKind::Petty, "端数"));
@@ -51,14 +51,14 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     EXPECT_EQ(ld.fiscalYear, 2016);
     EXPECT_EQ(ld.openingBalance, Currency::fromRaw(119985000));
     // A book line is read back in whole yen only: a closing balance with decimals carries its yen.
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,予備,3000,", "z,小口,端数,1000,"}));
-    EXPECT_EQ(Lines(ld.bankNotes), QStringList({"z,預金,普通,1,"}));
+    EXPECT_EQ(Lines(ld.pettyBooks), QStringList({"z,小口,予備,3000,", "z,小口,端数,1000,"}));
+    EXPECT_EQ(Lines(ld.bankBooks), QStringList({"z,預金,普通,1,"}));
     EXPECT_EQ(ld.periodStart[4], QDate(2016, 4, 1));
     EXPECT_EQ(ld.periodEnd[2], QDate(2017, 2, 28));   // 29th clamped
     EXPECT_EQ(ld.periodEnd[3], QDate(2017, 3, 31));
     EXPECT_EQ(ld.monthLock[5], 0);
     EXPECT_EQ(ld.modified, 0);
-    EXPECT_EQ(ld.noteBalance, Currency::fromRaw(119985000));
+    EXPECT_EQ(ld.bookBalance, Currency::fromRaw(119985000));
 
     TempDir t;
     WriteYearFile(ld, t.path("next.exv"));
@@ -66,7 +66,7 @@ TEST(NextYear, CarriesEveryBookAndMovesThePeriods)
     LoadContext ctx;
     LoadYearFile(back, t.path("next.exv"), ctx);
     RecalculateBook(back, 0, BookKind::Petty, "端数");
-    EXPECT_EQ(back.noteBalance, Currency::fromYen(1000));
+    EXPECT_EQ(back.bookBalance, Currency::fromYen(1000));
     EXPECT_EQ(back.fiscalYear, 2016);
     EXPECT_TRUE(t.read("next.exv").endsWith("g,11998.5,4,1,2016,\r\n"));
 }
@@ -78,7 +78,7 @@ TEST(NextYear, AFailedSaveKeepsTheOpenYear)
     ld.workFolder = t.path("work");
     SetFiscalYear(ld, 2023, 1);
     ld.modified = 1;
-    ld.pettyNotes.Add(QString::fromUtf16(u"z,小口,〜,0,")); // a name code page 932 cannot hold
+    ld.pettyBooks.Add(QString::fromUtf16(u"z,小口,〜,0,")); // a name code page 932 cannot hold
     ld.dataLines.Add(Entry("2023/01/10", "700", "0"));
     BackupList backups;
     EXPECT_THROW(MakeNextYearFile(ld, t.path("next.exv"), backups), IoError);
@@ -86,7 +86,7 @@ TEST(NextYear, AFailedSaveKeepsTheOpenYear)
     EXPECT_EQ(ld.fiscalYear, 2023);
     EXPECT_EQ(ld.modified, 1);
 
-    ld.pettyNotes.Put(0, "z,小口,A,0,");
+    ld.pettyBooks.Put(0, "z,小口,A,0,");
     const SaveResult r = MakeNextYearFile(ld, t.path("next.exv"), backups);
     EXPECT_EQ(r.message, t.path("next.exv") + "を保存しました。");
     EXPECT_EQ(ld.dataLines.Count(), 0);

@@ -26,8 +26,8 @@ TEST_F(RecalcTest, MainBookBalancesAndMonthCarries)
     for (int m : {5, 6, 9, 12, 1, 3})
         EXPECT_EQ(ld.monthCarry[m], yen(12000)) << m;
     EXPECT_EQ(ld.monthCarry[13], Currency());
-    EXPECT_EQ(ld.noteOpening, yen(10000));
-    EXPECT_EQ(ld.noteBalance, yen(12000));
+    EXPECT_EQ(ld.bookOpening, yen(10000));
+    EXPECT_EQ(ld.bookBalance, yen(12000));
     EXPECT_EQ(ld.currentCarry, yen(12000));
     ld.currentMonth = 13;
     RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
@@ -37,22 +37,22 @@ TEST_F(RecalcTest, MainBookBalancesAndMonthCarries)
 TEST_F(RecalcTest, TransferIsMirroredInThePartnerBook)
 {
     ld.openingBalance = yen(10000);
-    ld.pettyNotes.Add("z,小口,P,500,");
+    ld.pettyBooks.Add("z,小口,P,500,");
     ld.dataLines.Add(Entry("2013/04/10", "0", "2000", BookKind::Main, CashBookTitle, BookKind::Petty, "P"));
     RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
-    EXPECT_EQ(ld.noteBalance, yen(8000));
+    EXPECT_EQ(ld.bookBalance, yen(8000));
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"8000");
     RecalculateBook(ld, 0, BookKind::Petty, "P");
-    EXPECT_EQ(ld.noteOpening, yen(500));
-    EXPECT_EQ(ld.noteBalance, yen(2500));
+    EXPECT_EQ(ld.bookOpening, yen(500));
+    EXPECT_EQ(ld.bookBalance, yen(2500));
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"2500");
 }
 
 TEST_F(RecalcTest, OpeningBalanceOfBookLines)
 {
-    ld.pettyNotes.Add("z,小口,A,1200.5,");
-    ld.pettyNotes.Add("z,小口,B,-300,");
-    ld.bankNotes.Add("z,預金,A,7000,");
+    ld.pettyBooks.Add("z,小口,A,1200.5,");
+    ld.pettyBooks.Add("z,小口,B,-300,");
+    ld.bankBooks.Add("z,預金,A,7000,");
     struct Case { QString kind, name; int64_t want; };
     const Case cases[] = {
         {BookKind::Petty, "A", 0}, // not a whole number
@@ -63,7 +63,7 @@ TEST_F(RecalcTest, OpeningBalanceOfBookLines)
     };
     for (const Case& c : cases) {
         RecalculateBook(ld, 0, c.kind, c.name);
-        EXPECT_EQ(ld.noteBalance, yen(c.want)) << c.kind.toStdString() << c.name.toStdString();
+        EXPECT_EQ(ld.bookBalance, yen(c.want)) << c.kind.toStdString() << c.name.toStdString();
         EXPECT_EQ(ld.monthCarry[7], yen(c.want));
     }
 }
@@ -88,7 +88,7 @@ TEST_F(RecalcTest, EmptyLedgerHoldsTheOpeningBalance)
     SetFiscalYear(empty, 2013, 4);
     empty.openingBalance = yen(42);
     RecalculateBook(empty, 0, BookKind::Main, CashBookTitle);
-    EXPECT_EQ(empty.noteBalance, yen(42));
+    EXPECT_EQ(empty.bookBalance, yen(42));
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(empty.monthCarry[m], yen(42));
 }
@@ -104,13 +104,13 @@ TEST_F(RecalcTest, PartialRecalculationStartsFromThePreviousLineOfTheBook)
     QString first = ld.dataLines[0];
     first.replace(",1100,", ",5000,");
     ld.dataLines.Put(0, first);
-    ld.noteOpening = yen(7);
+    ld.bookOpening = yen(7);
     RecalculateBook(ld, 2, BookKind::Main, CashBookTitle);
     EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"4950");
-    EXPECT_EQ(ld.noteOpening, yen(7)); // not reset by a partial run
+    EXPECT_EQ(ld.bookOpening, yen(7)); // not reset by a partial run
     // No earlier line of the book: the book's opening balance.
     RecalculateBook(ld, 1, BookKind::Bank, "X");
-    EXPECT_EQ(ld.noteBalance, Currency());
+    EXPECT_EQ(ld.bookBalance, Currency());
 }
 
 TEST_F(RecalcTest, ShortLinesAreCompletedWithTheMainBook)
@@ -121,7 +121,7 @@ TEST_F(RecalcTest, ShortLinesAreCompletedWithTheMainBook)
     RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
     EXPECT_EQ(ld.dataLines[0], u"d04=,2013/04/10,0,c,t,300,0,-300,X,,現金,現金出納帳,");
     // Its partner pair is now (現金, 現金出納帳): seen from the main book the amounts are mirrored.
-    EXPECT_EQ(ld.noteBalance, yen(-300));
+    EXPECT_EQ(ld.bookBalance, yen(-300));
 }
 
 TEST_F(RecalcTest, QuotedFieldsAreRewrittenPlain)
@@ -177,14 +177,14 @@ TEST_F(RecalcTest, ADayBetweenTwoPeriodsCountsForTheEarlierOne)
     EXPECT_EQ(ld.monthCarry[1], yen(100));
     EXPECT_EQ(ld.monthCarry[2], yen(150));
     EXPECT_EQ(ld.currentCarry, yen(150));
-    EXPECT_EQ(ld.noteBalance, yen(150));
+    EXPECT_EQ(ld.bookBalance, yen(150));
 }
 
 TEST_F(RecalcTest, AmountsBeyondTheRangeAreRefusedNotWrapped)
 {
-    ld.pettyNotes.Add("z,小口,Big,1000000000000000,");
+    ld.pettyBooks.Add("z,小口,Big,1000000000000000,");
     RecalculateBook(ld, 0, BookKind::Petty, "Big");
-    EXPECT_EQ(ld.noteBalance, Currency()); // no whole number the program can hold: 0
+    EXPECT_EQ(ld.bookBalance, Currency()); // no whole number the program can hold: 0
     ld.dataLines.Add(Entry("2013/04/10", "900000000000000", "0"));
     ld.dataLines.Add(Entry("2013/04/11", "900000000000000", "0"));
     try {
@@ -232,9 +232,9 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
 {
     ld.openingBalance = yen(1000);
     ld.currentMonth = 4;
-    ld.pettyNotes.Add("z,小口,A,100,");
-    ld.bankNotes.Add("z,預金,B,5000,");
-    ld.pettyNotes.Add("z,小口,C,0,");
+    ld.pettyBooks.Add("z,小口,A,100,");
+    ld.bankBooks.Add("z,預金,B,5000,");
+    ld.pettyBooks.Add("z,小口,C,0,");
     ld.dataLines.Add(Entry("2013/04/02", "0", "300", BookKind::Petty, "A", BookKind::Bank, "B"));
     ld.dataLines.Add(Entry("2013/05/02", "0", "1234567", BookKind::Main, CashBookTitle, BookKind::Petty, "C"));
     RecalculateBooks(ld, BookKind::Petty, "A");
@@ -245,7 +245,7 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     EXPECT_EQ(cells, QStringList({"現金;現金出納帳;1,000;", "小口;A;-200;", "小口;C;0;", "預金;B;5,300;"}));
     // The transfer between A and B shows the book recalculated last: the current book A.
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
-    EXPECT_EQ(ld.noteBalance, yen(-200));
+    EXPECT_EQ(ld.bookBalance, yen(-200));
     // The rows read the carries the recalculation kept: another month needs no new recalculation.
     ld.currentMonth = 5;
     EXPECT_EQ(BookBalanceRows(ld)[0].balance, u"-1,233,567");
@@ -265,8 +265,8 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
     LedgerData ld;
     SetFiscalYear(ld, 2013, 4);
     ld.openingBalance = Currency::fromYen(1000);
-    ld.pettyNotes.Add("z,小口,A,100,");
-    ld.bankNotes.Add("z,預金,B,200,");
+    ld.pettyBooks.Add("z,小口,A,100,");
+    ld.bankBooks.Add("z,預金,B,200,");
     const QString books[][2] = {{BookKind::Main, CashBookTitle}, {BookKind::Petty, "A"}, {BookKind::Bank, "B"}};
     std::mt19937 rng(7);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -299,7 +299,7 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
         RecalculateBook(fresh, stl, book[0], book[1]);
         ASSERT_EQ(Lines(ld.dataLines), Lines(fresh.dataLines)) << "step " << step;
         ASSERT_EQ(ld.monthCarry, fresh.monthCarry) << "step " << step;
-        ASSERT_EQ(ld.noteBalance, fresh.noteBalance) << "step " << step;
+        ASSERT_EQ(ld.bookBalance, fresh.bookBalance) << "step " << step;
 
         // The carries as the plain rule gives them: each line of the book sets its month and every
         // month after it to its balance, in ledger order; the ledger's last line closes the year.
@@ -311,9 +311,9 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
             }
         };
         if (stl == 0)
-            expected.fill(ld.noteOpening);
+            expected.fill(ld.bookOpening);
         for (int i = stl; i < ld.dataLines.Count(); ++i) {
-            const bool member = (Field(ld.dataLines[i], F_NoteKind) == book[0] && Field(ld.dataLines[i], F_NoteName) == book[1])
+            const bool member = (Field(ld.dataLines[i], F_BookKind) == book[0] && Field(ld.dataLines[i], F_BookName) == book[1])
                              || (Field(ld.dataLines[i], F_PartnerKind) == book[0] && Field(ld.dataLines[i], F_PartnerName) == book[1]);
             if (member)
                 carryFrom(RecalcPeriodMonth(ld, ParseShortDate(Field(ld.dataLines[i], F_Date))),
@@ -321,7 +321,7 @@ TEST(RecalcAfterEdits, MatchesAFreshParseAfterEveryKindOfEdit)
         }
         if (stl < ld.dataLines.Count())
             carryFrom(RecalcPeriodMonth(ld, ParseShortDate(Field(ld.dataLines.Get(ld.dataLines.Count() - 1), F_Date))),
-                      ld.noteBalance);
+                      ld.bookBalance);
         for (int m = 1; m <= 12; ++m)
             ASSERT_EQ(ld.monthCarry[static_cast<size_t>(m)], expected[static_cast<size_t>(m)]) << "step " << step << " month " << m;
     }
@@ -346,11 +346,11 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
         SetFiscalYear(ld, 2013, 4);
         ld.openingBalance = Currency::fromYen(1000);
         ld.currentMonth = 1 + pick(12);
-        ld.pettyNotes.Add("z,小口,A,100,");
-        ld.bankNotes.Add("z,預金,B,200,");
-        ld.pettyNotes.Add("z,小口,C,0,");
+        ld.pettyBooks.Add("z,小口,A,100,");
+        ld.bankBooks.Add("z,預金,B,200,");
+        ld.pettyBooks.Add("z,小口,C,0,");
         if (round % 3 == 1)
-            ld.pettyNotes.Add("z,小口,A,100,"); // a book listed twice
+            ld.pettyBooks.Add("z,小口,A,100,"); // a book listed twice
         for (int i = 0; i < 30; ++i) {
             const auto& own = books[pick(5)];
             const auto& partner = pick(3) == 0 ? books[pick(5)] : own;
@@ -381,7 +381,7 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
         const auto& current = books[pick(5)];
 
         QStringList order{BookKind::Main + ':' + CashBookTitle};
-        for (const LightStringList* list : {&ld.pettyNotes, &ld.bankNotes})
+        for (const LightStringList* list : {&ld.pettyBooks, &ld.bankBooks})
             for (int b = 0; b < list->Count(); ++b)
                 order << Field((*list)[b], 1) + ':' + Field((*list)[b], 2);
         LedgerData inTurn = ld;
@@ -416,8 +416,8 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
             for (size_t k = 0; k < inTurnCarries.size(); ++k)
                 EXPECT_EQ(ld.bookCarries[k].monthCarry, inTurnCarries[k]) << "book " << k;
             EXPECT_EQ(ld.monthCarry, inTurn.monthCarry);
-            EXPECT_EQ(ld.noteOpening, inTurn.noteOpening);
-            EXPECT_EQ(ld.noteBalance, inTurn.noteBalance);
+            EXPECT_EQ(ld.bookOpening, inTurn.bookOpening);
+            EXPECT_EQ(ld.bookBalance, inTurn.bookBalance);
             EXPECT_EQ(ld.currentCarry, inTurn.currentCarry);
         }
     }
@@ -432,7 +432,7 @@ TEST(RecalcManyBooks, EveryBookKeepsItsOwnLines)
     LedgerData ld;
     SetFiscalYear(ld, 2013, 4);
     for (int b = 0; b < 150; ++b) {
-        ld.pettyNotes.Add(QStringLiteral("z,小口,P%1,%2,").arg(b).arg(b));
+        ld.pettyBooks.Add(QStringLiteral("z,小口,P%1,%2,").arg(b).arg(b));
         ld.dataLines.Add(Entry("2013/04/10", QString::number(b * 10), "0", BookKind::Petty, QStringLiteral("P%1").arg(b)));
     }
     RecalculateBooks(ld, BookKind::Main, CashBookTitle);

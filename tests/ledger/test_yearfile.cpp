@@ -64,8 +64,8 @@ TEST_F(YearFileTest, SaveAndLoadReproduceTheLedger)
     LedgerData ld = load(file);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(ld.dataLines.Count(), 3);
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,予備,5000,"}));
-    EXPECT_EQ(Lines(ld.bankNotes), QStringList({"z,預金,普通,100000,"}));
+    EXPECT_EQ(Lines(ld.pettyBooks), QStringList({"z,小口,予備,5000,"}));
+    EXPECT_EQ(Lines(ld.bankBooks), QStringList({"z,預金,普通,100000,"}));
     EXPECT_EQ(ld.openingBalance, Currency::fromRaw(300005000));
     EXPECT_EQ(ld.startMonth, 4);
     EXPECT_EQ(ld.bookMode, 1);
@@ -86,8 +86,8 @@ TEST_F(YearFileTest, SaveAndLoadReproduceTheLedger)
     EXPECT_EQ(ld.dataLines.Count(), 3);
     LedgerData back = load(t.read("again.exv"), "again2.exv");
     EXPECT_EQ(Lines(back.dataLines), Lines(ld.dataLines));
-    EXPECT_EQ(Lines(back.pettyNotes), Lines(ld.pettyNotes));
-    EXPECT_EQ(Lines(back.bankNotes), Lines(ld.bankNotes));
+    EXPECT_EQ(Lines(back.pettyBooks), Lines(ld.pettyBooks));
+    EXPECT_EQ(Lines(back.bankBooks), Lines(ld.bankBooks));
     EXPECT_EQ(back.periodStart, ld.periodStart);
     EXPECT_EQ(back.periodEnd, ld.periodEnd);
     EXPECT_EQ(back.monthLock, ld.monthLock);
@@ -120,13 +120,13 @@ TEST_F(YearFileTest, OldEntryLinesGetTheMainBookOfTheirMode)
     LedgerData two = load(old + Tail(2013, 4, "g,1000,4,2,"), "old.clv");
     EXPECT_EQ(two.bookTitle, AllowanceBookTitle);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Field(two.dataLines[i], F_NoteKind), BookKind::Main);
-        EXPECT_EQ(Field(two.dataLines[i], F_NoteName), AllowanceBookTitle);
+        EXPECT_EQ(Field(two.dataLines[i], F_BookKind), BookKind::Main);
+        EXPECT_EQ(Field(two.dataLines[i], F_BookName), AllowanceBookTitle);
         EXPECT_EQ(Field(two.dataLines[i], F_PartnerKind), BookKind::Main);
         EXPECT_EQ(Field(two.dataLines[i], F_PartnerName), AllowanceBookTitle);
     }
     EXPECT_EQ(two.dataLines[0], u"d04=,2013/04/10,1,食費,ﾊﾟﾝ,0,300,700,現金,おこづかい帳,現金,おこづかい帳,");
-    EXPECT_EQ(two.noteBalance, Currency::fromYen(1700));
+    EXPECT_EQ(two.bookBalance, Currency::fromYen(1700));
     EXPECT_EQ(saveTarget, t.path("old.exv"));
     EXPECT_EQ(two.currentFile, t.path("old.clv"));
 
@@ -138,7 +138,7 @@ TEST_F(YearFileTest, AllowanceLinesBecomeCashBookLinesInModeOne)
 {
     const QByteArray file = Sjis("d04=,2013/04/10,1,c,t,0,300,,現金,おこづかい帳,小口,A,\n");
     LedgerData ld = load(file + Tail(2013, 4, "g,0,4,1,2013,"));
-    EXPECT_EQ(Field(ld.dataLines[0], F_NoteName), CashBookTitle);
+    EXPECT_EQ(Field(ld.dataLines[0], F_BookName), CashBookTitle);
     EXPECT_EQ(Field(ld.dataLines[0], F_PartnerName), u"A");
 }
 
@@ -201,8 +201,8 @@ TEST_F(YearFileTest, StartMonthOutsideTheYearIsReportedAndStartsInJanuary)
 TEST_F(YearFileTest, OnlyPettyAndBankBookLinesAreKept)
 {
     LedgerData ld = load(Sjis("z,小口,A,1,\nz,その他,B,2,\n\nz,預金,C,3,\nx,garbage\n") + Tail(2013, 4, "g,0,4,1,2013,"));
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList({"z,小口,A,1,"}));
-    EXPECT_EQ(Lines(ld.bankNotes), QStringList({"z,預金,C,3,"}));
+    EXPECT_EQ(Lines(ld.pettyBooks), QStringList({"z,小口,A,1,"}));
+    EXPECT_EQ(Lines(ld.bankBooks), QStringList({"z,預金,C,3,"}));
     EXPECT_EQ(ld.dataLines.Count(), 0);
 }
 

@@ -202,10 +202,10 @@ TEST_F(ConfigDialogTest, AllowanceBookRenamesTheMainBookEverywhere)
     });
     EXPECT_EQ(drain(), QStringList{Registered});
     EXPECT_EQ(win.ld.bookTitle, AllowanceBookTitle);
-    EXPECT_EQ(Field(win.ld.dataLines[0], F_NoteName), AllowanceBookTitle);
+    EXPECT_EQ(Field(win.ld.dataLines[0], F_BookName), AllowanceBookTitle);
     EXPECT_EQ(Field(win.ld.dataLines[1], F_PartnerName), AllowanceBookTitle);
-    EXPECT_EQ(win.vs.noteName, AllowanceBookTitle);
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), AllowanceBookTitle);
+    EXPECT_EQ(win.vs.bookName, AllowanceBookTitle);
+    EXPECT_EQ(win.panel(StatusPanel::BookName), AllowanceBookTitle);
     EXPECT_EQ(win.ld.modified, 1);
     EXPECT_TRUE(QFileInfo::exists(WorkPaths::SettingsFile(win.env().workFolder)));
 }

@@ -52,8 +52,8 @@ TEST_F(MainWindowTest, FirstStartSetsUpTheWorkFolderAndANewYear)
     EXPECT_GE(win.height(), 749);
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
 
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("現金出納帳"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookName), QStringLiteral("現金出納帳"));
     EXPECT_TRUE(win.panel(StatusPanel::SaveTarget).isEmpty());
     EXPECT_EQ(win.titleText(), QStringLiteral("現金出納帳   "));
     EXPECT_EQ(win.rangeText(), QStringLiteral("2024年05月01日(水)～2024年05月31日(金)"));
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, NewYearCommands)
     win.action("new2Data")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|環境設定にて開始月と締日を設定して下さい")});
     EXPECT_EQ(win.ld.bookTitle, QStringLiteral("おこづかい帳"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("おこづかい帳"));
+    EXPECT_EQ(win.panel(StatusPanel::BookName), QStringLiteral("おこづかい帳"));
 
     win.ld.modified = 1;
     msgs.answers = {mrNo};
@@ -400,40 +400,40 @@ TEST_F(MainWindowTest, BookSwitchAndDeletingTheCurrentBook)
     MainWindow& win = startWithYear();
 
     // Cancelling the book list leaves the current book.
-    QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->reject(); });
     win.chooseBook(BookSwitch::Bank);
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("現金"));
 
-    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->accept(); });
     win.chooseBook(BookSwitch::Bank);
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("預金"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("B1"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("預金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookName), QStringLiteral("B1"));
 
     // A renamed current book stays the one listed, under its new name.
     ASSERT_EQ(ChangeBook(win.ld, BookKind::Bank, 0, QStringLiteral("普通預金"), TextToAmount(QStringLiteral("200000"))),
               BookEdit::Done);
-    win.notesSelect()->onBookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通預金"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("普通預金"));
-    EXPECT_EQ(win.vs.savedNoteName, QStringLiteral("普通預金"));
+    win.bookListDialog()->onBookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通預金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookName), QStringLiteral("普通預金"));
+    EXPECT_EQ(win.vs.savedBookName, QStringLiteral("普通預金"));
     win.rebuildListing();
     EXPECT_EQ(win.listing().rows.back().cells[5], QStringLiteral("230,000"));
 
     // The lines of the deleted book go, and the view returns to the main book.
-    item_delete(win.ld, BookKind::Bank, QStringLiteral("普通預金"));
-    win.notesSelect()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("普通預金"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
+    DeleteBookLines(win.ld, BookKind::Bank, QStringLiteral("普通預金"));
+    win.bookListDialog()->onBookLinesDeleted(BookKind::Bank, QStringLiteral("普通預金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("現金"));
     EXPECT_EQ(win.ld.dataLines.Count(), 2);
 
     // A book deleted while all books are listed is not the one a search reset comes back to.
-    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->accept(); });
     win.chooseBook(BookSwitch::Petty);
     win.chooseBook(BookSwitch::AllBooks);
-    item_delete(win.ld, BookKind::Petty, QStringLiteral("予備"));
-    win.notesSelect()->onBookLinesDeleted(BookKind::Petty, QStringLiteral("予備"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("全帳簿"));
+    DeleteBookLines(win.ld, BookKind::Petty, QStringLiteral("予備"));
+    win.bookListDialog()->onBookLinesDeleted(BookKind::Petty, QStringLiteral("予備"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("全帳簿"));
     win.action("searchClear")->trigger();
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), QStringLiteral("現金"));
-    EXPECT_EQ(win.panel(StatusPanel::NoteName), QStringLiteral("現金出納帳"));
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), QStringLiteral("現金"));
+    EXPECT_EQ(win.panel(StatusPanel::BookName), QStringLiteral("現金出納帳"));
 }
 
 // The left pane's page, the grid's selection and its scroll stay where the user left them.
@@ -441,9 +441,9 @@ TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
 {
     MainWindow& win = startWithYear();
     win.leftTabs()->setCurrentIndex(1); // 各帳簿別残高
-    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->accept(); });
     win.chooseBook(BookSwitch::Petty);
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Petty);
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), BookKind::Petty);
     EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
     win.chooseBook(BookSwitch::Main);
     EXPECT_EQ(win.leftTabs()->currentIndex(), 1);
@@ -451,10 +451,10 @@ TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
     win.listingGrid()->selectRow(2);
     const int row = win.listingGrid()->currentGridRow();
     ASSERT_EQ(row, 3);
-    QTimer::singleShot(0, [&] { win.notesSelect()->reject(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->reject(); });
     win.chooseBook(BookSwitch::Bank);
     EXPECT_EQ(win.listingGrid()->currentGridRow(), row);
-    EXPECT_EQ(win.panel(StatusPanel::NoteKind), BookKind::Main);
+    EXPECT_EQ(win.panel(StatusPanel::BookKind), BookKind::Main);
 }
 
 // Moving through the category list with the keyboard filters as a click does.
@@ -536,7 +536,7 @@ TEST_F(MainWindowTest, RowCommandsOnTheListing)
     EXPECT_EQ(win.listingGrid()->currentGridRow(), 1);
 
     // In bank book B1 the transfer from the cash book is changed only where it was entered.
-    QTimer::singleShot(0, [&] { win.notesSelect()->accept(); });
+    QTimer::singleShot(0, [&] { win.bookListDialog()->accept(); });
     win.chooseBook(BookSwitch::Bank);
     win.listingGrid()->selectGridRow(2);
     win.action("N39")->trigger();
@@ -617,7 +617,7 @@ TEST_F(MainWindowTest, DataInputStoresAnEntryAndListsItsMonth)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
         // "<<" makes 1 April the entry date: before the first line of the year.
         QTest::mouseClick(dlg->calendar()->previousButton(), Qt::LeftButton);
-        dlg->tekiyouEdit()->setText(QStringLiteral("コピー用紙")); // as the input method commits it
+        dlg->descriptionEdit()->setText(QStringLiteral("コピー用紙")); // as the input method commits it
         QTest::keyClicks(dlg->expenseEdit(), QStringLiteral("800"));
         QTest::keyClick(dlg->expenseEdit(), Qt::Key_Return);
         dlg->reject();
@@ -724,7 +724,7 @@ TEST_F(MainWindowTest, LeftPanelWidthAndPageControlWidthAreSeparateValues)
     DisplayLayout written;
     ASSERT_TRUE(ReadDisplayLayout(work + "/config/display.dat", written));
     EXPECT_EQ(written.leftPanelWidth, 123);
-    EXPECT_EQ(written.pageControl2, 300);
+    EXPECT_EQ(written.leftPagesWidth, 300);
 }
 
 // Drags the divider between the left pane and the listing to `x` of the splitter.

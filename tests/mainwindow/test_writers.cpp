@@ -15,10 +15,10 @@ struct CliRun {
     QString err;
 };
 
-QProcess* StartAdd(const QString& year, const QString& tekiyou)
+QProcess* StartAdd(const QString& year, const QString& description)
 {
     auto* p = new QProcess;
-    p->start(QStringLiteral(ZENICHO_CLI), {"add", year, year, "--date", "2024/05/10", "--item", "雑費", "--tekiyou", tekiyou,
+    p->start(QStringLiteral(ZENICHO_CLI), {"add", year, year, "--date", "2024/05/10", "--item", "雑費", "--tekiyou", description,
                                            "--expense", "100"});
     return p;
 }

@@ -41,8 +41,8 @@ BookPageData bookData(const QStringList& rows)
     d.common.today = QDate(2026, 12, 15);
     d.common.companyName = QStringLiteral("山田商店");
     d.exportLines = rows;
-    d.noteKind = QStringLiteral("現金");
-    d.noteName = QStringLiteral("現金出納帳");
+    d.bookKind = QStringLiteral("現金");
+    d.bookName = QStringLiteral("現金出納帳");
     d.bookTitle = QStringLiteral("現金出納帳");
     d.fiscalYear = 2026;
     d.listedYear = 2027;
@@ -105,7 +105,7 @@ TEST(BookPage, PageWideValuesAndBookWords)
                            textLine(QStringLiteral("#NS")), textLine(QStringLiteral("#tl")),
                            textLine(QStringLiteral("#PY年#PM月分 No.#pg")), textLine(QStringLiteral("科目別一覧表 #KF"))};
     struct Case {
-        const char* name; QString kind; bool allowance; QString kamoku; bool allMonths; int paper;
+        const char* name; QString kind; bool allowance; QString category; bool allMonths; int paper;
         QString title, padded, period, listWord;
     };
     const Case cases[] = {
@@ -129,10 +129,10 @@ TEST(BookPage, PageWideValuesAndBookWords)
     for (const Case& c : cases) {
         StyleLines lines = style;
         BookPageData d = bookData({});
-        d.noteKind = c.kind;
-        d.noteName = c.kind == u"預金" ? QStringLiteral("みずほ") : QStringLiteral("現金出納帳");
+        d.bookKind = c.kind;
+        d.bookName = c.kind == u"預金" ? QStringLiteral("みずほ") : QStringLiteral("現金出納帳");
         d.allowance = c.allowance;
-        d.categoryKey = c.kamoku;
+        d.categoryKey = c.category;
         d.allMonths = c.allMonths;
         d.paperChoice = c.paper;
         ComposeBookPage(lines, d, 3);

@@ -27,7 +27,7 @@ struct FakeSource final : ReportSource {
         BookPageData d;
         for (int i = 0; i < rows[month]; ++i)
             d.exportLines << QStringLiteral("2024/%1/%2;消耗品費;品;;100;0;").arg(month).arg(i + 1);
-        d.noteKind = QStringLiteral("現金");
+        d.bookKind = QStringLiteral("現金");
         d.listedMonth = month;
         d.paperChoice = settings.paper;
         d.kokuyoOpt = settings.kokuyoOpt;

@@ -17,12 +17,12 @@ const QString MainKind = QStringLiteral("現金");
 const QString MainName = QStringLiteral("現金出納帳");
 
 // A stored line with every field given; the month tag follows the date.
-QString Line(const QString& date, const QString& kamoku, const QString& tekiyou, const QString& income,
+QString Line(const QString& date, const QString& category, const QString& description, const QString& income,
              const QString& expense, const QString& balance, const QString& kind, const QString& name,
              const QString& partnerKind, const QString& partnerName)
 {
     const QDate d = QDate::fromString(date, "yyyy/MM/dd");
-    return MonthTag(d.month()) + ',' + date + ",0," + kamoku + ',' + tekiyou + ',' + income + ',' + expense + ','
+    return MonthTag(d.month()) + ',' + date + ",0," + category + ',' + description + ',' + income + ',' + expense + ','
          + balance + ',' + kind + ',' + name + ',' + partnerKind + ',' + partnerName + ',';
 }
 
@@ -32,8 +32,8 @@ struct CsvFixture {
     CsvFixture()
     {
         SetFiscalYear(ld, 2013, 4);
-        vs.noteKind = MainKind;
-        vs.noteName = MainName;
+        vs.bookKind = MainKind;
+        vs.bookName = MainName;
     }
     void add(const QString& line) { ld.dataLines.Add(line); }
     QStringList lines(const CsvOptions& o = {}, const QHash<QString, QString>& codes = {}) const
@@ -42,8 +42,8 @@ struct CsvFixture {
     }
     void book(const QString& kind, const QString& name)
     {
-        vs.noteKind = kind;
-        vs.noteName = name;
+        vs.bookKind = kind;
+        vs.bookName = name;
     }
 };
 
@@ -120,7 +120,7 @@ TEST(CsvExport, TheCategorySearchTakesExactMatchesFromEveryMonth)
     f.vs.categoryKey = QStringLiteral("交通費");
     CsvOptions o;
     o.columns.fill(false);
-    o.columns[CsvDate] = o.columns[CsvTekiyou] = true;
+    o.columns[CsvDate] = o.columns[CsvDescription] = true;
     EXPECT_EQ(f.lines(o), (QStringList{"日　付,摘　要,", "2013/04/05,バス,", "2014/03/31,電車,"}));
 }
 
@@ -133,7 +133,7 @@ TEST(CsvExport, ChosenColumnsKeepTheirOrderAndTheTitleLineIsOptional)
     o.columns[CsvIncome] = o.columns[CsvDate] = true;
     EXPECT_EQ(f.lines(o), (QStringList{"日　付,収　入,", "2013/04/05,0,"}));
     o.titleRow = false;
-    o.columns[CsvBalance] = o.columns[CsvNoteKind] = true;
+    o.columns[CsvBalance] = o.columns[CsvBookKind] = true;
     EXPECT_EQ(f.lines(o), QStringList{"現金,2013/04/05,0,9780,"});
     o.columns.fill(false);
     EXPECT_EQ(f.lines(o), QStringList{""}); // nothing ticked: one empty line per entry
@@ -147,7 +147,7 @@ TEST(CsvExport, CodesReplaceTheCategoryAndAMissingCodeLeavesTheFieldEmpty)
     CsvOptions o;
     o.titleRow = false;
     o.columns.fill(false);
-    o.columns[CsvKamoku] = o.columns[CsvExpense] = true;
+    o.columns[CsvCategory] = o.columns[CsvExpense] = true;
     const QHash<QString, QString> codes{{"交通費", "601"}};
     EXPECT_EQ(f.lines(o, codes), (QStringList{"交通費,220,", "雑費,100,"})); // the box decides, not the table
     o.codes = true;

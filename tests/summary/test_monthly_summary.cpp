@@ -9,12 +9,12 @@ namespace {
 const QString Bank = QStringLiteral("普通");
 
 // An entry line with its own category and description.
-QString Line(const QString& date, const QString& kamoku, const QString& tekiyou, const QString& income,
+QString Line(const QString& date, const QString& category, const QString& description, const QString& income,
              const QString& expense, const QString& kind = BookKind::Main, const QString& name = CashBookTitle,
              const QString& partnerKind = {}, const QString& partnerName = {})
 {
-    QString line = Entry(date, income, expense, kind, name, partnerKind, partnerName, kamoku);
-    return line.replace(QStringLiteral(",摘要,"), ',' + tekiyou + ',');
+    QString line = Entry(date, income, expense, kind, name, partnerKind, partnerName, category);
+    return line.replace(QStringLiteral(",摘要,"), ',' + description + ',');
 }
 
 struct SummaryTest : ::testing::Test {
@@ -22,7 +22,7 @@ struct SummaryTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2024, 4);
-        ld.bankNotes.Add(QStringLiteral("z,預金,普通,0,"));
+        ld.bankBooks.Add(QStringLiteral("z,預金,普通,0,"));
     }
     SummaryTable build(const QString& kind = BookKind::All, const QString& name = BookKind::All, int level = 0,
                        const QString& detail = {})
@@ -31,7 +31,7 @@ struct SummaryTest : ::testing::Test {
         o.kindSel = kind;
         o.nameSel = name;
         o.level = level;
-        o.detailKamoku = detail;
+        o.detailCategory = detail;
         return BuildMonthlySummary(ld, o);
     }
 };
@@ -156,11 +156,11 @@ TEST_F(SummaryTest, LabelsInJapaneseOrderCaseInsensitive)
 TEST_F(SummaryTest, LabelsDifferingInWidthOrKanaTypeStayApart)
 {
     const struct {
-        const char* kamoku;
+        const char* category;
         const char* income;
     } lines[] = {{"ガソリン", "2"}, {"ｶﾞｿﾘﾝ", "1"}, {"ア", "4"}, {"あ", "3"}, {"Ｂ", "5"}, {"b", "100"}};
     for (const auto& l : lines)
-        ld.dataLines.Add(Line("2024/04/01", QString::fromUtf8(l.kamoku), "a", QString::fromUtf8(l.income), "0"));
+        ld.dataLines.Add(Line("2024/04/01", QString::fromUtf8(l.category), "a", QString::fromUtf8(l.income), "0"));
     const SummaryTable t = build();
     // Six category rows, then the total: 2 + 1 + 4 + 3 + 5 + 100 = 115.
     ASSERT_GE(t.rows.size(), 9u);
@@ -211,9 +211,9 @@ TEST(SummaryBooks, AllBooksThenMainThenPettyThenBank)
 {
     LedgerData ld;
     ld.bookTitle = AllowanceBookTitle;
-    ld.bankNotes.Add(QStringLiteral("z,預金,B,0,"));
-    ld.pettyNotes.Add(QStringLiteral("z,小口,P1,0,"));
-    ld.pettyNotes.Add(QStringLiteral("z,小口,P2,0,"));
+    ld.bankBooks.Add(QStringLiteral("z,預金,B,0,"));
+    ld.pettyBooks.Add(QStringLiteral("z,小口,P1,0,"));
+    ld.pettyBooks.Add(QStringLiteral("z,小口,P2,0,"));
     QStringList got;
     for (const SummaryBook& b : SummaryBooks(ld))
         got << b.kind + ':' + b.name;

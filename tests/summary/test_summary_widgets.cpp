@@ -14,10 +14,10 @@
 
 namespace {
 
-QString Line(const QString& date, const QString& kamoku, const QString& income, const QString& expense,
+QString Line(const QString& date, const QString& category, const QString& income, const QString& expense,
              const QString& kind = BookKind::Main, const QString& name = CashBookTitle)
 {
-    return Entry(date, income, expense, kind, name, {}, {}, kamoku);
+    return Entry(date, income, expense, kind, name, {}, {}, category);
 }
 
 struct MonthlyPageTest : ::testing::Test {
@@ -28,7 +28,7 @@ struct MonthlyPageTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2024, 4);
-        ld.bankNotes.Add(QStringLiteral("z,預金,普通,0,"));
+        ld.bankBooks.Add(QStringLiteral("z,預金,普通,0,"));
         ld.dataLines.Add(Line("2024/04/01", "売上", "5000", "0"));
         ld.dataLines.Add(Line("2024/04/02", "消耗品費", "0", "8000"));
         ld.dataLines.Add(Line("2024/04/03", "利息", "3", "0", BookKind::Bank, "普通"));
@@ -38,7 +38,7 @@ struct MonthlyPageTest : ::testing::Test {
         });
         page.resize(1000, 600);
         page.show();
-        page.fillNoteSelect(ld);
+        page.fillBookChoice(ld);
         page.refresh();
     }
     void doubleClick(int row)
@@ -93,7 +93,7 @@ TEST_F(MonthlyPageTest, BookChoiceRebuildsForThatBookAtTheCategoryLevel)
 {
     QComboBox* select = page.findChild<QComboBox*>("notes_select");
     ASSERT_EQ(select->count(), 3);
-    EXPECT_EQ(page.notesLink(), QStringList({"全帳簿", "現金", "預金"}));
+    EXPECT_EQ(page.bookKinds(), QStringList({"全帳簿", "現金", "預金"}));
     doubleClick(2);
     ASSERT_EQ(page.summaryLevel(), 1);
     select->setCurrentIndex(2);
@@ -101,7 +101,7 @@ TEST_F(MonthlyPageTest, BookChoiceRebuildsForThatBookAtTheCategoryLevel)
     EXPECT_EQ(page.summaryLevel(), 0);
     EXPECT_EQ(row(2), "利息");
     EXPECT_EQ(page.grid()->cell(14, 2), "3");
-    page.fillNoteSelect(ld);
+    page.fillBookChoice(ld);
     EXPECT_EQ(select->currentIndex(), 0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(MonthlyPageTest, BookChoiceRebuildsForThatBookAtTheCategoryLevel)
 // double-click drills down again.
 TEST_F(MonthlyPageTest, SumAtDescriptionLevelKeepsTheBook)
 {
-    QComboBox* select = page.notesSelect();
+    QComboBox* select = page.bookChoice();
     select->setCurrentIndex(1);
     emit select->activated(1);
     ASSERT_EQ(row(2), "売上");

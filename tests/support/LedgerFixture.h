@@ -24,14 +24,14 @@ inline void SetFiscalYear(LedgerData& ld, int fy, int startMonth)
 // One entry line; partner defaults to the own book.
 inline QString Entry(const QString& date, const QString& income, const QString& expense,
                      const QString& kind = BookKind::Main, const QString& name = CashBookTitle,
-                     QString partnerKind = {}, QString partnerName = {}, const QString& kamoku = "科目")
+                     QString partnerKind = {}, QString partnerName = {}, const QString& category = "科目")
 {
     if (partnerKind.isEmpty()) {
         partnerKind = kind;
         partnerName = name;
     }
     const QDate d = QDate::fromString(date, "yyyy/MM/dd");
-    return MonthTag(d.month()) + ',' + date + ",0," + kamoku + ",摘要," + income + ',' + expense + ",," + kind + ','
+    return MonthTag(d.month()) + ',' + date + ",0," + category + ",摘要," + income + ',' + expense + ",," + kind + ','
          + name + ',' + partnerKind + ',' + partnerName + ',';
 }
 

@@ -37,7 +37,7 @@ struct MainWindowFixture : ::testing::Test {
         e.startFile = startFile;
         w = std::make_unique<MainWindow>(e);
         w->show();
-        w->FormShow();
+        w->startUp();
         return *w;
     }
 
@@ -47,8 +47,8 @@ struct MainWindowFixture : ::testing::Test {
         LedgerData ld;
         SetFiscalYear(ld, 2024, 4);
         ld.openingBalance = TextToAmount(QStringLiteral("100000"));
-        ld.pettyNotes.Add(QStringLiteral("z,小口,予備,5000,"));
-        ld.bankNotes.Add(QStringLiteral("z,預金,B1,200000,"));
+        ld.pettyBooks.Add(QStringLiteral("z,小口,予備,5000,"));
+        ld.bankBooks.Add(QStringLiteral("z,預金,B1,200000,"));
         ld.dataLines.Add(Entry("2024/04/02", "0", "30000", BookKind::Main, CashBookTitle, BookKind::Bank, "B1", "預金"));
         ld.dataLines.Add(Entry("2024/05/07", "0", "1200", BookKind::Main, CashBookTitle, {}, {}, "消耗品費"));
         ld.dataLines.Add(Entry("2024/05/09", "0", "800", BookKind::Petty, "予備", {}, {}, "旅費交通費"));

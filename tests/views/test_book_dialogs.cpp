@@ -21,7 +21,7 @@
 namespace {
 
 
-struct NotesDialogTest : ::testing::Test {
+struct BookDialogsTest : ::testing::Test {
     ScriptedMessages msgs;
     LedgerData ld;
     BookListDialog dlg{ld};
@@ -30,9 +30,9 @@ struct NotesDialogTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2013, 4);
-        ld.pettyNotes.Add("z,小口,予備,15000,");
-        ld.pettyNotes.Add("z,小口,別口,0,");
-        ld.bankNotes.Add("z,預金,普通,50000,");
+        ld.pettyBooks.Add("z,小口,予備,15000,");
+        ld.pettyBooks.Add("z,小口,別口,0,");
+        ld.bankBooks.Add("z,預金,普通,50000,");
         ld.dataLines.Add(Entry("2013/04/01", "3000", "0"));
         ld.dataLines.Add(Entry("2013/04/02", "0", "5000", BookKind::Main, CashBookTitle, BookKind::Petty, "予備"));
         ld.dataLines.Add(Entry("2013/04/02", "0", "700", BookKind::Petty, "予備"));
@@ -41,7 +41,7 @@ struct NotesDialogTest : ::testing::Test {
         dlg.onBooksChanged = [this] { calls << "changed"; };
         dlg.onBookLinesDeleted = [this](const QString& k, const QString& n) {
             calls << "deleted:" + k + ":" + n + ":" + QString::number(ld.dataLines.Count()) + ":"
-                         + QString::number(ld.pettyNotes.Count());
+                         + QString::number(ld.pettyBooks.Count());
         };
         dlg.onBookRenamed = [this](const QString& k, const QString& o, const QString& n) {
             calls << "renamed:" + k + ":" + o + ":" + n;
@@ -61,7 +61,7 @@ struct NotesDialogTest : ::testing::Test {
     QString shownName(int row) const { return dlg.grid()->item(row, 1)->text(); }
 };
 
-TEST_F(NotesDialogTest, ShowListsTheBooksOfTheKindAndPreselectsTheFirst)
+TEST_F(BookDialogsTest, ShowListsTheBooksOfTheKindAndPreselectsTheFirst)
 {
     EXPECT_EQ(dlg.size(), QSize(371, 442));
     EXPECT_EQ(dlg.windowTitle(), ApplicationTitle());
@@ -92,7 +92,7 @@ TEST_F(NotesDialogTest, ShowListsTheBooksOfTheKindAndPreselectsTheFirst)
     EXPECT_EQ(shownName(0), "普通");
 }
 
-TEST_F(NotesDialogTest, ClickChoosesCancelClearsDoubleClickCloses)
+TEST_F(BookDialogsTest, ClickChoosesCancelClearsDoubleClickCloses)
 {
     dlg.grid()->cellClicked(1, 1);
     EXPECT_EQ(dlg.choice(), 1);
@@ -114,7 +114,7 @@ TEST_F(NotesDialogTest, ClickChoosesCancelClearsDoubleClickCloses)
 }
 
 // The highlighted row is the one "選　択" takes, however it was reached.
-TEST_F(NotesDialogTest, RowReachedWithTheKeyboardIsTheChoice)
+TEST_F(BookDialogsTest, RowReachedWithTheKeyboardIsTheChoice)
 {
     QTableWidget* g = dlg.grid();
     g->setFocus();
@@ -130,9 +130,9 @@ TEST_F(NotesDialogTest, RowReachedWithTheKeyboardIsTheChoice)
     EXPECT_EQ(dlg.choice(), 0);
 }
 
-TEST_F(NotesDialogTest, AddRefusesEmptyAndTakenNamesWordForWord)
+TEST_F(BookDialogsTest, AddRefusesEmptyAndTakenNamesWordForWord)
 {
-    const QStringList notes = Lines(ld.pettyNotes);
+    const QStringList books = Lines(ld.pettyBooks);
     answerData("", 100);
     dlg.findChild<QPushButton*>("Button3")->click();
     answerData("予備", 100);
@@ -147,24 +147,24 @@ TEST_F(NotesDialogTest, AddRefusesEmptyAndTakenNamesWordForWord)
 
     answerData("旅費", 100, false); // キャンセル
     dlg.addBook();
-    EXPECT_EQ(Lines(ld.pettyNotes), notes);
+    EXPECT_EQ(Lines(ld.pettyBooks), books);
     EXPECT_EQ(ld.modified, 0);
     EXPECT_TRUE(calls.isEmpty());
 }
 
-TEST_F(NotesDialogTest, AddAppendsTheBookAndRelists)
+TEST_F(BookDialogsTest, AddAppendsTheBookAndRelists)
 {
     answerData("旅費", 15000);
     dlg.addBook();
     EXPECT_TRUE(msgs.shown.empty());
-    EXPECT_EQ(ld.pettyNotes[2], "z,小口,旅費,15000,");
+    EXPECT_EQ(ld.pettyBooks[2], "z,小口,旅費,15000,");
     EXPECT_EQ(ld.modified, 1);
     ASSERT_EQ(dlg.grid()->rowCount(), 3);
     EXPECT_EQ(dlg.grid()->item(2, 0)->text(), "旅費;\\15,000;");
     EXPECT_EQ(calls, QStringList{"changed"});
 }
 
-TEST_F(NotesDialogTest, ChangeRenamesTheBookEverywhereAndTellsTheMainWindow)
+TEST_F(BookDialogsTest, ChangeRenamesTheBookEverywhereAndTellsTheMainWindow)
 {
     dlg.grid()->setCurrentCell(0, 1);
     QTimer::singleShot(0, dlg.dataDialog(), [this] {
@@ -174,9 +174,9 @@ TEST_F(NotesDialogTest, ChangeRenamesTheBookEverywhereAndTellsTheMainWindow)
     });
     answerData("旅費", 2000);
     dlg.changeBook();
-    EXPECT_EQ(ld.pettyNotes[0], "z,小口,旅費,2000,");
+    EXPECT_EQ(ld.pettyBooks[0], "z,小口,旅費,2000,");
     EXPECT_EQ(Field(ld.dataLines[1], F_PartnerName), "旅費");
-    EXPECT_EQ(Field(ld.dataLines[2], F_NoteName), "旅費");
+    EXPECT_EQ(Field(ld.dataLines[2], F_BookName), "旅費");
     EXPECT_EQ(shownName(0), "旅費");
     EXPECT_EQ(calls, (QStringList{"renamed:小口:予備:旅費", "changed"}));
 
@@ -189,14 +189,14 @@ TEST_F(NotesDialogTest, ChangeRenamesTheBookEverywhereAndTellsTheMainWindow)
     EXPECT_EQ(msgs.shown[0].detail, "同じ名前の帳簿が存在します。");
     answerData("別口", 300);
     dlg.changeBook();
-    EXPECT_EQ(ld.pettyNotes[1], "z,小口,別口,300,");
+    EXPECT_EQ(ld.pettyBooks[1], "z,小口,別口,300,");
     EXPECT_EQ(calls, QStringList{"changed"});
 }
 
 // A next year can carry a balance past the nine digits the edit holds; a new name alone keeps it.
-TEST_F(NotesDialogTest, RenameKeepsABalanceTooLargeForTheEdit)
+TEST_F(BookDialogsTest, RenameKeepsABalanceTooLargeForTheEdit)
 {
-    ld.bankNotes.Add("z,預金,大口,1234567890,");
+    ld.bankBooks.Add("z,預金,大口,1234567890,");
     dlg.setKind(BookKind::Bank, "預金帳簿選択");
     dlg.relist();
     dlg.grid()->setCurrentCell(1, 1);
@@ -205,15 +205,15 @@ TEST_F(NotesDialogTest, RenameKeepsABalanceTooLargeForTheEdit)
         dlg.dataDialog()->findChild<QPushButton*>("Button1")->click();
     });
     dlg.changeBook();
-    EXPECT_EQ(ld.bankNotes[1], "z,預金,定期,1234567890,");
+    EXPECT_EQ(ld.bankBooks[1], "z,預金,定期,1234567890,");
 
     // A balance typed anew is taken as typed.
     answerData("定期", 5000);
     dlg.changeBook();
-    EXPECT_EQ(ld.bankNotes[1], "z,預金,定期,5000,");
+    EXPECT_EQ(ld.bankBooks[1], "z,預金,定期,5000,");
 }
 
-TEST_F(NotesDialogTest, DeleteAsksAndOnYesRemovesLinesThenTheBook)
+TEST_F(BookDialogsTest, DeleteAsksAndOnYesRemovesLinesThenTheBook)
 {
     dlg.grid()->setCurrentCell(0, 1);
     msgs.answers = {mrNo};
@@ -226,7 +226,7 @@ TEST_F(NotesDialogTest, DeleteAsksAndOnYesRemovesLinesThenTheBook)
     EXPECT_EQ(q.icon, IconQuestion);
     EXPECT_EQ(q.buttons, BtnYes | BtnNo);
     EXPECT_EQ(ld.dataLines.Count(), 4);
-    EXPECT_EQ(ld.pettyNotes.Count(), 2);
+    EXPECT_EQ(ld.pettyBooks.Count(), 2);
     EXPECT_EQ(ld.modified, 0);
     EXPECT_TRUE(calls.isEmpty());
 
@@ -236,15 +236,15 @@ TEST_F(NotesDialogTest, DeleteAsksAndOnYesRemovesLinesThenTheBook)
     EXPECT_EQ(calls, (QStringList{"deleted:小口:予備:2:2", "changed"}));
     EXPECT_EQ(Lines(ld.dataLines), (QStringList{Entry("2013/04/01", "3000", "0"),
                                                 Entry("2013/04/04", "0", "900", BookKind::Petty, "別口")}));
-    EXPECT_EQ(Lines(ld.pettyNotes), QStringList{"z,小口,別口,0,"});
+    EXPECT_EQ(Lines(ld.pettyBooks), QStringList{"z,小口,別口,0,"});
     EXPECT_EQ(ld.modified, 1);
     ASSERT_EQ(dlg.grid()->rowCount(), 1);
     EXPECT_EQ(shownName(0), "別口");
 }
 
-TEST_F(NotesDialogTest, NothingSelectedMeansNoQuestionAndNoChange)
+TEST_F(BookDialogsTest, NothingSelectedMeansNoQuestionAndNoChange)
 {
-    ld.pettyNotes.Clear();
+    ld.pettyBooks.Clear();
     dlg.relist();
     dlg.deleteBook();
     dlg.changeBook();
@@ -253,7 +253,7 @@ TEST_F(NotesDialogTest, NothingSelectedMeansNoQuestionAndNoChange)
     EXPECT_EQ(dlg.choice(), -1);
 }
 
-TEST(TfnotesDataTest, NameIsCutToTwentyBytesWhileTyping)
+TEST(BookDetailsDialogTest, NameIsCutToTwentyBytesWhileTyping)
 {
     ScriptedMessages msgs;
     BookDetailsDialog d;
@@ -280,7 +280,7 @@ TEST(TfnotesDataTest, NameIsCutToTwentyBytesWhileTyping)
     EXPECT_EQ(msgs.texts_shown().count("beep:"), 1);
 }
 
-TEST(TfnotesDataTest, BalanceIsWholeYenUpToNineDigits)
+TEST(BookDetailsDialogTest, BalanceIsWholeYenUpToNineDigits)
 {
     BookDetailsDialog d;
     NumberEdit* z = d.findChild<NumberEdit*>("zandaka");
@@ -308,8 +308,8 @@ TEST(BookBalanceGridTest, ShowsEveryBookWithItsRecordAndClears)
     LedgerData ld;
     SetFiscalYear(ld, 2013, 4);
     ld.currentMonth = 4;
-    ld.pettyNotes.Add("z,小口,予備,1000,");
-    ld.bankNotes.Add("z,預金,普通,50000,");
+    ld.pettyBooks.Add("z,小口,予備,1000,");
+    ld.bankBooks.Add("z,預金,普通,50000,");
     ld.dataLines.Add(Entry("2013/04/02", "0", "5000", BookKind::Main, CashBookTitle, BookKind::Petty, "予備"));
     BookBalanceGrid grid;
     grid.resize(240, 200);

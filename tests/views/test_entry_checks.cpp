@@ -19,7 +19,7 @@ struct EntryChecksTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2024, 4);
-        ld.bankNotes.Add("z,預金,B1,0,");
+        ld.bankBooks.Add("z,預金,B1,0,");
         ld.dataLines.Add(Entry("2024/04/01", "100", "0"));
         ld.dataLines.Add(Entry("2024/04/10", "0", "10"));
         ld.dataLines.Add(Entry("2024/04/10", "0", "20", BookKind::Bank, "B1", BookKind::Main, CashBookTitle));

@@ -67,10 +67,10 @@ struct EntryDialogTest : ::testing::Test {
     void SetUp() override
     {
         SetFiscalYear(ld, 2024, 4);
-        ld.pettyNotes.Add("z,小口,予備,0,");
-        ld.pettyNotes.Add("z,小口,別口,0,");
-        ld.bankNotes.Add("z,預金,B1,0,");
-        ld.bankNotes.Add("z,預金,B2,0,");
+        ld.pettyBooks.Add("z,小口,予備,0,");
+        ld.pettyBooks.Add("z,小口,別口,0,");
+        ld.bankBooks.Add("z,預金,B1,0,");
+        ld.bankBooks.Add("z,預金,B2,0,");
         ld.dataLines.Add(Entry("2024/04/02", "10000", "0"));
         ld.dataLines.Add(Entry("2024/04/10", "0", "500", BookKind::Main, CashBookTitle, {}, {}, "仕入"));
         ld.dataLines.Add(Entry("2024/04/20", "0", "700"));
@@ -133,12 +133,12 @@ struct EntryDialogTest : ::testing::Test {
     QString cell(int col, int row) const { return dlg.descriptionGrid()->Cells(col, row); }
     QString panel(int i) const { return dlg.statusPanel(i)->text(); }
     // The full line the dialog stores.
-    static QString Line(const QString& d, int serial, const QString& kamoku, const QString& tekiyou,
+    static QString Line(const QString& d, int serial, const QString& category, const QString& description,
                         const QString& income, const QString& expense, const QString& own,
                         const QString& partner)
     {
         return MonthTag(QDate::fromString(d, "yyyy/MM/dd").month()) + ',' + d + ',' + QString::number(serial) + ','
-             + kamoku + ',' + tekiyou + ',' + income + ',' + expense + ",," + own + ',' + partner + ',';
+             + category + ',' + description + ',' + income + ',' + expense + ",," + own + ',' + partner + ',';
     }
     const QString mainBook = BookKind::Main + ',' + CashBookTitle;
 };
@@ -150,8 +150,8 @@ TEST_F(EntryDialogTest, BuildsItsControlsByName)
     EXPECT_EQ(dlg.windowTitle(), ApplicationTitle());
     for (const char* name : {"s_year", "s_Month", "s_day", "dkamoku", "dtekiyou"})
         EXPECT_TRUE(dlg.findChild<QLineEdit*>(name)) << name;
-    EXPECT_EQ(dlg.findChild<QLineEdit*>("dkamoku"), dlg.kamokuEdit());
-    EXPECT_TRUE(dlg.kamokuEdit()->isReadOnly());
+    EXPECT_EQ(dlg.findChild<QLineEdit*>("dkamoku"), dlg.categoryEdit());
+    EXPECT_TRUE(dlg.categoryEdit()->isReadOnly());
     for (QLineEdit* e : dlg.dateEdits())
         EXPECT_TRUE(e->isReadOnly());
     EXPECT_EQ(dlg.findChild<NumberEdit*>("dkingaku"), dlg.incomeEdit());
@@ -192,14 +192,14 @@ TEST_F(EntryDialogTest, BuildsItsControlsByName)
     EXPECT_EQ(g->CellColors(0, 5), QColor(142, 140, 162));
 
     // Japanese conversion on in the description, off in the amounts.
-    EXPECT_TRUE(dlg.tekiyouEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(dlg.descriptionEdit()->testAttribute(Qt::WA_InputMethodEnabled));
     for (NumberEdit* e : {dlg.incomeEdit(), dlg.expenseEdit()}) {
         EXPECT_FALSE(e->testAttribute(Qt::WA_InputMethodEnabled));
         EXPECT_FALSE(static_cast<QWidget*>(e)->inputMethodQuery(Qt::ImEnabled).toBool());
     }
 
     // Nothing is cut off or drawn over another control.
-    const std::vector<QWidget*> controls = {dlg.calendar(), dlg.pages(), g, dlg.kamokuEdit(), dlg.tekiyouEdit(),
+    const std::vector<QWidget*> controls = {dlg.calendar(), dlg.pages(), g, dlg.categoryEdit(), dlg.descriptionEdit(),
                                             dlg.incomeEdit(), dlg.expenseEdit(), dlg.continuousBox(),
                                             dlg.storeButton(), dlg.deleteButton(), dlg.closeButton(),
                                             dlg.dateEdits()[0], dlg.dateEdits()[2]};
@@ -226,14 +226,14 @@ TEST_F(EntryDialogTest, ContinuousInputStoresInDateOrderAndKeepsDatePageAndCateg
     EXPECT_EQ(panel(1), CashBookTitle);
 
     clickItem(dlg.categoryList(), 1);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "仕入");
-    EXPECT_EQ(dlg.kamokuCaption()->text(), "科　目");
-    EXPECT_EQ(dlg.kamokuTag(), 1);
+    EXPECT_EQ(dlg.categoryEdit()->text(), "仕入");
+    EXPECT_EQ(dlg.categoryCaption()->text(), "科　目");
+    EXPECT_EQ(dlg.categoryTag(), 1);
     EXPECT_EQ(cell(1, 0), "文具");
     EXPECT_EQ(cell(2, 1), "切手");
 
-    type(dlg.tekiyouEdit(), "文具");
-    enter(dlg.tekiyouEdit());
+    type(dlg.descriptionEdit(), "文具");
+    enter(dlg.descriptionEdit());
     EXPECT_EQ(dlg.focusWidget(), dlg.expenseEdit());
     type(dlg.expenseEdit(), "300");
     enter(dlg.expenseEdit());
@@ -248,16 +248,16 @@ TEST_F(EntryDialogTest, ContinuousInputStoresInDateOrderAndKeepsDatePageAndCateg
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(date(), "2024/04/10");
     EXPECT_EQ(dlg.pages()->currentIndex(), 0);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "仕入");
-    EXPECT_EQ(dlg.tekiyouEdit()->text(), "");
+    EXPECT_EQ(dlg.categoryEdit()->text(), "仕入");
+    EXPECT_EQ(dlg.descriptionEdit()->text(), "");
     EXPECT_EQ(dlg.expenseEdit()->text(), "");
     EXPECT_EQ(cell(1, 0), "文具");
 
     // A description picked from the list; commas and double quotes never reach the line.
     clickCell(2, 1);
-    EXPECT_EQ(dlg.tekiyouEdit()->text(), "切手");
+    EXPECT_EQ(dlg.descriptionEdit()->text(), "切手");
     EXPECT_EQ(dlg.focusWidget(), dlg.expenseEdit());
-    typeText(dlg.tekiyouEdit(), ",\"84円\"");
+    typeText(dlg.descriptionEdit(), ",\"84円\"");
     type(dlg.expenseEdit(), "84");
     enter(dlg.expenseEdit());
     EXPECT_EQ(ld.dataLines[3], Line("2024/04/10", 4, "仕入", "切手84円", "0", "84", mainBook, mainBook));
@@ -265,7 +265,7 @@ TEST_F(EntryDialogTest, ContinuousInputStoresInDateOrderAndKeepsDatePageAndCateg
     // Income typed, a day before the first line: position 0.
     clickDay(1);
     EXPECT_EQ(date(), "2024/04/01");
-    type(dlg.tekiyouEdit(), "返品");
+    type(dlg.descriptionEdit(), "返品");
     type(dlg.incomeEdit(), "1250.5");
     enter(dlg.incomeEdit());
     ASSERT_EQ(ld.dataLines.Count(), 6);
@@ -279,7 +279,7 @@ TEST_F(EntryDialogTest, UntickedContinuousInputClosesAfterTheStore)
     dlg.continuousBox()->setChecked(false);
     QTimer::singleShot(0, &dlg, [this] {
         clickItem(dlg.categoryList(), 2);
-        type(dlg.tekiyouEdit(), "バス");
+        type(dlg.descriptionEdit(), "バス");
         type(dlg.expenseEdit(), "220");
         enter(dlg.expenseEdit());
         if (dlg.isVisible()) // a fault must not leave the modal loop running
@@ -296,7 +296,7 @@ TEST_F(EntryDialogTest, RefusalsAreShownAndChangeNothing)
     ld.monthLock[6] = 1;
     struct Case {
         int category; // -1: none chosen
-        QString tekiyou, income, expense;
+        QString description, income, expense;
         int day = 10, month = 4;
         QString message;
     };
@@ -313,7 +313,7 @@ TEST_F(EntryDialogTest, RefusalsAreShownAndChangeNothing)
         openNew(QDate(2024, c.month, c.day));
         if (c.category >= 0)
             clickItem(dlg.categoryList(), c.category);
-        type(dlg.tekiyouEdit(), c.tekiyou);
+        type(dlg.descriptionEdit(), c.description);
         type(dlg.incomeEdit(), c.income);
         type(dlg.expenseEdit(), c.expense);
         dlg.storeButton()->click();
@@ -325,7 +325,7 @@ TEST_F(EntryDialogTest, RefusalsAreShownAndChangeNothing)
         EXPECT_EQ(ld.modified, 0);
         EXPECT_TRUE(calls.isEmpty());
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.tekiyouEdit()->text(), c.tekiyou);
+        EXPECT_EQ(dlg.descriptionEdit()->text(), c.description);
         EXPECT_EQ(dlg.expenseEdit()->text(), c.expense);
         dlg.hide();
     }
@@ -339,7 +339,7 @@ TEST_F(EntryDialogTest, KeysTypedAfterAClickOnAShowOnlyBoxLeaveTheAmountsAlone)
     QApplication::setActiveWindow(&dlg);
     const auto dates = dlg.dateEdits();
     std::vector<QLineEdit*> boxes(dates.begin(), dates.end());
-    boxes.push_back(dlg.kamokuEdit());
+    boxes.push_back(dlg.categoryEdit());
     for (QLineEdit* box : boxes) {
         type(dlg.incomeEdit(), "1000");
         ASSERT_EQ(QApplication::focusWidget(), dlg.incomeEdit());
@@ -349,7 +349,7 @@ TEST_F(EntryDialogTest, KeysTypedAfterAClickOnAShowOnlyBoxLeaveTheAmountsAlone)
         EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
     }
     EXPECT_EQ(date(), "2024/04/10");
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "");
+    EXPECT_EQ(dlg.categoryEdit()->text(), "");
 }
 
 // An amount takes no digit past 99,999,999,999,999: the extra key is refused, a longer paste is
@@ -404,19 +404,19 @@ TEST_F(EntryDialogTest, TransferFromTheMainBookOnTheBankPage)
     tmp.write("cldata/tekiya2.dat", Cp932Lines({"文具"}));
     openNew(QDate(2024, 4, 10));
     clickItem(dlg.categoryList(), 1);
-    type(dlg.tekiyouEdit(), "x");
+    type(dlg.descriptionEdit(), "x");
     EXPECT_EQ(Items(dlg.pettyList()), (QStringList{"予備", "別口"}));
     EXPECT_EQ(Items(dlg.bankList()), (QStringList{"B1", "B2"}));
 
     // A page change clears the category and the description and shows the page's own list.
     clickPage(2);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "");
-    EXPECT_EQ(dlg.tekiyouEdit()->text(), "");
-    EXPECT_EQ(dlg.kamokuTag(), -1);
+    EXPECT_EQ(dlg.categoryEdit()->text(), "");
+    EXPECT_EQ(dlg.descriptionEdit()->text(), "");
+    EXPECT_EQ(dlg.categoryTag(), -1);
     EXPECT_EQ(cell(1, 0), "預け入れ");
     clickItem(dlg.bankList(), 0);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "B1");
-    EXPECT_EQ(dlg.kamokuCaption()->text(), "預金出納帳簿");
+    EXPECT_EQ(dlg.categoryEdit()->text(), "B1");
+    EXPECT_EQ(dlg.categoryCaption()->text(), "預金出納帳簿");
     clickCell(1, 0);
     type(dlg.expenseEdit(), "1000");
     enter(dlg.expenseEdit());
@@ -424,8 +424,8 @@ TEST_F(EntryDialogTest, TransferFromTheMainBookOnTheBankPage)
 
     // Back on the category page the chosen category returns with its descriptions.
     clickPage(0);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "仕入");
-    EXPECT_EQ(dlg.kamokuTag(), 1);
+    EXPECT_EQ(dlg.categoryEdit()->text(), "仕入");
+    EXPECT_EQ(dlg.categoryTag(), 1);
     EXPECT_EQ(cell(1, 0), "文具");
 }
 
@@ -440,7 +440,7 @@ TEST_F(EntryDialogTest, TransferFromAPettyCashBookToTheMainBook)
 
     clickPage(1);
     clickItem(dlg.pettyList(), 0);
-    EXPECT_EQ(dlg.kamokuCaption()->text(), "小口現金帳簿");
+    EXPECT_EQ(dlg.categoryCaption()->text(), "小口現金帳簿");
     clickCell(1, 0);
     type(dlg.incomeEdit(), "5000");
     enter(dlg.incomeEdit());
@@ -449,7 +449,7 @@ TEST_F(EntryDialogTest, TransferFromAPettyCashBookToTheMainBook)
 
     // To another petty-cash book the partner stays a petty-cash book.
     clickItem(dlg.pettyList(), 1);
-    type(dlg.tekiyouEdit(), "移し");
+    type(dlg.descriptionEdit(), "移し");
     type(dlg.expenseEdit(), "100");
     enter(dlg.expenseEdit());
     EXPECT_EQ(ld.dataLines[3], Line("2024/04/12", 4, "小口現金", "移し", "0", "100", "小口,予備", "小口,別口"));
@@ -463,14 +463,14 @@ TEST_F(EntryDialogTest, EditKeepsTheLineInPlaceOrMovesItWithItsDateAndCloses)
     EXPECT_TRUE(dlg.editMode());
     EXPECT_EQ(date(), "2024/04/10");
     EXPECT_EQ(dlg.calendar()->findChild<QLabel*>("MonthCalendar2")->toolTip(), "2024/04/10");
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "仕入");
-    EXPECT_EQ(dlg.tekiyouEdit()->text(), "摘要");
+    EXPECT_EQ(dlg.categoryEdit()->text(), "仕入");
+    EXPECT_EQ(dlg.descriptionEdit()->text(), "摘要");
     EXPECT_EQ(dlg.incomeEdit()->text(), "");
     EXPECT_EQ(dlg.expenseEdit()->text(), "500");
     EXPECT_EQ((QStringList{panel(0), panel(1), panel(2), panel(3)}),
               (QStringList{BookKind::Main, CashBookTitle, BookKind::Main, CashBookTitle}));
     EXPECT_EQ(dlg.categoryList()->currentRow(), 1);
-    EXPECT_EQ(dlg.kamokuTag(), 1);
+    EXPECT_EQ(dlg.categoryTag(), 1);
     EXPECT_EQ(cell(1, 0), "文具");
 
     type(dlg.expenseEdit(), "650");
@@ -499,10 +499,10 @@ TEST_F(EntryDialogTest, EditOfATransferOpensOnThePartnersPage)
     ASSERT_TRUE(dlg.prepareEdit(3));
     dlg.show();
     EXPECT_EQ(dlg.pages()->currentIndex(), 2);
-    EXPECT_EQ(dlg.kamokuEdit()->text(), "B2");
+    EXPECT_EQ(dlg.categoryEdit()->text(), "B2");
     EXPECT_EQ(dlg.bankList()->currentRow(), 1);
     EXPECT_EQ(cell(1, 0), "預け入れ");
-    EXPECT_EQ(dlg.kamokuCaption()->text(), "科目");
+    EXPECT_EQ(dlg.categoryCaption()->text(), "科目");
     type(dlg.expenseEdit(), "3500");
     enter(dlg.expenseEdit());
     EXPECT_EQ(ld.dataLines[3], Line("2024/04/25", 4, "預金", "摘要", "0", "3500", mainBook, "預金,B2"));
@@ -642,7 +642,7 @@ TEST_F(EntryDialogTest, EscapeCloses)
 {
     openNew(QDate(2024, 4, 10));
     dlg.activateWindow();
-    QTest::keyClick(dlg.tekiyouEdit(), Qt::Key_Escape);
+    QTest::keyClick(dlg.descriptionEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(ld.dataLines.Count(), 3);
 }

@@ -10,19 +10,19 @@
 
 namespace {
 
-QString Line(const QString& date, const QString& kamoku, const QString& tekiyou, const QString& income,
+QString Line(const QString& date, const QString& category, const QString& description, const QString& income,
              const QString& expense, const QString& kind, const QString& name, const QString& partnerKind,
              const QString& partnerName)
 {
     const QDate d = QDate::fromString(date, "yyyy/MM/dd");
-    return MonthTag(d.month()) + ',' + date + ",0," + kamoku + ',' + tekiyou + ',' + income + ',' + expense + ",,"
+    return MonthTag(d.month()) + ',' + date + ",0," + category + ',' + description + ',' + income + ',' + expense + ",,"
          + kind + ',' + name + ',' + partnerKind + ',' + partnerName + ',';
 }
 
-QString Main(const QString& date, const QString& kamoku, const QString& tekiyou, const QString& income,
+QString Main(const QString& date, const QString& category, const QString& description, const QString& income,
              const QString& expense)
 {
-    return Line(date, kamoku, tekiyou, income, expense, "現金", CashBookTitle, "現金", CashBookTitle);
+    return Line(date, category, description, income, expense, "現金", CashBookTitle, "現金", CashBookTitle);
 }
 
 // Fiscal year from April 2024; the main book opens at 10,000, petty A at 1,000, bank B1 at 50,000.
@@ -31,9 +31,9 @@ LedgerData Year()
     LedgerData ld;
     SetFiscalYear(ld, 2024, 4);
     ld.openingBalance = Currency::fromYen(10000);
-    ld.pettyNotes.Add("z,小口,A,1000,");
-    ld.pettyNotes.Add("z,小口,B,0,");
-    ld.bankNotes.Add("z,預金,B1,50000,");
+    ld.pettyBooks.Add("z,小口,A,1000,");
+    ld.pettyBooks.Add("z,小口,B,0,");
+    ld.bankBooks.Add("z,預金,B1,50000,");
     for (const QString& l : {
              Main("2024/04/01", "売上", "店頭", "5000", "0"),                                       // 0
              Main("2024/04/01", "交通費", "タクシー代", "0", "1500"),                                // 1
@@ -102,31 +102,31 @@ const Case Cases[] = {
       "-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;",
       "+|;;【当月合計】;5,000;22,200;;;",
       "*|;;□次月繰越;;;-7,200;;"}},
-    {"BankBookSeesTheTransferExchanged", 4, [](ViewState& v) { v.noteKind = "預金"; v.noteName = "B1"; },
+    {"BankBookSeesTheTransferExchanged", 4, [](ViewState& v) { v.bookKind = "預金"; v.bookName = "B1"; },
      "預金 B1   ", April,
      {"+|;;■前年度繰越;;;50,000;;",
       "+|04月02日(火);現金;預入　《現金出納帳》;20,000;;70,000;3;",
       "+|;;【当月合計】;20,000;0;;;",
       "=|;;□次月繰越;;;70,000;;"}},
-    {"BankBookNextMonthCarriesForward", 5, [](ViewState& v) { v.noteKind = "預金"; v.noteName = "B1"; },
+    {"BankBookNextMonthCarriesForward", 5, [](ViewState& v) { v.bookKind = "預金"; v.bookName = "B1"; },
      "預金 B1   ", "2024年05月01日(水)～2024年05月31日(金)",
      {"+|;;■前月繰越;;;70,000;;",
       "+|05月02日(木);受取利息;利息;3;;70,003;7;",
       "+|;;【当月合計】;3;0;;;",
       "=|;;□次月繰越;;;70,003;;"}},
-    {"PettyTransferFromA", 4, [](ViewState& v) { v.noteKind = "小口"; v.noteName = "A"; }, "小口 A   ", April,
+    {"PettyTransferFromA", 4, [](ViewState& v) { v.bookKind = "小口"; v.bookName = "A"; }, "小口 A   ", April,
      {"+|;;■前年度繰越;;;1,000;;",
       "+|04月03日(水);小口現金;移動　《B》;;200;800;4;",
       "+|04月05日(金);消耗品;文具;;100;700;5;",
       "+|;;【当月合計】;0;300;;;",
       "=|;;□次月繰越;;;700;;"}},
-    {"PettyTransferSeenFromB", 4, [](ViewState& v) { v.noteKind = "小口"; v.noteName = "B"; }, "小口 B   ", April,
+    {"PettyTransferSeenFromB", 4, [](ViewState& v) { v.bookKind = "小口"; v.bookName = "B"; }, "小口 B   ", April,
      {"+|;;■前年度繰越;;;0;;",
       "+|04月03日(水);小口現金;移動　《A》;200;;200;4;",
       "+|;;【当月合計】;200;0;;;",
       "=|;;□次月繰越;;;200;;"}},
     // Ordinary entries of every book and transfers within one kind, as stored; no cash-to-bank transfer.
-    {"AllBooks", 4, [](ViewState& v) { v.noteKind = v.noteName = "全帳簿"; v.allBooks = true; }, "全帳簿 : ", April,
+    {"AllBooks", 4, [](ViewState& v) { v.bookKind = v.bookName = "全帳簿"; v.allBooks = true; }, "全帳簿 : ", April,
      {"+|04月01日(月);売上;店頭;5,000;;15,000;0;",
       "+|;交通費;タクシー代;;1,500;13,500;1;",
       "+|;交通費;電車;;300;13,200;2;",
@@ -135,23 +135,23 @@ const Case Cases[] = {
       "-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;",
       "+|;;【当月合計】;5,000;2,500;;;",
       "=|;;□次月繰越;;;0;;"}},
-    {"KamokuOverAllMonthsRunsANet", 13, [](ViewState& v) { v.categoryKey = "交通費"; }, "現金出納帳 : 全月検索",
+    {"CategoryOverAllMonthsRunsANet", 13, [](ViewState& v) { v.categoryKey = "交通費"; }, "現金出納帳 : 全月検索",
      "全期間検索",
      {"-|04月01日(月);交通費;タクシー代;;1,500;-1,500;1;",
       "-|;交通費;電車;;300;-1,800;2;",
       "-|01月10日(金);交通費;タクシー帰宅;;700;-2,500;8;",
       "+|;;【合  計】;0;2,500;;;",
       "=|"}},
-    {"KamokuAndTekiyouTogether", 13, [](ViewState& v) { v.categoryKey = "交通費"; v.descriptionKey = "タクシー"; },
+    {"CategoryAndDescriptionTogether", 13, [](ViewState& v) { v.categoryKey = "交通費"; v.descriptionKey = "タクシー"; },
      "現金出納帳 : 全月検索", "全期間検索",
      {"-|04月01日(月);交通費;タクシー代;;1,500;-1,500;1;",
       "-|01月10日(金);交通費;タクシー帰宅;;700;-2,200;8;",
       "+|;;【合  計】;0;2,200;;;",
       "=|"}},
-    {"KamokuIsMatchedWhole", 4, [](ViewState& v) { v.categoryKey = "交通"; }, "現金出納帳   ", April, {"=|"}},
-    {"TekiyouIsASubstring", 4, [](ViewState& v) { v.descriptionKey = "Taxi"; }, "現金出納帳   ", April,
+    {"CategoryIsMatchedWhole", 4, [](ViewState& v) { v.categoryKey = "交通"; }, "現金出納帳   ", April, {"=|"}},
+    {"DescriptionIsASubstring", 4, [](ViewState& v) { v.descriptionKey = "Taxi"; }, "現金出納帳   ", April,
      {"-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;", "+|;;【合  計】;0;400;;;", "=|"}},
-    {"TekiyouIsCaseSensitive", 4, [](ViewState& v) { v.descriptionKey = "taxi"; }, "現金出納帳   ", April, {"=|"}},
+    {"DescriptionIsCaseSensitive", 4, [](ViewState& v) { v.descriptionKey = "taxi"; }, "現金出納帳   ", April, {"=|"}},
     {"IncomeAsStored", 4, [](ViewState& v) { v.incomeKey = "5000"; }, "現金出納帳   ", April,
      {"+|04月01日(月);売上;店頭;5,000;;15,000;0;", "+|;;【合  計】;5,000;0;;;", "=|"}},
     {"IncomeWithSeparatorFindsNothing", 4, [](ViewState& v) { v.incomeKey = "5,000"; }, "現金出納帳   ", April,
@@ -211,7 +211,7 @@ TEST(Listing, AllowanceBookTitle)
     ld.dataLines.Clear();
     ld.currentMonth = 4;
     ViewState vs;
-    vs.noteName = AllowanceBookTitle;
+    vs.bookName = AllowanceBookTitle;
     EXPECT_EQ(Relist(ld, vs).title, "おこづかい帳   ");
 }
 
@@ -241,7 +241,7 @@ TEST(Listing, UnreadableAmountsCountAsZero)
     ld.dataLines.Add(Line("2024/04/02", "x", "正常", "700", "0", "小口", "X", "小口", "X"));
     ld.currentMonth = 4;
     ViewState vs;
-    vs.noteKind = vs.noteName = "全帳簿";
+    vs.bookKind = vs.bookName = "全帳簿";
     vs.allBooks = true;
     const Listing l = Relist(ld, vs);
     EXPECT_EQ(Rows(l), (QStringList{"+|04月01日(月);x;壊れ;;;0;0;", "+|04月02日(火);x;正常;700;;0;1;",

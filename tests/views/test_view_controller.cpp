@@ -21,8 +21,8 @@ struct ViewControllerTest : ::testing::Test {
             ld.periodStart[m] = QDate(y, m, 21).addMonths(-1);
             ld.periodEnd[m] = QDate(y, m, 20);
         }
-        ld.pettyNotes.Add("z,小口,A,0,");
-        ld.bankNotes.Add("z,預金,B1,0,");
+        ld.pettyBooks.Add("z,小口,A,0,");
+        ld.bankBooks.Add("z,預金,B1,0,");
         view.switchBook(BookSwitch::Main);
     }
 };
@@ -89,7 +89,7 @@ TEST_F(ViewControllerTest, ResetClearsItsKeyAndAlwaysTheCategorySearch)
 {
     struct Case {
         SearchReset kind;
-        bool tekiyouLeft, incomeLeft, expenseLeft;
+        bool descriptionLeft, incomeLeft, expenseLeft;
     };
     const Case cases[] = {
         {SearchReset::Everything, false, false, false}, {SearchReset::Description, false, true, true},
@@ -107,17 +107,17 @@ TEST_F(ViewControllerTest, ResetClearsItsKeyAndAlwaysTheCategorySearch)
         view.setAllBooks(true);
         view.applyAllBooks();
         view.selectMonth(AllMonths);
-        ASSERT_EQ(vs.noteKind, BookKind::All);
+        ASSERT_EQ(vs.bookKind, BookKind::All);
 
         view.resetSearch(c.kind);
         EXPECT_TRUE(vs.categoryKey.isEmpty());
-        EXPECT_EQ(!vs.descriptionKey.isEmpty(), c.tekiyouLeft);
+        EXPECT_EQ(!vs.descriptionKey.isEmpty(), c.descriptionLeft);
         EXPECT_EQ(!vs.incomeKey.isEmpty(), c.incomeLeft);
         EXPECT_EQ(!vs.expenseKey.isEmpty(), c.expenseLeft);
         EXPECT_FALSE(vs.dateFilter);
         EXPECT_FALSE(vs.allBooks);
-        EXPECT_EQ(vs.noteKind, BookKind::Petty);
-        EXPECT_EQ(vs.noteName, u"A");
+        EXPECT_EQ(vs.bookKind, BookKind::Petty);
+        EXPECT_EQ(vs.bookName, u"A");
         EXPECT_EQ(ld.currentMonth, 7);
     }
 }
@@ -126,36 +126,36 @@ TEST_F(ViewControllerTest, BookSwitchRemembersRealBooksAndFollowsTheBookList)
 {
     view.switchBook(BookSwitch::Bank, QStringLiteral("B1"));
     view.switchBook(BookSwitch::AllBooks);
-    EXPECT_EQ(vs.noteKind, BookKind::All);
-    EXPECT_EQ(vs.noteName, BookKind::All);
+    EXPECT_EQ(vs.bookKind, BookKind::All);
+    EXPECT_EQ(vs.bookName, BookKind::All);
     EXPECT_TRUE(vs.allBooks);
     EXPECT_EQ(vs.titlePicture(), 1);
 
     // "検索実行" without the box goes back to the book last chosen.
     view.setAllBooks(false);
     view.applyAllBooks();
-    EXPECT_EQ(vs.noteKind, BookKind::Bank);
-    EXPECT_EQ(vs.noteName, u"B1");
+    EXPECT_EQ(vs.bookKind, BookKind::Bank);
+    EXPECT_EQ(vs.bookName, u"B1");
     EXPECT_EQ(vs.titlePicture(), 3);
 
     view.bookRenamed(BookKind::Bank, QStringLiteral("B1"), QStringLiteral("普通"));
-    EXPECT_EQ(vs.noteName, u"普通");
-    EXPECT_EQ(vs.savedNoteName, u"普通");
+    EXPECT_EQ(vs.bookName, u"普通");
+    EXPECT_EQ(vs.savedBookName, u"普通");
     view.bookRenamed(BookKind::Petty, QStringLiteral("普通"), QStringLiteral("X")); // another kind: no change
-    EXPECT_EQ(vs.noteName, u"普通");
+    EXPECT_EQ(vs.bookName, u"普通");
 
     view.bookDeleted(BookKind::Bank, QStringLiteral("普通"));
-    EXPECT_EQ(vs.noteKind, BookKind::Main);
-    EXPECT_EQ(vs.noteName, CashBookTitle);
-    EXPECT_EQ(vs.savedNoteKind, BookKind::Main);
+    EXPECT_EQ(vs.bookKind, BookKind::Main);
+    EXPECT_EQ(vs.bookName, CashBookTitle);
+    EXPECT_EQ(vs.savedBookKind, BookKind::Main);
 
     // A remembered book deleted while all books are listed is not the one a reset returns to.
     view.switchBook(BookSwitch::Petty, QStringLiteral("A"));
     view.switchBook(BookSwitch::AllBooks);
     view.bookDeleted(BookKind::Petty, QStringLiteral("A"));
-    EXPECT_EQ(vs.noteKind, BookKind::All);
+    EXPECT_EQ(vs.bookKind, BookKind::All);
     view.resetSearch(SearchReset::Everything);
-    EXPECT_EQ(vs.noteKind, BookKind::Main);
+    EXPECT_EQ(vs.bookKind, BookKind::Main);
 }
 
 TEST_F(ViewControllerTest, DayClicksListTheDaysMonthAndRefuseDaysOutsideTheYear)
@@ -188,7 +188,7 @@ TEST_F(ViewControllerTest, OpeningAYearListsTodaysMonthOfTheMainBook)
     view.setSearchKey(SearchKey::Category, QStringLiteral("交通費"));
     view.setSearchKey(SearchKey::Description, QStringLiteral("タクシー"));
     view.openYear(QDate(2025, 2, 14));
-    EXPECT_EQ(vs.noteKind, BookKind::Main);
+    EXPECT_EQ(vs.bookKind, BookKind::Main);
     EXPECT_TRUE(vs.categoryKey.isEmpty());
     EXPECT_EQ(vs.descriptionKey, u"タクシー") << "only the category search ends";
     EXPECT_EQ(ld.currentMonth, 2);

@@ -65,7 +65,7 @@ EditCheck CheckEdit(const LedgerData& ld, const ViewState& vs, const Listing& li
     }
     LineFields s;
     SplitLine(ld.dataLines[row->lineIndex], s);
-    if (s[F_NoteKind] != vs.noteKind || s[F_NoteName] != vs.noteName) {
+    if (s[F_BookKind] != vs.bookKind || s[F_BookName] != vs.bookName) {
         check.refusal = Refusal(TransferFromPartner);
         return check;
     }

@@ -14,9 +14,9 @@ QChar weekdayChar(const QDate& date)
 }
 
 // The transfer mark after a description: an ideographic space and the other book's name in 《》.
-QString withBookMark(const QString& tekiyou, QStringView book)
+QString withBookMark(const QString& description, QStringView book)
 {
-    QString r = tekiyou;
+    QString r = description;
     r += QStringLiteral("\u3000《");
     r += book;
     r += u'》';
@@ -42,17 +42,17 @@ QStringView monthTagOf(QStringView line, LineFields& s)
 }
 
 // The category field of a line, read as SplitLine reads it, without the fields after it.
-QStringView kamokuOf(QStringView line)
+QStringView categoryOf(QStringView line)
 {
-    QStringView kamoku;
+    QStringView category;
     int index = 0;
     ScanCommaText(line, [&](QStringView item) {
-        if (index++ < F_Kamoku)
+        if (index++ < F_Category)
             return true;
-        kamoku = item;
+        category = item;
         return false;
     });
-    return kamoku;
+    return category;
 }
 
 // The listing shows what it can of a damaged line instead of failing: a non-number counts as zero.
@@ -136,7 +136,7 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
     const bool allMonths = month == AllMonths;
     const bool searching = vs.anySearchKey();
     const bool filtered = searching || vs.dateFilter;
-    const bool kamokuSearch = !vs.categoryKey.isEmpty();
+    const bool categorySearch = !vs.categoryKey.isEmpty();
     Currency totalIncome, totalExpense, net;
 
     const LightStringList& lines = ld.dataLines;
@@ -155,18 +155,18 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         }
     }
 
-    if (vs.noteKind == BookKind::Main)
+    if (vs.bookKind == BookKind::Main)
         out.title = allMonths ? ld.bookTitle + QStringLiteral(" : 全月検索") : ld.bookTitle + QStringLiteral("   ");
     else
-        out.title = vs.noteKind + u' ' + vs.noteName + QStringLiteral("   ");
+        out.title = vs.bookKind + u' ' + vs.bookName + QStringLiteral("   ");
     if (vs.allBooks)
         out.title = QStringLiteral("全帳簿 : ");
     out.searchKeys = ActiveSearchText(vs);
 
     if (!filtered && !vs.allBooks) {
         if (month == ld.startMonth) {
-            out.rows.push_back(syntheticRow(QStringLiteral("■前年度繰越"), FormatYen(ld.noteOpening),
-                                            signMarker(ld.noteOpening)));
+            out.rows.push_back(syntheticRow(QStringLiteral("■前年度繰越"), FormatYen(ld.bookOpening),
+                                            signMarker(ld.bookOpening)));
         } else {
             const Currency carry = ld.monthCarry[month == 1 ? 12 : month - 1];
             out.rows.push_back(syntheticRow(QStringLiteral("■前月繰越"), FormatYen(carry), signMarker(carry)));
@@ -174,15 +174,15 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
     }
 
     const QString dayText = DateToShort(vs.calendarDate);
-    const QString& curKind = vs.noteKind;
-    const QString& curName = vs.noteName;
+    const QString& curKind = vs.bookKind;
+    const QString& curName = vs.bookName;
     QString previousDate;
     bool first = true;
     for (int i = start; i < count; ++i) {
         const QString& line = lines[i];
         // A category search over the year reads each line's category first: most lines are passed
         // over without splitting the rest of them.
-        if (allMonths && kamokuSearch && kamokuOf(line) != vs.categoryKey)
+        if (allMonths && categorySearch && categoryOf(line) != vs.categoryKey)
             continue;
         SplitLine(line, s);
         if (!allMonths && s[F_MonthTag] != key)
@@ -190,15 +190,15 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         const QStringView date = s[F_Date];
         if (vs.dateFilter && !sameDay(date, vs.calendarDate, dayText))
             continue;
-        const QStringView noteKind = s[F_NoteKind], noteName = s[F_NoteName];
+        const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
         const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
-        const bool own = noteKind == curKind && noteName == curName;
+        const bool own = bookKind == curKind && bookName == curName;
         const bool partner = partnerKind == curKind && partnerName == curName;
-        if (!own && !partner && !(vs.allBooks && noteKind == partnerKind))
+        if (!own && !partner && !(vs.allBooks && bookKind == partnerKind))
             continue;
-        if (kamokuSearch && s[F_Kamoku] != vs.categoryKey)
+        if (categorySearch && s[F_Category] != vs.categoryKey)
             continue;
-        if (!vs.descriptionKey.isEmpty() && !s[F_Tekiyou].contains(vs.descriptionKey, Qt::CaseSensitive))
+        if (!vs.descriptionKey.isEmpty() && !s[F_Description].contains(vs.descriptionKey, Qt::CaseSensitive))
             continue;
         if (!vs.incomeKey.isEmpty() && s[F_Income] != vs.incomeKey)
             continue;
@@ -214,25 +214,25 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         first = false;
         previousDate = date.toString();
 
-        QString kamoku = s[F_Kamoku].toString();
-        QString tekiyou = s[F_Tekiyou].toString();
+        QString category = s[F_Category].toString();
+        QString description = s[F_Description].toString();
         Currency income = amountOrZero(s[F_Income]);
         Currency expense = amountOrZero(s[F_Expense]);
         if (!vs.allBooks) {
-            if (noteKind != partnerKind) {
-                if (noteKind == curKind) {
-                    tekiyou = withBookMark(tekiyou, partnerName);
-                    kamoku = partnerKind.toString();
+            if (bookKind != partnerKind) {
+                if (bookKind == curKind) {
+                    description = withBookMark(description, partnerName);
+                    category = partnerKind.toString();
                 } else if (partnerKind == curKind) {
-                    tekiyou = withBookMark(tekiyou, noteName);
-                    kamoku = noteKind.toString();
+                    description = withBookMark(description, bookName);
+                    category = bookKind.toString();
                 }
             } else {
-                const QString plain = tekiyou;
+                const QString plain = description;
                 if (partnerName != curName)
-                    tekiyou = withBookMark(plain, partnerName);
-                if (noteName != curName)
-                    tekiyou = withBookMark(plain, noteName);
+                    description = withBookMark(plain, partnerName);
+                if (bookName != curName)
+                    description = withBookMark(plain, bookName);
             }
             if (!own)
                 std::swap(income, expense); // seen from the partner book
@@ -241,11 +241,11 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         totalExpense = Currency::clampedAdd(totalExpense, expense);
         net = Currency::clampedSubtract(Currency::clampedAdd(net, income), expense);
 
-        row.cells[1] = kamoku;
-        row.cells[2] = tekiyou;
+        row.cells[1] = category;
+        row.cells[2] = description;
         row.cells[3] = amountCell(income);
         row.cells[4] = amountCell(expense);
-        const Currency balance = kamokuSearch ? net : amountOrZero(s[F_Balance]);
+        const Currency balance = categorySearch ? net : amountOrZero(s[F_Balance]);
         row.cells[5] = FormatYen(balance);
         row.marker = signMarker(balance);
         out.rows.push_back(std::move(row));

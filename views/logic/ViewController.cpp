@@ -52,20 +52,20 @@ void ViewController::switchBook(BookSwitch which, const QString& name)
     case BookSwitch::AllBooks:
         // The remembered book stays: "検索実行" without the box and every reset return to it.
         m_vs.allBooks = true;
-        m_vs.noteKind = m_vs.noteName = BookKind::All;
+        m_vs.bookKind = m_vs.bookName = BookKind::All;
         return;
     case BookSwitch::Main:
-        m_vs.noteKind = BookKind::Main;
-        m_vs.noteName = m_ld.bookTitle;
+        m_vs.bookKind = BookKind::Main;
+        m_vs.bookName = m_ld.bookTitle;
         break;
     case BookSwitch::Petty:
     case BookSwitch::Bank:
-        m_vs.noteKind = which == BookSwitch::Petty ? BookKind::Petty : BookKind::Bank;
-        m_vs.noteName = name;
+        m_vs.bookKind = which == BookSwitch::Petty ? BookKind::Petty : BookKind::Bank;
+        m_vs.bookName = name;
         break;
     }
-    m_vs.savedNoteKind = m_vs.noteKind;
-    m_vs.savedNoteName = m_vs.noteName;
+    m_vs.savedBookKind = m_vs.bookKind;
+    m_vs.savedBookName = m_vs.bookName;
 }
 
 void ViewController::applyAllBooks()
@@ -74,8 +74,8 @@ void ViewController::applyAllBooks()
         switchBook(BookSwitch::AllBooks);
         return;
     }
-    m_vs.noteKind = m_vs.savedNoteKind;
-    m_vs.noteName = m_vs.savedNoteName;
+    m_vs.bookKind = m_vs.savedBookKind;
+    m_vs.bookName = m_vs.savedBookName;
 }
 
 void ViewController::setSearchKey(SearchKey key, const QString& text)
@@ -105,28 +105,28 @@ void ViewController::resetSearch(SearchReset kind)
     m_vs.categoryKey.clear();
     m_vs.dateFilter = false;
     m_vs.allBooks = false;
-    m_vs.noteKind = m_vs.savedNoteKind;
-    m_vs.noteName = m_vs.savedNoteName;
+    m_vs.bookKind = m_vs.savedBookKind;
+    m_vs.bookName = m_vs.savedBookName;
     m_ld.currentMonth = isMonth(m_vs.lastMonth) ? m_vs.lastMonth : 1;
 }
 
 void ViewController::bookRenamed(const QString& kind, const QString& oldName, const QString& newName)
 {
     // The current book follows its new name; otherwise it would list a book that no longer exists.
-    if (m_vs.noteKind == kind && m_vs.noteName == oldName)
-        m_vs.noteName = newName;
-    if (m_vs.savedNoteKind == kind && m_vs.savedNoteName == oldName)
-        m_vs.savedNoteName = newName;
+    if (m_vs.bookKind == kind && m_vs.bookName == oldName)
+        m_vs.bookName = newName;
+    if (m_vs.savedBookKind == kind && m_vs.savedBookName == oldName)
+        m_vs.savedBookName = newName;
 }
 
 void ViewController::bookDeleted(const QString& kind, const QString& name)
 {
     // A search reset must not come back to a book that is gone.
-    if (m_vs.savedNoteKind == kind && m_vs.savedNoteName == name) {
-        m_vs.savedNoteKind = BookKind::Main;
-        m_vs.savedNoteName = m_ld.bookTitle;
+    if (m_vs.savedBookKind == kind && m_vs.savedBookName == name) {
+        m_vs.savedBookKind = BookKind::Main;
+        m_vs.savedBookName = m_ld.bookTitle;
     }
-    if (m_vs.noteKind == kind && m_vs.noteName == name)
+    if (m_vs.bookKind == kind && m_vs.bookName == name)
         switchBook(BookSwitch::Main);
 }
 
@@ -174,10 +174,10 @@ Listing ViewController::relist()
         // The all-books view owns no line: a transfer keeps the balance the book it was left from
         // writes, so that ticking the box changes nothing a save writes; the pseudo book recalculated
         // after it only sets the figures of the view.
-        RecalculateBooks(m_ld, m_vs.savedNoteKind, m_vs.savedNoteName);
-        RecalculateBook(m_ld, 0, m_vs.noteKind, m_vs.noteName);
+        RecalculateBooks(m_ld, m_vs.savedBookKind, m_vs.savedBookName);
+        RecalculateBook(m_ld, 0, m_vs.bookKind, m_vs.bookName);
     } else {
-        RecalculateBooks(m_ld, m_vs.noteKind, m_vs.noteName);
+        RecalculateBooks(m_ld, m_vs.bookKind, m_vs.bookName);
     }
     Listing listing = BuildListing(m_ld, m_vs);
     if (listing.month != AllMonths)

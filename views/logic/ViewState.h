@@ -19,14 +19,14 @@ enum class SearchReset { Everything = 0, Description = 1, Category = 2, Income =
 enum class SearchKey { Category, Description, Income, Expense };
 
 // The status-bar fields of the main window, by panel number.
-enum class StatusPanel { NoteKind = 0, NoteName = 1, Month = 2, SaveTarget = 3, Progress = 4, Company = 5, Year = 6,
+enum class StatusPanel { BookKind = 0, BookName = 1, Month = 2, SaveTarget = 3, Progress = 4, Company = 5, Year = 6,
                          SelectedMonth = 7 };
 
 struct ViewState {
-    QString noteKind = BookKind::Main;      // status panel NoteKind; "全帳簿" in the all-books view
-    QString noteName = CashBookTitle;      // status panel NoteName
-    QString savedNoteKind = BookKind::Main; // the book last chosen with the book switch
-    QString savedNoteName = CashBookTitle;
+    QString bookKind = BookKind::Main;      // status panel BookKind; "全帳簿" in the all-books view
+    QString bookName = CashBookTitle;      // status panel BookName
+    QString savedBookKind = BookKind::Main; // the book last chosen with the book switch
+    QString savedBookName = CashBookTitle;
     QString categoryKey, descriptionKey, incomeKey, expenseKey;
     bool dateFilter = false; // CheckBox3 "日付指定": only entries dated calendarDate
     bool allBooks = false;   // CheckBox4 "全帳簿から検索"
@@ -44,6 +44,6 @@ struct ViewState {
     // The title-bar picture of the book shown: 1 main book and all books, 2 petty cash, 3 bank.
     int titlePicture() const
     {
-        return noteKind == BookKind::Petty ? 2 : noteKind == BookKind::Bank ? 3 : 1;
+        return bookKind == BookKind::Petty ? 2 : bookKind == BookKind::Bank ? 3 : 1;
     }
 };

@@ -55,7 +55,7 @@ BookDetailsDialog::BookDetailsDialog(QWidget* parent) : QDialog(parent)
     m_name->setObjectName(QStringLiteral("noteName"));
     m_name->setMaxLength(NameMaxChars);
     m_name->setMinimumWidth(170);
-    connect(m_name, &QLineEdit::textChanged, this, &BookDetailsDialog::noteNameChange);
+    connect(m_name, &QLineEdit::textChanged, this, &BookDetailsDialog::bookNameChange);
 
     m_balance = new NumberEdit(this);
     m_balance->setObjectName(QStringLiteral("zandaka"));
@@ -128,7 +128,7 @@ void BookDetailsDialog::showEvent(QShowEvent* event)
     m_name->setFocus();
 }
 
-void BookDetailsDialog::noteNameChange()
+void BookDetailsDialog::bookNameChange()
 {
     const QString text = m_name->text();
     QString s = text;
@@ -341,12 +341,12 @@ void BookListDialog::deleteBook()
     // A transfer gone from the other books may take one of them out of range: tried on a copy first,
     // since the window relists between the two steps.
     LedgerData trial = m_ld;
-    item_delete(trial, k, name);
+    DeleteBookLines(trial, k, name);
     if (const std::optional<Notice> outOfRange = BalanceRangeRefusal(trial)) {
         InfoMessage(outOfRange->heading, outOfRange->text);
         return;
     }
-    item_delete(m_ld, k, name);
+    DeleteBookLines(m_ld, k, name);
     if (onBookLinesDeleted)
         onBookLinesDeleted(k, name);
     DeleteBookLine(m_ld, k, row);

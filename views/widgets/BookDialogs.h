@@ -32,7 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void noteNameChange();
+    void bookNameChange();
 
     QLineEdit* m_name;
     NumberEdit* m_balance;

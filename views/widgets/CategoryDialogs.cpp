@@ -77,7 +77,7 @@ CategoryEditDialog::CategoryEditDialog(QWidget* parent) : QDialog(parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
     label->setBuddy(m_edit);
-    connect(m_edit, &QLineEdit::textChanged, this, &CategoryEditDialog::Edit1Change);
+    connect(m_edit, &QLineEdit::textChanged, this, &CategoryEditDialog::onNameEdited);
 
     QPushButton* run = MakeButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
     QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
@@ -131,7 +131,7 @@ void CategoryEditDialog::showEvent(QShowEvent* event)
     m_edit->selectAll();
 }
 
-void CategoryEditDialog::Edit1Change()
+void CategoryEditDialog::onNameEdited()
 {
     const QString text = m_edit->text();
     QString s;
@@ -275,11 +275,11 @@ void CategoryDialog::showEvent(QShowEvent* event)
     CentreOn(this);
     if (!m_loaded) {
         m_loaded = true;
-        FormShow();
+        fillOnShow();
     }
 }
 
-void CategoryDialog::FormShow()
+void CategoryDialog::fillOnShow()
 {
     setWindowTitle(ApplicationTitle());
     m_panels[2]->setText(m_masterPath);

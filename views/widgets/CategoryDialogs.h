@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Edit1Change();
+    void onNameEdited();
     void confirm();
 
     QLineEdit* m_edit;
@@ -75,7 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void fillOnShow();
     void useCell();
     void saveMaster();
 

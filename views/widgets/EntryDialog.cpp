@@ -252,7 +252,7 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
         connect(list, &QListWidget::currentRowChanged, this, [this, page] { chooseFromList(page); });
     }
     m_pages->setFixedWidth(256);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { onPageChanged(); });
 
     // The description list.
     auto* gridLabel = new QLabel(QStringLiteral("摘要リスト[登録はダブルクリック]"), this);
@@ -267,7 +267,7 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     for (int c = 1; c <= GridVisibleColumns; ++c)
         m_grid->SetColWidths(c, GridColumnWidth);
     m_grid->SetScrollBars(ssNone);
-    m_grid->SetOptions(TGridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine
+    m_grid->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goVertLine | goHorzLine
                        | goDrawFocusSelected);
     m_grid->SetFocusCellFontColorEnabled(true);
     m_grid->SetLayout(tlTop);
@@ -293,16 +293,16 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     // The fields.
     m_boxLabel = new QLabel(QStringLiteral("科目"), this);
     m_boxLabel->setObjectName(QStringLiteral("BoxLabel3"));
-    m_kamoku = new QLineEdit(this);
-    m_kamoku->setObjectName(QStringLiteral("dkamoku"));
-    MakeShowOnly(m_kamoku);
-    m_kamoku->setFixedWidth(170);
-    m_tekiyou = new QLineEdit(this);
-    m_tekiyou->setObjectName(QStringLiteral("dtekiyou"));
+    m_category = new QLineEdit(this);
+    m_category->setObjectName(QStringLiteral("dkamoku"));
+    MakeShowOnly(m_category);
+    m_category->setFixedWidth(170);
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("dtekiyou"));
     // Descriptions are typed in Japanese: the input method stays on here, off in the amounts.
-    m_tekiyou->setAttribute(Qt::WA_InputMethodEnabled, true);
-    m_tekiyou->setMinimumWidth(240);
-    connect(m_tekiyou, &QLineEdit::returnPressed, this, [this] { m_expense->setFocus(Qt::TabFocusReason); });
+    m_description->setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_description->setMinimumWidth(240);
+    connect(m_description, &QLineEdit::returnPressed, this, [this] { m_expense->setFocus(Qt::TabFocusReason); });
     m_income = MakeAmountEdit(QStringLiteral("dkingaku"), this);
     m_expense = MakeAmountEdit(QStringLiteral("gkingaku"), this);
     for (NumberEdit* amount : {m_income, m_expense})
@@ -325,9 +325,9 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(2);
     fields->addWidget(m_boxLabel, 0, 0);
-    fields->addWidget(m_kamoku, 1, 0);
+    fields->addWidget(m_category, 1, 0);
     fields->addWidget(new QLabel(QStringLiteral("摘　要"), this), 0, 1);
-    fields->addWidget(m_tekiyou, 1, 1);
+    fields->addWidget(m_description, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("収　入"), this), 0, 2);
     fields->addWidget(m_income, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("支　出"), this), 0, 3);
@@ -375,7 +375,7 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(mapToGlobal(pos)); });
 
-    setTabOrder(m_tekiyou, m_income);
+    setTabOrder(m_description, m_income);
     setTabOrder(m_income, m_expense);
     setTabOrder(m_expense, m_store);
     setTabOrder(m_store, m_delete);
@@ -398,7 +398,7 @@ void EntryDialog::setCategories(const QStringList& items)
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(items);
-    m_kamokuTag = -1;
+    m_categoryTag = -1;
 }
 
 void EntryDialog::prepareNew(const QDate& date, const QString& kind, const QString& name)
@@ -413,7 +413,7 @@ void EntryDialog::prepareNew(const QDate& date, const QString& kind, const QStri
     m_panels[2]->clear();
     m_panels[3]->clear();
     SelectRow(categoryList(), -1);
-    m_kamokuTag = -1;
+    m_categoryTag = -1;
 }
 
 void EntryDialog::openNew(const QDate& date, const QString& kind, const QString& name)
@@ -434,10 +434,10 @@ bool EntryDialog::prepareEdit(int index)
     m_storedDate = v.date;
     m_storedDatePanel->setToolTip(DateToShort(v.date));
     drawDate(v.date);
-    m_kamoku->setText(v.kamoku);
-    m_tekiyou->setText(v.tekiyou);
-    m_panels[0]->setText(v.noteKind);
-    m_panels[1]->setText(v.noteName);
+    m_category->setText(v.category);
+    m_description->setText(v.description);
+    m_panels[0]->setText(v.bookKind);
+    m_panels[1]->setText(v.bookName);
     m_panels[2]->setText(v.partnerKind);
     m_panels[3]->setText(v.partnerName);
     m_income->SetValue(static_cast<long double>(v.income.raw()) / Currency::Scale);
@@ -467,21 +467,21 @@ void EntryDialog::showEvent(QShowEvent* event)
 {
     // Coming back from a minimized window is no new showing.
     if (!event->spontaneous()) {
-        FormShow();
+        fillOnShow();
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());
     }
     QDialog::showEvent(event);
 }
 
-void EntryDialog::FormShow()
+void EntryDialog::fillOnShow()
 {
     setWindowTitle(ApplicationTitle());
     drawDate(entryDate());
     clearDescriptions();
     if (!m_editMode) {
-        m_kamoku->clear();
-        m_tekiyou->clear();
+        m_category->clear();
+        m_description->clear();
         m_income->SetValue(0);
         m_expense->SetValue(0);
     }
@@ -501,12 +501,12 @@ void EntryDialog::FormShow()
         m_pages->setTabText(static_cast<int>(EntryPage::Category), QStringLiteral("科目"));
 
     if (m_editMode) {
-        const EditPage ep = PageForLine(kind, name, m_panels[2]->text(), m_panels[3]->text(), m_kamoku->text());
+        const EditPage ep = PageForLine(kind, name, m_panels[2]->text(), m_panels[3]->text(), m_category->text());
         if (ep.page == EntryPage::Category) {
-            const QList<QListWidgetItem*> found = categoryList()->findItems(m_kamoku->text(), Qt::MatchExactly);
+            const QList<QListWidgetItem*> found = categoryList()->findItems(m_category->text(), Qt::MatchExactly);
             const int row = found.isEmpty() ? -1 : categoryList()->row(found.first());
             SelectRow(categoryList(), row);
-            m_kamokuTag = row;
+            m_categoryTag = row;
             if (row >= 0)
                 loadDescriptions(EntryPage::Category, row + 1);
         } else {
@@ -514,8 +514,8 @@ void EntryDialog::FormShow()
                 const QSignalBlocker block(m_pages);
                 m_pages->setCurrentIndex(static_cast<int>(ep.page));
             }
-            m_kamokuTag = -1;
-            m_kamoku->setText(ep.item);
+            m_categoryTag = -1;
+            m_category->setText(ep.item);
             QListWidget* list = m_lists[static_cast<size_t>(ep.page)];
             const QList<QListWidgetItem*> found = list->findItems(ep.item, Qt::MatchExactly);
             SelectRow(list, found.isEmpty() ? -1 : list->row(found.first()));
@@ -523,7 +523,7 @@ void EntryDialog::FormShow()
         }
     }
     m_boxLabel->setText(QStringLiteral("科目"));
-    m_tekiyou->setFocus();
+    m_description->setFocus();
 }
 
 void EntryDialog::fillBookList(QListWidget* list, const QStringList& names)
@@ -542,18 +542,18 @@ void EntryDialog::drawDate(const QDate& date)
     m_day->setText(d.toString(QStringLiteral("dd")));
 }
 
-void EntryDialog::PageControl1Change()
+void EntryDialog::onPageChanged()
 {
-    m_kamoku->clear();
-    m_tekiyou->clear();
-    m_kamokuTag = -1;
+    m_category->clear();
+    m_description->clear();
+    m_categoryTag = -1;
     switch (page()) {
     case EntryPage::Category: {
         clearDescriptions();
         const int row = SelectedRow(categoryList());
         if (row >= 0) {
-            m_kamoku->setText(categoryList()->item(row)->text());
-            m_kamokuTag = row;
+            m_category->setText(categoryList()->item(row)->text());
+            m_categoryTag = row;
             loadDescriptions(EntryPage::Category, row + 1);
         }
         break;
@@ -571,11 +571,11 @@ void EntryDialog::chooseFromList(EntryPage which)
     const int row = SelectedRow(list);
     if (row < 0)
         return;
-    m_kamoku->setText(list->item(row)->text());
+    m_category->setText(list->item(row)->text());
     switch (which) {
     case EntryPage::Category:
         m_boxLabel->setText(QStringLiteral("科　目"));
-        m_kamokuTag = row;
+        m_categoryTag = row;
         loadDescriptions(EntryPage::Category, row + 1);
         break;
     case EntryPage::Petty:
@@ -625,7 +625,7 @@ void EntryDialog::takeDescription()
         Beep();
         return;
     }
-    m_tekiyou->setText(m_grid->Cells(col, m_grid->Row()));
+    m_description->setText(m_grid->Cells(col, m_grid->Row()));
     m_expense->setFocus(Qt::OtherFocusReason);
 }
 
@@ -659,7 +659,7 @@ void EntryDialog::registerDescription()
         cells[k] = m_grid->Cells(c, r);
     }
     try {
-        WriteDescriptionCells(descriptionPath(which, m_kamokuTag + 1), cells);
+        WriteDescriptionCells(descriptionPath(which, m_categoryTag + 1), cells);
     } catch (const AppError& e) {
         ErrorMessage(e.message());
     }
@@ -677,8 +677,8 @@ void EntryDialog::storeEntry()
     in.ownKind = m_panels[0]->text();
     in.ownName = m_panels[1]->text();
     in.page = page();
-    in.item = m_kamoku->text();
-    in.tekiyou = m_tekiyou->text();
+    in.item = m_category->text();
+    in.description = m_description->text();
     in.income = AmountOf(m_income);
     in.expense = AmountOf(m_expense);
     EntryTarget target;
@@ -696,12 +696,12 @@ void EntryDialog::storeEntry()
     }
     if (!result.stored)
         return;
-    m_kamoku->setText(result.item);
-    m_tekiyou->setText(result.tekiyou);
+    m_category->setText(result.item);
+    m_description->setText(result.description);
     // The line is in; a listing that cannot be rebuilt is reported and the store goes on.
     if (onStored)
         Guarded([&] { onStored(result, in.date); });
-    m_tekiyou->clear();
+    m_description->clear();
     m_income->SetValue(0);
     m_expense->SetValue(0);
     if (m_editMode || !m_continuous->isChecked()) {
@@ -709,7 +709,7 @@ void EntryDialog::storeEntry()
         return;
     }
     // The next entry of the series starts at its description.
-    m_tekiyou->setFocus(Qt::OtherFocusReason);
+    m_description->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryDialog::deleteEntry()
@@ -718,8 +718,8 @@ void EntryDialog::deleteEntry()
         return;
     LineValues shown;
     shown.date = entryDate();
-    shown.kamoku = m_kamoku->text();
-    shown.tekiyou = m_tekiyou->text();
+    shown.category = m_category->text();
+    shown.description = m_description->text();
     const QString title = ApplicationTitle();
     if (TaskMessage(title, DeleteHeading(shown), IconQuestion, BtnYes | BtnNo, DeleteQuestion) != mrYes)
         return;

@@ -62,19 +62,19 @@ public:
     // The entry date: the calendar's shown date.
     QDate entryDate() const;
     // Index of the chosen category in ListBox1, -1 after a page change without one.
-    int kamokuTag() const { return m_kamokuTag; }
+    int categoryTag() const { return m_categoryTag; }
     EntryPage page() const;
 
     std::array<QLineEdit*, 3> dateEdits() const { return {m_year, m_month, m_day}; }
-    QLineEdit* kamokuEdit() const { return m_kamoku; }
-    QLineEdit* tekiyouEdit() const { return m_tekiyou; }
+    QLineEdit* categoryEdit() const { return m_category; }
+    QLineEdit* descriptionEdit() const { return m_description; }
     NumberEdit* incomeEdit() const { return m_income; }
     NumberEdit* expenseEdit() const { return m_expense; }
     QTabWidget* pages() const { return m_pages; }
     QListWidget* categoryList() const { return m_lists[0]; }
     QListWidget* pettyList() const { return m_lists[1]; }
     QListWidget* bankList() const { return m_lists[2]; }
-    QLabel* kamokuCaption() const { return m_boxLabel; }
+    QLabel* categoryCaption() const { return m_boxLabel; }
     ColumnGrid* descriptionGrid() const { return m_grid; }
     QCheckBox* continuousBox() const { return m_continuous; }
     QPushButton* storeButton() const { return m_store; }
@@ -88,10 +88,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void fillOnShow();
     void storeEntry();
     void drawDate(const QDate& date);
-    void PageControl1Change();
+    void onPageChanged();
     void chooseFromList(EntryPage page);
     void takeDescription();
     void registerDescription();
@@ -108,7 +108,7 @@ private:
     int m_editIndex = -1;
     QDate m_storedDate;
     QDate m_openDate;
-    int m_kamokuTag = -1;
+    int m_categoryTag = -1;
 
     GradientPanel* m_title;
     CalendarWidget* m_calendar;
@@ -117,8 +117,8 @@ private:
     QLineEdit* m_month;
     QLineEdit* m_day;
     QLabel* m_boxLabel;
-    QLineEdit* m_kamoku;
-    QLineEdit* m_tekiyou;
+    QLineEdit* m_category;
+    QLineEdit* m_description;
     NumberEdit* m_income;
     NumberEdit* m_expense;
     QTabWidget* m_pages;
