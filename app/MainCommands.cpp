@@ -58,6 +58,8 @@ const CommandDef Commands[] = {
     {"cancelIncome", "収入金額検索解除", {}},
     {"cancelOutcome", "支出金額検索解除", {}},
     {"searchPreview", "現在の検索条件を表示", {}},
+    // Ctrl+F belongs to target_Notes.
+    {"detailSearch", "詳細検索", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
     // Ctrl+B is shared with releaseVersion, which keeps it.
     {"masterKamoku", "科目設定", {}},
     {"monthlySum", "集計", {}},
@@ -131,6 +133,7 @@ void MainWindow::BuildCommands()
     on("cancelIncome", [this] { ResetSearch(SearchReset::Income); });
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { showSearchConditions(); });
+    on("detailSearch", [this] { openSearchDialog(); });
     on("datainput", [this] { openEntryDialog(); });
     on("dataedit", [this] { editSelectedEntry(); });
     on("N39", [this] { editSelectedEntry(); });
@@ -197,7 +200,7 @@ void MainWindow::BuildMenus()
     add(income, {"searchIncome", "cancelIncome"});
     QMenu* outcome = m_editMenu->addMenu(QStringLiteral("支出金額で検索"));
     add(outcome, {"searchOutcome", "cancelOutcome"});
-    add(m_editMenu, {"searchPreview", "searchClear", "-", "masterKamoku", "monthlyList"});
+    add(m_editMenu, {"searchPreview", "searchClear", "-", "detailSearch", "-", "masterKamoku", "monthlyList"});
 
     // The month menu selects months as the month tabs do.
     QMenu* months = bar->addMenu(QStringLiteral("月指定(&M)"));
@@ -303,6 +306,7 @@ QWidget* MainWindow::BuildCommandPages()
     page(QStringLiteral("現金出納帳"), {{"データ入力", {"datainput", "dataedit"}},
                                      {"帳簿選択", {"note1", "note2", "note3"}},
                                      {"検索条件指定", {"target_Notes", "searchKamoku", "searchClear", "#all", "#date"}},
+                                     {"詳細検索", {"detailSearch"}},
                                      {"帳簿印刷", {"printnote", "printzandaka"}},
                                      {"マスター", {"masterKamoku"}}});
     page(QStringLiteral("月別一覧表"), {{"表示切替", {"back"}},

@@ -41,6 +41,9 @@ class QTabBar;
 class QTabWidget;
 class GradientPanel;
 class EntryDialog;
+class SearchDialog;
+struct SearchRow;
+struct CsvOptions;
 class BookListDialog;
 struct SaveContext;
 struct SaveResult;
@@ -144,6 +147,9 @@ public:
     void showMonthlyList();
     // CSV export (CsvCommands.cpp).
     void exportCsv();
+    // The detailed search ("詳細検索", SearchCommands.cpp).
+    void openSearchDialog();
+    SearchDialog* searchDialog() const { return m_searchDialog; }
     // Settings and the help commands (ConfigCommands.cpp).
     void openSettings();
     void openOnlineHelp();
@@ -187,6 +193,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The CSV option dialog, then the file: `lines` makes the file's lines from the chosen options and
+    // the code table; `fileName` is the name offered.
+    void exportCsvLines(const QString& fileName,
+                        const std::function<LightStringList(const CsvOptions&, const QHash<QString, QString>&)>& lines);
+    void editFoundEntry(const SearchRow& row);
     // Layout (WindowLayout.cpp).
     void BuildWindow();
     void BuildStatusBar();
@@ -275,6 +286,7 @@ private:
     QMenu* m_backupMenu = nullptr;
     BookListDialog* m_bookListDialog = nullptr;
     EntryDialog* m_entryDialog = nullptr;
+    SearchDialog* m_searchDialog = nullptr;
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use

@@ -15,6 +15,7 @@
 #include "summary/logic/MonthlySummary.h"
 #include "summary/widgets/MonthlyPage.h"
 #include "views/widgets/ListingGrid.h"
+#include "views/widgets/SearchDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -169,6 +170,8 @@ void MainWindow::OpenReport(int kind)
     const QString summaryBook = selected > 0 ? m_monthly->bookChoice()->currentText() : BookKind::All;
     m_printSource = std::make_shared<LedgerReportSource>(
         ld, vs, PrintEnvironment{m_env.today(), settings.companyName, settings.negativeRed}, summaryOptions, summaryBook);
+    if (kind == SearchReport && m_searchDialog)
+        m_printSource->setSearch(m_searchDialog->criteria());
     m_print->setSource(m_printSource.get());
     std::array<int, 12> months{};
     for (int k = 1; k <= 12; ++k)

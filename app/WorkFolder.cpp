@@ -24,13 +24,16 @@ void CopyThroughList(const QString& from, const QString& to)
     }
 }
 
-void CopyStyleFiles(const QString& from, const QString& to)
+// `onlyMissing` leaves every file the folder already has alone: a user's edited template is kept.
+void CopyStyleFiles(const QString& from, const QString& to, bool onlyMissing = false)
 {
     const QDir source(from);
     if (!source.exists())
         return;
     const QStringList names = source.entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
+        if (onlyMissing && QFileInfo::exists(to + u'/' + name))
+            continue;
         try {
             WriteFileAtomically(to + u'/' + name, ReadWholeFile(source.filePath(name)));
         } catch (const std::exception&) {
@@ -42,8 +45,12 @@ void CopyStyleFiles(const QString& from, const QString& to)
 
 bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder)
 {
-    if (QFileInfo::exists(workFolder))
+    if (QFileInfo::exists(workFolder)) {
+        // A template shipped after the folder was made reaches it too.
+        if (QFileInfo(WorkPaths::StyleFolder(workFolder)).isDir())
+            CopyStyleFiles(programFolder + QStringLiteral("/style"), WorkPaths::StyleFolder(workFolder), true);
         return false;
+    }
     QDir().mkpath(workFolder);
     SeedWorkFolder(workFolder, programFolder);
     return true;

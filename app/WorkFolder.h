@@ -4,6 +4,7 @@
 #include <QString>
 
 // Creates `workFolder` (with missing parents) when it does not exist and seeds it; true on a first start.
+// An existing folder gets the shipped style files its style folder lacks (none is overwritten).
 // Errors while copying are not reported; a missing source file is skipped.
 bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder);
 // The first-start setup: the sub-folders, the masters (read and written through LightStringList) and the

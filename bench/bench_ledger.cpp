@@ -8,6 +8,7 @@
 #include "ledger/Entries.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
+#include "views/logic/EntrySearch.h"
 #include "views/logic/Listing.h"
 #include "views/logic/ViewController.h"
 
@@ -86,6 +87,38 @@ void BM_ListingCategoryAllMonths(benchmark::State& state)
     }
 }
 
+// The detailed search over the whole year. Arg 1: a text in every book (each line's texts are folded);
+// 2: a date and amount range in the main book; 3: a category and a side in every book.
+void BM_SearchYear(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    SearchCriteria c;
+    switch (state.range(1)) {
+    case 1:
+        c.text = QStringLiteral("ガソリン");
+        break;
+    case 2:
+        c.bookKind = BookKind::Main;
+        c.bookName = ld.bookTitle;
+        c.from = ld.periodStart[10];
+        c.to = ld.periodEnd[12];
+        c.least = Currency::fromYen(1000);
+        c.most = Currency::fromYen(30000);
+        break;
+    default:
+        c.category = QStringLiteral("交通費");
+        c.side = SearchSide::Expense;
+        break;
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        SearchResult r = SearchEntries(ld, c);
+        found = r.rows.size();
+        benchmark::DoNotOptimize(r.rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(found);
+}
+
 // Continuous input: one entry stored in October of a busy year, then the rebuild that follows it.
 void BM_StoreAndRelist(benchmark::State& state)
 {
@@ -142,3 +175,4 @@ BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingCategoryAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchYear)->Args({100000, 1})->Args({100000, 2})->Args({100000, 3})->Unit(benchmark::kMillisecond);

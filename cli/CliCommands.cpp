@@ -46,6 +46,10 @@ const char* const UsageText =
     "                                          IN の月別科目一覧表 (--detail は科目の摘要別) と入出金グラフの数字を表示します\n"
     "  zenicho5-cli csv IN OUT [--book 種別:帳簿名] [--all-books] [--kamoku 科目] [--columns 1,2,…,10]\n"
     "                  [--no-title] [--codes]      出納帳を CSV 出力と同じく OUT に書きます\n"
+    "  zenicho5-cli search IN [--from yyyy/mm/dd] [--to yyyy/mm/dd] [--min N] [--max N] [--text T]\n"
+    "                  [--kamoku 科目] [--book 種別:帳簿名 | --all-books] [--side income|expense|both]\n"
+    "                                          年度の全月から条件に合う明細を日付順に表示します\n"
+    "                                          (--text は科目か摘要の一部、全角半角・大小文字を区別しません)\n"
     "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
     "                                          スタイルファイルを差し込み記号のまま 1 ページに描きます\n"
     "                                          (--preview は画面専用の要素も描きます)\n"
@@ -231,6 +235,8 @@ int RunCli(QStringList args, CliStreams io)
             return listing(args, today, io);
         if (command == u"summary")
             return SummaryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"search")
+            return SearchCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"csv")
             return CsvCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"add" || command == u"edit" || command == u"delete" || command == u"move-down")

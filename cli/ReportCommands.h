@@ -1,4 +1,5 @@
-// The report commands of zenicho5-cli: the monthly summary with the graph figures, and the CSV export.
+// The report commands of zenicho5-cli: the monthly summary with the graph figures, the CSV export and
+// the detailed search.
 #pragma once
 
 #include "cli/CliCommands.h"
@@ -12,3 +13,5 @@ int SummaryCommand(const QStringList& args, const QDate& today, CliStreams io,
                    const std::function<int(const QString& problem)>& usage);
 int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
                const std::function<int(const QString& problem)>& usage);
+int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
+                  const std::function<int(const QString& problem)>& usage);

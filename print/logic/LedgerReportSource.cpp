@@ -44,3 +44,8 @@ BalancePageData LedgerReportSource::balancePages()
     const Listing listing = view.relist();
     return BalanceSource(m_ld, listing, summary().title, m_env);
 }
+
+SearchPageData LedgerReportSource::searchPages()
+{
+    return SearchSource(m_search, SearchEntries(m_ld, m_search), m_env);
+}

@@ -20,6 +20,9 @@ public:
     MonthlyListData monthlyPages(const PrintSettings& settings) override;
     FiguresPageData figuresPages() override;
     BalancePageData balancePages() override;
+    // The result of `criteria`, searched again whenever pages are composed.
+    SearchPageData searchPages() override;
+    void setSearch(const SearchCriteria& criteria) { m_search = criteria; }
 
     // The summary grid the monthly list, summary and graph pages use.
     SummaryTable summary() const;
@@ -30,4 +33,5 @@ private:
     PrintEnvironment m_env;
     SummaryOptions m_summary;
     QString m_summaryBookName;
+    SearchCriteria m_search;
 };

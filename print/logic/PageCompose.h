@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // Rows per page named by the first "#maxline=N" text after the header (0 when none); the text is
@@ -69,6 +70,16 @@ struct BalancePageData {
     QString totalIncome, totalExpense, totalNet;
 };
 
+// The detailed search's result (50).
+struct SearchPageData {
+    PageCommon common;
+    QString conditions; // the criteria as one line
+    // date, book, category, description, income, expense of each row, as printed
+    std::vector<std::array<QString, 6>> rows;
+    QString totalIncome, totalExpense;
+};
+inline constexpr int SearchRowsPerPage = 32;
+
 // What composing a page found out.
 struct ComposedPage {
     bool last = true;              // the export (or the book list) was read to its end
@@ -92,6 +103,8 @@ ComposedPage ComposeMonthlyListPage(StyleLines& lines, const MonthlyListData& da
 ComposedPage ComposeSummaryPage(StyleLines& lines, const FiguresPageData& data, int pageNumber);
 ComposedPage ComposeBalancePage(StyleLines& lines, const BalancePageData& data, int pageNumber);
 ComposedPage ComposeGraphPage(StyleLines& lines, const FiguresPageData& data, int pageNumber);
+// Rows 01..32 of the page; the totals on the last page, "次頁へ続く" in their place before it.
+ComposedPage ComposeSearchPage(StyleLines& lines, const SearchPageData& data, int pageNumber);
 
 // The row conversions of book pages.
 QString StripWeekday(const QString& date);

@@ -399,9 +399,9 @@ PrintControls PrintSession::controls() const
         c.months = c.pagesChoice = false;
     if (kind == SummaryReport) {
         c.font = c.pagesChoice = c.pageButtons = c.colour = c.months = false;
-    } else if (kind == BalanceReport || kind == GraphReport) {
+    } else if (kind == BalanceReport || kind == GraphReport || kind == SearchReport) {
         c.pagesChoice = c.colour = c.months = c.font = false;
-        c.pageButtons = kind == BalanceReport;
+        c.pageButtons = kind != GraphReport;
     }
     return c;
 }

@@ -8,7 +8,7 @@
 bool IsKnownReport(int kind)
 {
     switch (kind) {
-    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40:
+    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40: case 50:
         return true;
     default:
         return false;
@@ -64,6 +64,7 @@ QString StyleFileName(int kind, const PrintSettings& s)
     case 20: return QStringLiteral("入出金集計表.sle");
     case 30: return QStringLiteral("月別帳簿別残高一覧表.sle");
     case 40: return QStringLiteral("入出金集計グラフ.sle");
+    case 50: return QStringLiteral("詳細検索結果.sle");
     default: return {};
     }
 }
@@ -88,6 +89,7 @@ QString ReportTitle(int kind)
     case 20: return QStringLiteral("入出金集計表");
     case 30: return QStringLiteral("月別帳簿別残高一覧表");
     case 40: return QStringLiteral("入出金集計グラフ");
+    case 50: return QStringLiteral("詳細検索結果");
     default: return QStringLiteral("出納帳");
     }
 }
@@ -105,6 +107,7 @@ QString SettingsFileName(int kind)
     case 20: return QStringLiteral("total1.conf");
     case 30: return QStringLiteral("total2.conf");
     case 40: return QStringLiteral("total3.conf");
+    case 50: return QStringLiteral("search1.conf");
     default: return {};
     }
 }

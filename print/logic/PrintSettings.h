@@ -10,6 +10,7 @@ enum ReportKind {
     CashBookReport = 2, CashBookSearchReport = 3, MonthlyListReport = 5, MonthlyDetailReport = 6,
     PettyBookReport = 7, PettyBookSearchReport = 8, BankBookReport = 9, BankBookSearchReport = 10,
     SummaryReport = 20, BalanceReport = 30, GraphReport = 40,
+    SearchReport = 50, // the detailed search's result
 };
 bool IsKnownReport(int kind);
 // Book reports page by month and use the odd/even offsets on ledger paper.

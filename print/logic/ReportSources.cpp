@@ -134,3 +134,20 @@ BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, cons
     d.totalNet = listing.totalNet;
     return d;
 }
+
+SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env)
+{
+    SearchPageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.conditions = SearchConditionsText(criteria);
+    const auto amount = [](Currency a) { return a == Currency() ? QString() : FormatYen(a); };
+    d.rows.reserve(result.rows.size());
+    for (const SearchRow& row : result.rows) {
+        const QString book = row.bookKind == BookKind::Main ? row.bookName : row.bookKind + u' ' + row.bookName;
+        d.rows.push_back({row.date.isValid() ? DateToShort(row.date) : row.dateText, book, row.category,
+                          row.description, amount(row.income), amount(row.expense)});
+    }
+    d.totalIncome = FormatYen(result.income);
+    d.totalExpense = FormatYen(result.expense);
+    return d;
+}

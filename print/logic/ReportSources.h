@@ -6,6 +6,7 @@
 #include "print/logic/PageCompose.h"
 #include "summary/logic/GraphFigures.h"
 #include "summary/logic/MonthlySummary.h"
+#include "views/logic/EntrySearch.h"
 #include "views/logic/Listing.h"
 #include "views/logic/ViewState.h"
 
@@ -37,5 +38,7 @@ MonthlyListData MonthlyListSource(const LedgerData& ld, const SummaryTable& tabl
                                   int paperChoice);
 FiguresPageData FiguresSource(const LedgerData& ld, const SummaryTable& table, const GraphFigures& figures,
                               const QString& bookName, const PrintEnvironment& env);
+// The rows as the search dialog lists them, with the criteria as the heading.
+SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env);
 BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, const QString& summaryTitle,
                               const PrintEnvironment& env);

@@ -109,6 +109,55 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
     return out;
 }
 
+LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result, const CsvOptions& options,
+                               const QHash<QString, QString>& codes)
+{
+    const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
+    LightStringList out;
+    if (options.titleRow) {
+        QString title;
+        for (int c = 0; c < CsvColumnCount; ++c)
+            if (on(c))
+                title += CsvColumnTitle(c) + u',';
+        out.Add(title);
+    }
+    LineFields s;
+    QString line;
+    for (const SearchRow& row : result.rows) {
+        if (row.lineIndex < 0 || row.lineIndex >= ld.dataLines.Count())
+            continue;
+        SplitLine(ld.dataLines[row.lineIndex], s);
+        const bool own = s[F_BookKind] == row.bookKind && s[F_BookName] == row.bookName;
+        line.clear();
+        const auto put = [&](QStringView v) {
+            line += v;
+            line += u',';
+        };
+        if (on(CsvBookKind))
+            put(row.bookKind);
+        if (on(CsvBookName))
+            put(row.bookName);
+        if (on(CsvPartnerKind))
+            put(own ? s[F_PartnerKind] : s[F_BookKind]);
+        if (on(CsvPartnerName))
+            put(own ? s[F_PartnerName] : s[F_BookName]);
+        if (on(CsvDate))
+            put(row.dateText);
+        if (on(CsvCategory))
+            put(options.codes ? codes.value(row.category) : row.category);
+        if (on(CsvDescription))
+            put(row.description);
+        if (on(CsvIncome))
+            put(AmountToText(row.income));
+        if (on(CsvExpense))
+            put(AmountToText(row.expense));
+        if (on(CsvBalance))
+            put(own ? s[F_Balance] : QStringView());
+        out.Add(line);
+    }
+    return out;
+}
+
 void WriteCsvFile(const QString& path, const LightStringList& lines)
 {
     lines.SaveToFile(path);

@@ -4,6 +4,7 @@
 
 #include "common/LightStringList.h"
 #include "ledger/LedgerData.h"
+#include "views/logic/EntrySearch.h"
 #include "views/logic/ViewState.h"
 
 #include <QHash>
@@ -30,6 +31,13 @@ QString CsvColumnTitle(int column);
 // its code when options.codes is on; a category without code gives an empty field.
 LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes = {});
+
+// The lines of the detailed search's result, with the same columns and options: each row as its book
+// sees it (the category as shown, the 《partner》 mark, income and expense swapped for the partner
+// book); the partner columns name the line's other book, and the balance column holds the line's
+// balance for its own book and stays empty for the partner book.
+LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result, const CsvOptions& options,
+                               const QHash<QString, QString>& codes = {});
 
 // Writes the lines in code page 932, CR LF after each, whole or not at all. Throws IoError.
 void WriteCsvFile(const QString& path, const LightStringList& lines);

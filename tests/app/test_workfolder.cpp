@@ -53,16 +53,20 @@ TEST_F(ProgramFolderFixture, FirstStartCreatesTheFolderAndSeedsIt)
     EXPECT_FALSE(QFileInfo::exists(work + "/style/old"));
 }
 
-TEST_F(ProgramFolderFixture, AnExistingFolderIsLeftAlone)
+TEST_F(ProgramFolderFixture, AnExistingFolderKeepsItsFilesAndGetsOnlyNewTemplates)
 {
     QDir().mkpath(work);
     EXPECT_FALSE(PrepareWorkFolder(work, program));
-    EXPECT_TRUE(QDir(work).isEmpty());
+    EXPECT_TRUE(QDir(work).isEmpty()); // no style folder: nothing is made
 
     ASSERT_TRUE(PrepareWorkFolder(work + "2", program));
     QFile::remove(work + "2/cldata/kamoku1.dat");
+    tmp.write("share/harbora/zenicho_xe52/style/note1.sle", "edited by the user\r\n");
+    tmp.write("prog/style/new.sle", "shipped later\r\n");
     EXPECT_FALSE(PrepareWorkFolder(work + "2", program));
     EXPECT_FALSE(QFileInfo::exists(work + "2/cldata/kamoku1.dat"));
+    EXPECT_EQ(tmp.read(work + "2/style/note1.sle"), QByteArray("edited by the user\r\n"));
+    EXPECT_EQ(tmp.read(work + "2/style/new.sle"), QByteArray("shipped later\r\n"));
 }
 
 TEST_F(ProgramFolderFixture, AFailedCopyIsSilentAndTheOthersStillHappen)

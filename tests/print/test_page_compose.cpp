@@ -343,3 +343,34 @@ TEST(Maxline, RowsPerPageOutsideWhatASheetHoldsAreRefusedWithFileAndLine)
             EXPECT_TRUE(problem.isEmpty()) << c.text;
     }
 }
+
+TEST(SearchPage, RowsPagesAndTheTotalsOnTheLastPageOnly)
+{
+    SearchPageData d;
+    d.common.today = QDate(2026, 12, 15);
+    d.conditions = QStringLiteral("帳簿 全帳簿");
+    for (int i = 1; i <= SearchRowsPerPage + 1; ++i)
+        d.rows.push_back({QStringLiteral("2024/04/%1").arg(i % 28 + 1, 2, 10, QChar(u'0')), QStringLiteral("現金出納帳"),
+                          QStringLiteral("交通費"), QStringLiteral("摘要%1").arg(i), QString(), QString::number(i)});
+    d.totalIncome = QStringLiteral("0");
+    d.totalExpense = QStringLiteral("561");
+    const StyleLines style{QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), textLine(QStringLiteral("#cond No.#pg")),
+                           textLine(QStringLiteral("#st01|#se01")), textLine(QStringLiteral("#sd02")),
+                           textLine(QStringLiteral("#totalcaption=#income/#expense"))};
+    StyleLines lines = style;
+    EXPECT_FALSE(ComposeSearchPage(lines, d, 1).last);
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("帳簿 全帳簿 No.1"));
+    EXPECT_EQ(textOf(lines[2]), QStringLiteral("摘要1|1"));
+    EXPECT_EQ(textOf(lines[3]), QStringLiteral("2024/04/03"));
+    EXPECT_EQ(textOf(lines[4]), QStringLiteral("次頁へ続く=/"));
+    lines = style;
+    EXPECT_TRUE(ComposeSearchPage(lines, d, 2).last);
+    EXPECT_EQ(textOf(lines[2]), QStringLiteral("摘要33|33"));
+    EXPECT_EQ(textOf(lines[3]), QString()); // one row on page 2: the second is cleared
+    EXPECT_EQ(textOf(lines[4]), QStringLiteral("【合  計】=0/561"));
+
+    d.rows.clear(); // nothing found still prints one page with its totals
+    lines = style;
+    EXPECT_TRUE(ComposeSearchPage(lines, d, 1).last);
+    EXPECT_EQ(textOf(lines[4]), QStringLiteral("【合  計】=0/561"));
+}

@@ -279,6 +279,13 @@ def check_graph(style, fault):
         fault("the graph must be landscape")
 
 
+def check_search(style, fault):
+    need = ["#cond", "#date", "#pg", "#totalcaption", "#income", "#expense"]
+    for k in range(1, 33):
+        need += [f"#s{kind}{k:02d}" for kind in "dbktie"]
+    require(style, fault, need)
+
+
 def check_calculator(style, fault):
     check_texts(style, fault, one_placeholder_per_line=True)
     need = ["#tb", "#ty", "#tm", "#td", "#te", "#total"]
@@ -299,7 +306,8 @@ def expected_names():
                 for colour in ("g", "b", "p", ""):
                     names.add(f"{paper}月別一覧表{level}{font}{colour}.slf")
     names |= {"コクヨ金銭出納帳_リ-101.sle", "コクヨ銀行勘定帳_リ-108.sle", "コクヨ経費明細帳_リ-113.sle",
-              "入出金集計表.sle", "月別帳簿別残高一覧表.sle", "入出金集計グラフ.sle", "金種計算A4.sle"}
+              "入出金集計表.sle", "月別帳簿別残高一覧表.sle", "入出金集計グラフ.sle", "金種計算A4.sle",
+              "詳細検索結果.sle"}
     return names
 
 
@@ -336,6 +344,8 @@ def check_folder(folder):
             check_balance(style, fault)
         elif name == "入出金集計グラフ.sle":
             check_graph(style, fault)
+        elif name == "詳細検索結果.sle":
+            check_search(style, fault)
     return faults, len(present & expected)
 
 

@@ -194,6 +194,55 @@ def balance_page():
     return p
 
 
+# ---- 詳細検索結果 (A4 portrait) ----------------------------------------------------------------------------
+# Rows #sd/#sb/#sk/#st/#si/#se 01..SEARCH_ROWS; the totals row is filled on the last page only.
+
+SEARCH_ROWS = 32
+
+
+def search_page():
+    p = Page(A4)
+    top, head_h, row_h = 34.0, 8.0, 6.8
+    body_top = top + head_h
+    bottom = body_top + SEARCH_ROWS * row_h
+    xs = [12.0, 34.0, 66.0, 94.0, 152.0, 175.0, 198.0]
+
+    title_block(p, "詳細検索結果", 105)
+    # "#cond" becomes the conditions searched, "期間 2026/04/01～2026/09/30 金額 1,000～ 文字 ガス"
+    p.text(12, 27, "#cond", GOTHIC, 9, limit=70)
+    p.print_date(198, 8, "#date", GOTHIC, 9)
+    p.right(198, 27, "No.#pg", GOTHIC, 10, 1.8)
+
+    p.shade(xs[0], top, xs[-1], body_top, SHADE)
+    for r in range(2, SEARCH_ROWS + 1, 2):
+        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
+    for r in range(1, SEARCH_ROWS):
+        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
+    p.grid(xs[1:-1], top, bottom, 1)
+    p.line(xs[0], body_top, xs[-1], body_top, 2)
+    p.rect(xs[0], top, xs[-1], bottom, 4)
+    for (x1, x2), head in zip(zip(xs, xs[1:]), ["日　付", "帳　簿", "科　目", "摘　要", "収　入", "支　出"]):
+        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 10)
+    for k in range(1, SEARCH_ROWS + 1):
+        y = body_top + (k - 1) * row_h + (row_h - text_height(9)) / 2
+        p.text(xs[0] + 1.2, y, f"#sd{k:02d}", GOTHIC, 9)
+        p.text(xs[1] + 1.2, y, f"#sb{k:02d}", GOTHIC, 8, limit=int((xs[2] - xs[1] - 2) // text_height(8)))
+        p.text(xs[2] + 1.2, y, f"#sk{k:02d}", GOTHIC, 8, limit=int((xs[3] - xs[2] - 2) // text_height(8)))
+        p.text(xs[3] + 1.2, y, f"#st{k:02d}", GOTHIC, 8, limit=int((xs[4] - xs[3] - 2) // text_height(8)))
+        p.right(xs[5] - 1.2, y, f"#si{k:02d}", GOTHIC, 9, 1.7)
+        p.right(xs[6] - 1.2, y, f"#se{k:02d}", GOTHIC, 9, 1.7)
+
+    ty, th = bottom + 3.0, 8.0
+    p.shade(xs[3], ty, xs[4], ty + th, SHADE)
+    p.grid(xs[4:-1], ty, ty + th, 1)
+    p.rect(xs[3], ty, xs[-1], ty + th, 4)
+    p.in_cell(xs[3], xs[4], ty, th, "#totalcaption", PGOTHIC, 10)
+    vy = ty + (th - text_height(10)) / 2
+    p.right(xs[5] - 1.2, vy, "#income", GOTHIC, 10, 1.8)
+    p.right(xs[6] - 1.2, vy, "#expense", GOTHIC, 10, 1.8)
+    return p
+
+
 # ---- 入出金集計グラフ (A4 landscape) ------------------------------------------------------------------------
 # The program appends the bars: month K spans x = q .. q + 22 with q = 20 + 22 (K - 1), income bar
 # q+2 .. q+10, expense bar q+12 .. q+20, base line y = 155, full scale 125 mm (top y = 30).
@@ -333,6 +382,7 @@ def single_pages():
     return {
         "入出金集計表.sle": summary_page(),
         "月別帳簿別残高一覧表.sle": balance_page(),
+        "詳細検索結果.sle": search_page(),
         "入出金集計グラフ.sle": graph_page(),
         "金種計算A4.sle": calculator_page(),
     }

@@ -59,17 +59,27 @@ EditCheck CheckEdit(const LedgerData& ld, const ViewState& vs, const Listing& li
         check.refusal = Refusal(SelectRowToEdit);
         return check;
     }
-    if (LockedLine(ld, row->lineIndex)) {
+    return CheckEditLine(ld, row->lineIndex, vs.bookKind, vs.bookName);
+}
+
+EditCheck CheckEditLine(const LedgerData& ld, int lineIndex, const QString& kind, const QString& name)
+{
+    EditCheck check;
+    if (lineIndex < 0 || lineIndex >= ld.dataLines.Count()) {
+        check.refusal = Refusal(SelectRowToEdit);
+        return check;
+    }
+    if (LockedLine(ld, lineIndex)) {
         check.refusal = Refusal(LockedNoChange);
         return check;
     }
     LineFields s;
-    SplitLine(ld.dataLines[row->lineIndex], s);
-    if (s[F_BookKind] != vs.bookKind || s[F_BookName] != vs.bookName) {
+    SplitLine(ld.dataLines[lineIndex], s);
+    if (s[F_BookKind] != kind || s[F_BookName] != name) {
         check.refusal = Refusal(TransferFromPartner);
         return check;
     }
-    check.line = row->lineIndex;
+    check.line = lineIndex;
     return check;
 }
 

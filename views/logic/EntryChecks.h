@@ -25,6 +25,9 @@ struct EditCheck {
     std::optional<Notice> refusal;
 };
 EditCheck CheckEdit(const LedgerData& ld, const ViewState& vs, const Listing& listing, int gridRow);
+// Editing line `lineIndex` as book (kind, name) shows it: refused in a locked month, and for a transfer
+// seen from its partner book, which is changed from its own book.
+EditCheck CheckEditLine(const LedgerData& ld, int lineIndex, const QString& kind, const QString& name);
 
 // Moving grid row `gridRow` one row down: its line A and the next row's line B, or the refusal.
 struct MoveCheck {

@@ -3,6 +3,7 @@
 #include "common/Fields.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
+#include "views/logic/SeenFromBook.h"
 
 namespace {
 
@@ -11,16 +12,6 @@ const QString Weekdays = QStringLiteral("日月火水木金土");
 QChar weekdayChar(const QDate& date)
 {
     return Weekdays[date.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
-}
-
-// The transfer mark after a description: an ideographic space and the other book's name in 《》.
-QString withBookMark(const QString& description, QStringView book)
-{
-    QString r = description;
-    r += QStringLiteral("\u3000《");
-    r += book;
-    r += u'》';
-    return r;
 }
 
 QString twoDigits(int n)
@@ -214,35 +205,19 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         first = false;
         previousDate = date.toString();
 
-        QString category = s[F_Category].toString();
-        QString description = s[F_Description].toString();
-        Currency income = amountOrZero(s[F_Income]);
-        Currency expense = amountOrZero(s[F_Expense]);
-        if (!vs.allBooks) {
-            if (bookKind != partnerKind) {
-                if (bookKind == curKind) {
-                    description = withBookMark(description, partnerName);
-                    category = partnerKind.toString();
-                } else if (partnerKind == curKind) {
-                    description = withBookMark(description, bookName);
-                    category = bookKind.toString();
-                }
-            } else {
-                const QString plain = description;
-                if (partnerName != curName)
-                    description = withBookMark(plain, partnerName);
-                if (bookName != curName)
-                    description = withBookMark(plain, bookName);
-            }
-            if (!own)
-                std::swap(income, expense); // seen from the partner book
-        }
+        const Currency storedIncome = amountOrZero(s[F_Income]);
+        const Currency storedExpense = amountOrZero(s[F_Expense]);
+        // The all-books view shows each line once, as stored.
+        SeenLine seen = vs.allBooks ? SeenLine{s[F_Category].toString(), s[F_Description].toString(), storedIncome,
+                                               storedExpense}
+                                    : SeeFromBook(s, curKind, curName, storedIncome, storedExpense);
+        const Currency income = seen.income, expense = seen.expense;
         totalIncome = Currency::clampedAdd(totalIncome, income);
         totalExpense = Currency::clampedAdd(totalExpense, expense);
         net = Currency::clampedSubtract(Currency::clampedAdd(net, income), expense);
 
-        row.cells[1] = category;
-        row.cells[2] = description;
+        row.cells[1] = std::move(seen.category);
+        row.cells[2] = std::move(seen.description);
         row.cells[3] = amountCell(income);
         row.cells[4] = amountCell(expense);
         const Currency balance = categorySearch ? net : amountOrZero(s[F_Balance]);
