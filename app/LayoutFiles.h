@@ -10,7 +10,7 @@ struct DisplayLayout {
     std::array<int, 8> listColWidths{30, 115, 254, 169, 121, 106, 123, 133}; // AdvStringGrid1
     int bookGridColumn1 = 118;                                          // NOTESGRID column 1
     int bookGridColumn2 = 97;                                           // NOTESGRID column 2
-    int leftPagesWidth = 255;                                        // PageControl2
+    int leftPagesWidth = 255;                                      // PageControl2
 };
 
 // Applies every known line of the file onto `layout` (a value that is no number gives the file's

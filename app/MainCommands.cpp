@@ -280,7 +280,7 @@ QWidget* MainWindow::BuildCommandPages()
                 b->SetEndColor(QColor(176, 200, 232));
                 b->SetGradientStyle(gsVertical);
                 b->SetTextStyle(tsNormal);
-                b->setMinimumSize(std::max(84, b->fontMetrics().horizontalAdvance(b->text()) + 16), 44);
+                b->setMinimumSize(std::max(76, b->fontMetrics().horizontalAdvance(b->text()) + 16), 44);
                 b->setEnabled(a->isEnabled());
                 connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
                 connect(b, &QAbstractButton::clicked, a, &QAction::trigger);

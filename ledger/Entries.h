@@ -23,7 +23,7 @@ struct EntryInput {
     QString ownName;              // dialog status panel 1
     EntryPage page = EntryPage::Category;
     QString item;                 // dkamoku: the category, or the partner book's name on the book pages
-    QString description;              // dtekiyou
+    QString description;          // dtekiyou
     Currency income, expense;     // dkingaku, gkingaku
 };
 
@@ -43,7 +43,7 @@ struct StoreResult {
     std::optional<Notice> refusal;
     int month = 0;                // the period month of the date (currentMonth after a store)
     int lineIndex = -1;           // where the line now stands in dataLines
-    QString item, description;        // the texts as stored (commas and double quotes removed)
+    QString item, description;    // the texts as stored (commas and double quotes removed)
 };
 
 // The partner books the entry dialog offers on the petty-cash or bank page of the own book (kind,

@@ -9,6 +9,9 @@
 #include "views/widgets/SearchDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -92,4 +95,20 @@ TEST_F(SearchWindowTest, FoundEntriesAreEditedFromTheirOwnBookAndTheResultPrints
     win.printSettings()->runButton()->click();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("save:PDFファイル (*.pdf)")});
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The search button joined the 現金出納帳 command page: its check boxes still show their whole captions
+// at the window's first size.
+TEST_F(SearchWindowTest, TheCommandPageStillShowsEveryCaptionWhole)
+{
+    MainWindow& win = startWithYear();
+    QCoreApplication::processEvents();
+    auto* button = win.findChild<QWidget*>(QStringLiteral("btn_detailSearch"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("詳細検索 (%1)").arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F).toString(QKeySequence::NativeText)));
+    for (const char* name : {"CheckBox3", "CheckBox4"}) {
+        auto* check = win.findChild<QCheckBox*>(QString::fromLatin1(name));
+        ASSERT_NE(check, nullptr) << name;
+        EXPECT_GE(check->width(), check->sizeHint().width()) << name << " at a window " << win.width() << " wide";
+    }
 }

@@ -28,13 +28,6 @@ namespace {
 constexpr int NameMaxChars = 16;
 constexpr int NameMaxBytes = 20;
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void ShowRefusal(BookEdit result)
 {
@@ -73,8 +66,8 @@ BookDetailsDialog::BookDetailsDialog(QWidget* parent) : QDialog(parent)
     nameLabel->setBuddy(m_name);
     balanceLabel->setBuddy(m_balance);
 
-    QPushButton* run = MakeButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
-    QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    QPushButton* run = MakeDialogButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
+    QPushButton* cancel = MakeDialogButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(cancel, &QPushButton::clicked, this, &BookDetailsDialog::reject);
@@ -187,9 +180,9 @@ BookListDialog::BookListDialog(LedgerData& ld, QWidget* parent)
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
-    QPushButton* add = MakeButton(QStringLiteral("新規追加"), QStringLiteral("Button3"), this);
-    QPushButton* choose = MakeButton(QStringLiteral("選　択"), QStringLiteral("Button1"), this);
-    QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    QPushButton* add = MakeDialogButton(QStringLiteral("新規追加"), QStringLiteral("Button3"), this);
+    QPushButton* choose = MakeDialogButton(QStringLiteral("選　択"), QStringLiteral("Button1"), this);
+    QPushButton* cancel = MakeDialogButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     connect(add, &QPushButton::clicked, this, &BookListDialog::addBook);
     connect(choose, &QPushButton::clicked, this, &BookListDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &BookListDialog::reject);

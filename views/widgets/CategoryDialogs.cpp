@@ -32,13 +32,6 @@ constexpr int DefaultRowHeight = 20;
 constexpr int TitleBarHeight = 34;
 constexpr int BodyMargin = 10;
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void CopyFontSize(const QFont& from, QFont& to)
 {
@@ -79,8 +72,8 @@ CategoryEditDialog::CategoryEditDialog(QWidget* parent) : QDialog(parent)
     label->setBuddy(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, &CategoryEditDialog::onNameEdited);
 
-    QPushButton* run = MakeButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
-    QPushButton* cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    QPushButton* run = MakeDialogButton(QStringLiteral("実　行"), QStringLiteral("Button1"), this);
+    QPushButton* cancel = MakeDialogButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, &CategoryEditDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &CategoryEditDialog::reject);
@@ -196,8 +189,8 @@ CategoryDialog::CategoryDialog(CategoryDialogMode mode, const QString& masterPat
     m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &ColumnGrid::OnDblClick, this, &CategoryDialog::useCell);
 
-    m_update = MakeButton(QStringLiteral("更　新"), QStringLiteral("Button1"), this);
-    m_cancel = MakeButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
+    m_update = MakeDialogButton(QStringLiteral("更　新"), QStringLiteral("Button1"), this);
+    m_cancel = MakeDialogButton(QStringLiteral("キャンセル"), QStringLiteral("Button2"), this);
     m_update->setVisible(mode == CategoryDialogMode::Master);
     connect(m_update, &QPushButton::clicked, this, &CategoryDialog::saveMaster);
     connect(m_cancel, &QPushButton::clicked, this, &CategoryDialog::reject);

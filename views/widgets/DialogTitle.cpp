@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 GradientPanel* MakeDialogTitleBar(QWidget* parent, const QString& barName, const QString& text, QLabel*& caption)
 {
@@ -28,4 +29,12 @@ GradientPanel* MakeDialogTitleBar(QWidget* parent, const QString& barName, const
     layout->setContentsMargins(12, 0, 12, 0);
     layout->addWidget(caption);
     return bar;
+}
+
+QPushButton* MakeDialogButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -50,15 +50,6 @@ constexpr long double AmountLimit = 99999999999999.0L;
 const QString RegisterTitleSuffix = QStringLiteral("5-Zenicho Version5");
 const QString CategoryMissing = QStringLiteral("科目を選択してください");
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the edits (description: next field, amounts: store), never to a button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 // Beeps at a key typed into a box that only shows: the key goes nowhere, and the user hears so.
 class BeepOnTyping final : public QObject {
@@ -312,9 +303,9 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     connect(m_income, &QLineEdit::returnPressed, this, &EntryDialog::store);
     connect(m_expense, &QLineEdit::returnPressed, this, &EntryDialog::store);
 
-    m_store = MakeButton(QStringLiteral("登　録"), QStringLiteral("Button1"), this);
-    m_delete = MakeButton(QStringLiteral("削  除"), QStringLiteral("Button2"), this);
-    m_close = MakeButton(QStringLiteral("閉じる"), QStringLiteral("Button3"), this);
+    m_store = MakeDialogButton(QStringLiteral("登　録"), QStringLiteral("Button1"), this);
+    m_delete = MakeDialogButton(QStringLiteral("削  除"), QStringLiteral("Button2"), this);
+    m_close = MakeDialogButton(QStringLiteral("閉じる"), QStringLiteral("Button3"), this);
     for (QPushButton* b : {m_store, m_delete, m_close})
         b->setFixedWidth(72);
     connect(m_store, &QPushButton::clicked, this, &EntryDialog::store);

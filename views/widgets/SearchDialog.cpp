@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "ledger/Books.h"
 #include "ledger/Entries.h"
+#include "views/widgets/DialogTitle.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -31,13 +32,6 @@ QString AmountCell(Currency amount)
     return amount == Currency() ? QString() : FormatYen(amount);
 }
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A typed date: empty is no bound. False, with the message shown, for anything unreadable.
 bool ReadDateField(const QLineEdit* edit, const QString& fieldName, QDate& out)
@@ -197,9 +191,9 @@ SearchDialog::SearchDialog(LedgerData& ld, QWidget* parent)
     m_book->setMinimumWidth(220);
     books->addWidget(m_book);
     books->addStretch();
-    QPushButton* run = MakeButton(QStringLiteral("検　索"), QStringLiteral("run"), conditions);
+    QPushButton* run = MakeDialogButton(QStringLiteral("検　索"), QStringLiteral("run"), conditions);
     run->setDefault(true);
-    QPushButton* clear = MakeButton(QStringLiteral("クリア"), QStringLiteral("clear"), conditions);
+    QPushButton* clear = MakeDialogButton(QStringLiteral("クリア"), QStringLiteral("clear"), conditions);
     books->addWidget(run);
     books->addWidget(clear);
     grid->addLayout(books, 3, 1);
@@ -225,9 +219,9 @@ SearchDialog::SearchDialog(LedgerData& ld, QWidget* parent)
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
-    m_print = MakeButton(QStringLiteral("印　刷"), QStringLiteral("print"), this);
-    m_csv = MakeButton(QStringLiteral("CSV出力"), QStringLiteral("csv"), this);
-    QPushButton* close = MakeButton(QStringLiteral("閉じる"), QStringLiteral("close"), this);
+    m_print = MakeDialogButton(QStringLiteral("印　刷"), QStringLiteral("print"), this);
+    m_csv = MakeDialogButton(QStringLiteral("CSV出力"), QStringLiteral("csv"), this);
+    QPushButton* close = MakeDialogButton(QStringLiteral("閉じる"), QStringLiteral("close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_count, 1);
     bottom->addWidget(m_print);
@@ -260,6 +254,7 @@ SearchDialog::SearchDialog(LedgerData& ld, QWidget* parent)
 QWidget* SearchDialog::dateField(QLineEdit*& edit, const QString& name)
 {
     auto* box = new QWidget(this);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
