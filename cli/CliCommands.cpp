@@ -9,6 +9,7 @@
 #include "common/Fields.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Books.h"
+#include "ledger/History.h"
 #include "ledger/NewYear.h"
 #include "ledger/YearFile.h"
 #include "views/logic/Listing.h"
@@ -50,6 +51,8 @@ const char* const UsageText =
     "                  [--kamoku 科目] [--book 種別:帳簿名 | --all-books] [--side income|expense|both]\n"
     "                                          年度の全月から条件に合う明細を日付順に表示します\n"
     "                                          (--text は科目か摘要の一部、全角半角・大小文字を区別しません)\n"
+    "  zenicho5-cli history FILE [--verify]    FILE の変更履歴を古い順に表示します (--verify は鎖と保存を確かめます)\n"
+    "  zenicho5-cli undo IN OUT                IN の最後の変更を取り消して OUT に書きます\n"
     "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
     "                                          スタイルファイルを差し込み記号のまま 1 ページに描きます\n"
     "                                          (--preview は画面専用の要素も描きます)\n"
@@ -196,6 +199,7 @@ int RunCli(QStringList args, CliStreams io)
     if (args.size() >= 2 && args[0] == u"--today") {
         if (!TryParseShortDate(args[1], today))
             return usage(io, QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(args[1]));
+        SetStandInToday(today);
         args.remove(0, 2);
     }
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
@@ -211,11 +215,12 @@ int RunCli(QStringList args, CliStreams io)
             std::unique_ptr<WriterLock> lock;
             if (!LockForWriting(args[2], lock, io))
                 return 1;
-            if (!load(ld, args[1], today, io))
+            OpenedYear opened;
+            if (!loadForWriting(ld, args[1], today, io, opened))
                 return 1;
             if (command == u"next-year")
                 makeNextData(ld);
-            WriteYearFile(ld, args[2]);
+            WriteWithHistory(ld, opened, args[2], command == u"next-year" ? HistoryOp::NextYear : HistoryOp::Edit, io);
             return 0;
         }
         if (command == u"balances") {
@@ -235,6 +240,10 @@ int RunCli(QStringList args, CliStreams io)
             return listing(args, today, io);
         if (command == u"summary")
             return SummaryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"history")
+            return HistoryCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"undo")
+            return UndoCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"search")
             return SearchCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"csv")

@@ -2,6 +2,8 @@
 
 #include "common/LargeHeap.h"
 #include "common/ProgramFolder.h"
+#include "common/LightStringList.h"
+#include "ledger/History.h"
 #include "ledger/YearFile.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,44 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
     const LoadResult r = LoadYearFile(ld, path, ctx);
     PrintNotices(io, r.notices);
     return r.loaded;
+}
+
+namespace {
+
+QDate StandInToday;
+
+// With --today the records carry that day at midnight UTC, so that a run can be repeated exactly.
+HistoryAuthor CliHistoryAuthor()
+{
+    HistoryAuthor author = HistoryAuthor::now();
+    if (StandInToday.isValid())
+        author.time = QDateTime(StandInToday, QTime(0, 0), Qt::UTC);
+    return author;
+}
+
+} // namespace
+
+void SetStandInToday(const QDate& today) { StandInToday = today; }
+
+bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, CliStreams io, OpenedYear& opened)
+{
+    if (!load(ld, path, today, io))
+        return false;
+    opened.path = path;
+    opened.lines = YearLines(ld);
+    opened.bytes = ReadWholeFile(path);
+    return true;
+}
+
+void WriteWithHistory(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& operation,
+                      CliStreams io)
+{
+    HistoryWriter history(ReadHistory(HistoryPath(opened.path)), HistoryPath(opened.path), opened.lines, opened.bytes);
+    for (const QString& note : history.notes())
+        io.err << forTerminal(note) << '\n';
+    const HistoryAuthor author = CliHistoryAuthor();
+    history.record(operation, YearLines(ld), author);
+    WriteYearWithHistory(ld, out, history, author);
 }
 
 bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliStreams io)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,23 @@ int monthArgument(const QString& text);
 // "KIND:NAME" with KIND 現金, 小口 or 預金; false for any other form.
 bool ParseBook(const QString& text, QString& kind, QString& name);
 void PrintNotices(CliStreams io, const std::vector<Notice>& notices);
+
+// The date --today stood in for, which the history's records then carry.
+void SetStandInToday(const QDate& today);
+
+// The year a writing command opened: its lines and its file's bytes, which its history is checked against.
+struct OpenedYear {
+    QString path;
+    QStringList lines;
+    QByteArray bytes;
+};
+// Loads as `load` does and keeps what the history needs.
+bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, CliStreams io, OpenedYear& opened);
+// Writes `ld` to `out` and, before it, OUT's history: IN's history (copied when OUT is another file),
+// then one record of `operation` for what changed since the year was opened. The history's notes (a
+// broken chain, records never applied, a change made outside) go to standard error.
+void WriteWithHistory(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& operation,
+                      CliStreams io);
 
 // Options after the fixed arguments: "--name value" pairs and bare flags, each allowed name once.
 struct CliOptions {

@@ -5,6 +5,7 @@
 #include "ledger/BookBalances.h"
 #include "ledger/Books.h"
 #include "ledger/Entries.h"
+#include "ledger/History.h"
 #include "ledger/YearFile.h"
 #include "views/logic/EntryChecks.h"
 #include "views/logic/ViewController.h"
@@ -21,11 +22,13 @@ BookSwitch SwitchOf(const QString& kind)
 }
 
 // Writes what a save writes after the window's rebuild: every book recalculated, the book listed
-// (kind, name) last, since a transfer's balance field is written by both of its books.
-int Write(LedgerData& ld, const QString& out, const QString& kind, const QString& name)
+// (kind, name) last, since a transfer's balance field is written by both of its books;
+// with the change recorded in OUT's history.
+int Write(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& kind, const QString& name,
+          const QString& operation, CliStreams io)
 {
     RecalculateBooks(ld, kind, name);
-    WriteYearFile(ld, out);
+    WriteWithHistory(ld, opened, out, operation, io);
     return 0;
 }
 
@@ -56,7 +59,8 @@ int LineOption(const CliOptions& o, const LedgerData& ld, QString& problem)
 }
 
 // add and edit: the dialog's fields, filled from the line in edit mode and then from the options.
-int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QString& out, CliStreams io,
+int Store(const QString& command, const CliOptions& o, LedgerData& ld, const OpenedYear& opened, const QString& out,
+          CliStreams io,
           const std::function<int(const QString&)>& usage)
 {
     const bool editing = command == u"edit";
@@ -125,10 +129,10 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const QSt
         return Refused(io, *r.refusal);
     if (!r.stored)
         return 1;
-    return Write(ld, out, in.ownKind, in.ownName);
+    return Write(ld, opened, out, in.ownKind, in.ownName, command == u"add" ? HistoryOp::Input : HistoryOp::Edit, io);
 }
 
-int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams io,
+int MoveDown(const CliOptions& o, LedgerData& ld, const OpenedYear& opened, const QString& out, CliStreams io,
              const std::function<int(const QString&)>& usage)
 {
     const int month = monthArgument(o.values.value(QStringLiteral("--month")));
@@ -157,7 +161,7 @@ int MoveDown(const CliOptions& o, LedgerData& ld, const QString& out, CliStreams
         return Refused(io, *check.refusal);
     if (const std::optional<Notice> refusal = MoveLineDown(ld, check.a, check.b, vs.bookKind, vs.bookName))
         return Refused(io, *refusal);
-    return Write(ld, out, vs.bookKind, vs.bookName);
+    return Write(ld, opened, out, vs.bookKind, vs.bookName, HistoryOp::Move, io);
 }
 
 } // namespace
@@ -193,12 +197,13 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (!LockForWriting(out, lock, io))
         return 1;
     LedgerData ld;
-    if (!load(ld, args[1], today, io))
+    OpenedYear opened;
+    if (!loadForWriting(ld, args[1], today, io, opened))
         return 1;
     if (command == u"add" || command == u"edit")
-        return Store(command, o, ld, out, io, usage);
+        return Store(command, o, ld, opened, out, io, usage);
     if (command == u"move-down")
-        return MoveDown(o, ld, out, io, usage);
+        return MoveDown(o, ld, opened, out, io, usage);
     QString problem;
     const int line = LineOption(o, ld, problem);
     if (line < 0)
@@ -209,5 +214,5 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
         return Refused(io, *locked);
     if (const std::optional<Notice> refusal = DeleteEntry(ld, line, v.bookKind, v.bookName))
         return Refused(io, *refusal);
-    return Write(ld, out, v.bookKind, v.bookName);
+    return Write(ld, opened, out, v.bookKind, v.bookName, HistoryOp::Delete, io);
 }

@@ -1,5 +1,5 @@
-// The report commands of zenicho5-cli: the monthly summary with the graph figures, the CSV export and
-// the detailed search.
+// The report commands of zenicho5-cli: the monthly summary with the graph figures, the CSV export,
+// the detailed search, and the change history with its undo.
 #pragma once
 
 #include "cli/CliCommands.h"
@@ -15,3 +15,8 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
                const std::function<int(const QString& problem)>& usage);
 int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
                   const std::function<int(const QString& problem)>& usage);
+// history FILE [--verify] and undo IN OUT (HistoryCommands.cpp).
+int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io,
+                   const std::function<int(const QString& problem)>& usage);
+int UndoCommand(const QStringList& args, const QDate& today, CliStreams io,
+                const std::function<int(const QString& problem)>& usage);

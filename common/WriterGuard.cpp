@@ -28,14 +28,6 @@ QString ThisProgram()
     return {};
 }
 
-QString ThisUser()
-{
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        if (const passwd* pw = getpwuid(getuid()))
-            user = QString::fromLocal8Bit(pw->pw_name);
-    return user;
-}
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
@@ -215,7 +207,7 @@ WriterLock::Attempt WriterLock::tryTake(const QString& file, bool takeOverForeig
 {
     Attempt attempt;
     const QString lockPath = LockPathFor(file);
-    LockOwner me{ThisUser(), QSysInfo::machineHostName(), ThisProgram(), getpid(), QDateTime::currentDateTime()};
+    LockOwner me{LoginName(), QSysInfo::machineHostName(), ThisProgram(), getpid(), QDateTime::currentDateTime()};
     const QByteArray content = LockContent(me);
     // A stale lock removed by us may be replaced by another writer at once: a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
@@ -264,4 +256,13 @@ FileFingerprint FileFingerprint::of(const QString& path)
     hash.addData(&file);
     f.hash = hash.result();
     return f;
+}
+
+QString LoginName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        if (const passwd* pw = getpwuid(getuid()))
+            user = QString::fromLocal8Bit(pw->pw_name);
+    return user;
 }

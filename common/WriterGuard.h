@@ -17,6 +17,9 @@ struct LockOwner {
     QString describe() const;
 };
 
+// The login name of the user this process runs for.
+QString LoginName();
+
 // ".~lock.NAME#" in the folder of `file`.
 QString LockPathFor(const QString& file);
 

@@ -262,14 +262,25 @@ QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages)
         for (int i = 0; i < list->Count(); ++i)
             lines.Add((*list)[i]);
     for (int m = 1; m <= 12; ++m)
-        lines.Add(QStringLiteral("f,%1,%2,%3").arg(DateToShort(ld.periodStart[m]), DateToShort(ld.periodEnd[m]))
-                      .arg(ld.monthLock[m]));
-    lines.Add(QStringLiteral("g,%1,%2,%3,%4,")
-                  .arg(AmountToText(ld.openingBalance))
-                  .arg(ld.startMonth)
-                  .arg(ld.bookMode)
-                  .arg(ld.fiscalYear));
+        lines.Add(YearPeriodLine(ld, m));
+    lines.Add(YearHeaderLine(ld));
     return lines.ToFileBytes(pathForMessages);
+}
+
+QString YearPeriodLine(const LedgerData& ld, int month)
+{
+    return QStringLiteral("f,%1,%2,%3")
+        .arg(DateToShort(ld.periodStart[month]), DateToShort(ld.periodEnd[month]))
+        .arg(ld.monthLock[month]);
+}
+
+QString YearHeaderLine(const LedgerData& ld)
+{
+    return QStringLiteral("g,%1,%2,%3,%4,")
+        .arg(AmountToText(ld.openingBalance))
+        .arg(ld.startMonth)
+        .arg(ld.bookMode)
+        .arg(ld.fiscalYear);
 }
 
 void WriteYearFile(LedgerData& ld, const QString& path)

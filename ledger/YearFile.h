@@ -32,6 +32,10 @@ struct LoadResult {
 // The main book is recalculated last, as the main window leaves it after a load.
 LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& ctx = {});
 
+// The period line "f,start,end,lock" of month 1..12 and the header line "g,opening,start month,mode,year,"
+// as the year file holds them.
+QString YearPeriodLine(const LedgerData& ld, int month);
+QString YearHeaderLine(const LedgerData& ld);
 // The year file's text lines are appended to dataLines, written to `path`, and removed again.
 QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages);
 // Writes the year file alone (no backup copy, no list); dataLines stays entry lines only.

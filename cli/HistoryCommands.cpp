@@ -1,0 +1,121 @@
+// zenicho5-cli history and undo: the change history beside a year file, read, checked and taken back.
+#include "cli/ReportCommands.h"
+
+#include "cli/CliSupport.h"
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+#include "ledger/BookBalances.h"
+#include "ledger/History.h"
+#include "ledger/YearFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Joined(const QStringList& lines)
+{
+    return lines.join(QStringLiteral(" | "));
+}
+
+QString TimeText(const QDateTime& t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// The index of the change an undo takes back: the last change not yet taken back. The record the
+// history starts with, changes made outside and saves that changed only balances are no changes of
+// the user's to take back. -1 for none.
+int LastUndoable(const std::vector<HistoryRecord>& records)
+{
+    std::vector<int> done;
+    for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+        const HistoryRecord& r = records[static_cast<size_t>(i)];
+        if (r.operation == HistoryOp::Undo) {
+            if (!done.empty())
+                done.pop_back();
+        } else if (r.operation != HistoryOp::External && !r.change.isEmpty()) {
+            done.push_back(i);
+        }
+    }
+    return done.empty() ? -1 : done.back();
+}
+
+} // namespace
+
+int HistoryCommand(const QStringList& args, const QDate&, CliStreams io, const std::function<int(const QString&)>& usage)
+{
+    const bool verify = args.size() == 3 && args[2] == u"--verify";
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !verify) || args[1].startsWith(u"--"))
+        return usage(QStringLiteral("history には FILE が要ります (--verify は任意)。"));
+    const QString& year = args[1];
+    if (!QFileInfo::exists(year)) {
+        io.err << QStringLiteral("ファイルが見つかりません: ") << year << '\n';
+        return 1;
+    }
+    const HistoryFile history = ReadHistory(HistoryPath(year));
+    if (!verify) {
+        for (const HistoryRecord& r : history.records)
+            io.out << r.sequence << '\t' << TimeText(r.time) << '\t' << r.operation << '\t' << Joined(r.change.before)
+                   << '\t' << Joined(r.change.after) << '\n';
+        if (!history.chainHolds())
+            io.err << history.problem << '\n';
+        return 0;
+    }
+    if (!history.chainHolds()) {
+        io.out << history.problem << '\n';
+        return 1;
+    }
+    if (!history.records.empty() && history.records.back().yearHash != Sha256Hex(ReadWholeFile(year))) {
+        io.out << QStringLiteral("年度ファイルが変更履歴の最後の記録 (%1 番) の保存と一致しません").arg(history.records.back().sequence)
+               << '\n';
+        return 1;
+    }
+    io.out << "ok\n";
+    return 0;
+}
+
+int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, const std::function<int(const QString&)>& usage)
+{
+    if (args.size() != 3 || args[1].startsWith(u"--") || args[2].startsWith(u"--"))
+        return usage(QStringLiteral("undo には IN と OUT が要ります。"));
+    const QString& out = args[2];
+    std::unique_ptr<WriterLock> lock;
+    if (!LockForWriting(out, lock, io))
+        return 1;
+    LedgerData ld;
+    OpenedYear opened;
+    if (!loadForWriting(ld, args[1], today, io, opened))
+        return 1;
+    HistoryFile history = ReadHistory(HistoryPath(opened.path));
+    // Only what the file holds can be taken back: records a killed save never applied do not count.
+    const HistoryCheck check = CheckHistory(history, opened.bytes);
+    if (check.applied >= 0)
+        history.records.resize(static_cast<size_t>(check.applied + 1));
+    const int target = check.externalChange ? -1 : LastUndoable(history.records);
+    if (target < 0) {
+        io.err << QStringLiteral("取り消せる変更がありません。") << '\n';
+        return 1;
+    }
+    QStringList lines = opened.lines;
+    if (!RevertChange(lines, history.records[static_cast<size_t>(target)].change)) {
+        io.err << QStringLiteral("年度ファイルが変更履歴の記録 %1 番と合わないため、取り消せません。")
+                      .arg(history.records[static_cast<size_t>(target)].sequence)
+               << '\n';
+        return 1;
+    }
+    // The lines taken back are read as a year file is, so that the books are worked out again.
+    QTemporaryDir scratch;
+    LightStringList reverted;
+    for (const QString& line : lines)
+        reverted.Add(line);
+    const QString scratchPath = scratch.filePath(QStringLiteral("undo.exv"));
+    WriteFileAtomically(scratchPath, reverted.ToFileBytes(scratchPath));
+    LedgerData undone;
+    if (!load(undone, scratchPath, today, io))
+        return 1;
+    undone.currentFile = ld.currentFile;
+    RecalculateBooks(undone, BookKind::Main, undone.bookTitle);
+    WriteWithHistory(undone, opened, out, HistoryOp::Undo, io);
+    return 0;
+}

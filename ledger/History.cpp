@@ -1,0 +1,374 @@
+#include "ledger/History.h"
+
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+#include "common/WriterGuard.h"
+#include "ledger/LineFields.h"
+#include "ledger/YearFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+// An entry line without its running balance (field 7); other lines as they are.
+QStringView WithoutBalanceStart(QStringView line, QStringView& rest)
+{
+    // Field 7 ends at the eighth comma; a quoted field makes the plain split unsafe, so such a line
+    // is compared whole.
+    if (!line.startsWith(u'd') || line.contains(u'"')) {
+        rest = {};
+        return line;
+    }
+    qsizetype commas = 0, start = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u',')
+            continue;
+        ++commas;
+        if (commas == 7)
+            start = i + 1;
+        if (commas == 8) {
+            rest = line.sliced(i);
+            return line.first(start);
+        }
+    }
+    rest = {};
+    return line;
+}
+
+bool SameApartFromBalance(const QString& a, const QString& b)
+{
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return true;
+    QStringView restA, restB;
+    const QStringView headA = WithoutBalanceStart(a, restA);
+    const QStringView headB = WithoutBalanceStart(b, restB);
+    return headA == headB && restA == restB;
+}
+
+QJsonArray ToJson(const QStringList& lines)
+{
+    QJsonArray a;
+    for (const QString& l : lines)
+        a.append(l);
+    return a;
+}
+
+QString IsoTime(const QDateTime& t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+void Flush(QFile& file)
+{
+    file.flush();
+    ::fsync(file.handle());
+}
+
+} // namespace
+
+QString HistoryPath(const QString& yearPath) { return yearPath + QStringLiteral(".history"); }
+
+QString Sha256Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QStringList YearLines(LedgerData& ld)
+{
+    QStringList lines;
+    lines.reserve(ld.dataLines.Count() + ld.pettyBooks.Count() + ld.bankBooks.Count() + 13);
+    for (int i = 0; i < ld.dataLines.Count(); ++i)
+        lines.append(ld.dataLines[i]);
+    for (const LightStringList* list : {&ld.pettyBooks, &ld.bankBooks})
+        for (int i = 0; i < list->Count(); ++i)
+            lines.append((*list)[i]);
+    for (int m = 1; m <= 12; ++m)
+        lines.append(YearPeriodLine(ld, m));
+    lines.append(YearHeaderLine(ld));
+    return lines;
+}
+
+YearChange DiffYears(const QStringList& oldLines, const QStringList& newLines)
+{
+    const qsizetype shorter = std::min(oldLines.size(), newLines.size());
+    qsizetype front = 0;
+    while (front < shorter && SameApartFromBalance(oldLines[front], newLines[front]))
+        ++front;
+    qsizetype back = 0;
+    while (back < shorter - front
+           && SameApartFromBalance(oldLines[oldLines.size() - 1 - back], newLines[newLines.size() - 1 - back]))
+        ++back;
+    YearChange c;
+    c.at = static_cast<int>(front);
+    c.before = oldLines.mid(front, oldLines.size() - back - front);
+    c.after = newLines.mid(front, newLines.size() - back - front);
+    if (c.isEmpty())
+        c.at = 0;
+    return c;
+}
+
+namespace {
+
+bool Replace(QStringList& lines, int at, const QStringList& expected, const QStringList& with)
+{
+    if (at < 0 || at + expected.size() > lines.size())
+        return false;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        if (!SameApartFromBalance(lines[at + i], expected[i]))
+            return false;
+    lines.remove(at, expected.size());
+    for (qsizetype i = 0; i < with.size(); ++i)
+        lines.insert(at + i, with[i]);
+    return true;
+}
+
+} // namespace
+
+bool RevertChange(QStringList& lines, const YearChange& change)
+{
+    return Replace(lines, change.at, change.after, change.before);
+}
+
+bool ReapplyChange(QStringList& lines, const YearChange& change)
+{
+    return Replace(lines, change.at, change.before, change.after);
+}
+
+QString RecordLine(const HistoryRecord& r)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("seq"), r.sequence);
+    o.insert(QStringLiteral("time"), IsoTime(r.time));
+    o.insert(QStringLiteral("user"), r.user);
+    o.insert(QStringLiteral("host"), r.host);
+    o.insert(QStringLiteral("op"), r.operation);
+    o.insert(QStringLiteral("at"), r.change.at);
+    o.insert(QStringLiteral("before"), ToJson(r.change.before));
+    o.insert(QStringLiteral("after"), ToJson(r.change.after));
+    if (!r.yearHash.isEmpty())
+        o.insert(QStringLiteral("year"), r.yearHash);
+    o.insert(QStringLiteral("prev"), r.previousHash);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool ParseRecordLine(const QString& line, HistoryRecord& out, QString& problem)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+    if (!doc.isObject()) {
+        problem = QStringLiteral("JSON として読めません");
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    const auto lines = [](const QJsonValue& v, QStringList& to) {
+        if (!v.isArray())
+            return false;
+        for (const QJsonValue& item : v.toArray()) {
+            if (!item.isString())
+                return false;
+            to.append(item.toString());
+        }
+        return true;
+    };
+    HistoryRecord r;
+    r.sequence = o.value(QStringLiteral("seq")).toInteger(-1);
+    r.time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODate);
+    r.user = o.value(QStringLiteral("user")).toString();
+    r.host = o.value(QStringLiteral("host")).toString();
+    r.operation = o.value(QStringLiteral("op")).toString();
+    r.change.at = o.value(QStringLiteral("at")).toInt(-1);
+    r.yearHash = o.value(QStringLiteral("year")).toString();
+    r.previousHash = o.value(QStringLiteral("prev")).toString();
+    if (r.sequence < 1 || !r.time.isValid() || r.operation.isEmpty() || r.change.at < 0
+        || !lines(o.value(QStringLiteral("before")), r.change.before) || !lines(o.value(QStringLiteral("after")), r.change.after)) {
+        problem = QStringLiteral("記録の項目が足りないか読めません");
+        return false;
+    }
+    r.line = line;
+    out = std::move(r);
+    return true;
+}
+
+HistoryFile ReadHistory(const QString& path)
+{
+    HistoryFile h;
+    QFile file(path);
+    if (!file.exists())
+        return h;
+    h.exists = true;
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("変更履歴「%1」を読めません。\r\n%2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> lines = bytes.split('\n');
+    // A save killed while it appended leaves a last line without its line break: never written.
+    if (!lines.isEmpty())
+        lines.removeLast();
+    QString previous;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString text = QString::fromUtf8(lines[i]);
+        HistoryRecord r;
+        QString problem;
+        const qint64 expected = h.records.empty() ? 1 : h.records.back().sequence + 1;
+        if (!ParseRecordLine(text, r, problem)) {
+            if (h.chainHolds()) {
+                h.brokenAt = static_cast<int>(h.records.size());
+                h.problem = QStringLiteral("変更履歴の %1 行目 (記録 %2 番) が壊れています: %3").arg(i + 1).arg(expected).arg(problem);
+            }
+            continue;
+        }
+        if (h.chainHolds() && (r.previousHash != previous || r.sequence != expected)) {
+            h.brokenAt = static_cast<int>(h.records.size());
+            h.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+        }
+        previous = Sha256Hex(lines[i]);
+        h.records.push_back(std::move(r));
+    }
+    return h;
+}
+
+HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes)
+{
+    HistoryCheck c;
+    if (history.records.empty())
+        return c;
+    const QString hash = Sha256Hex(yearBytes);
+    for (int i = static_cast<int>(history.records.size()) - 1; i >= 0; --i) {
+        if (history.records[static_cast<size_t>(i)].yearHash == hash) {
+            c.applied = i;
+            break;
+        }
+    }
+    if (c.applied >= 0) {
+        c.notApplied = static_cast<int>(history.records.size()) - 1 - c.applied;
+        // A kill after a save appended its records and before it replaced the year leaves the old year
+        // with records whose last one names another file: those were never applied.
+        return c;
+    }
+    c.externalChange = true;
+    return c;
+}
+
+HistoryAuthor HistoryAuthor::now()
+{
+    return {QDateTime::currentDateTime(), LoginName(), QSysInfo::machineHostName()};
+}
+
+HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
+                             const QByteArray& openedBytes)
+    : m_history(std::move(history)), m_lastLines(openedLines), m_sourcePath(historyPath),
+      m_openedHash(Sha256Hex(openedBytes))
+{
+    if (!m_history.chainHolds())
+        m_notes << m_history.problem;
+    const HistoryCheck check = CheckHistory(m_history, openedBytes);
+    if (check.notApplied > 0) {
+        m_history.records.resize(static_cast<size_t>(check.applied + 1));
+        m_rewrite = true;
+        m_notes << QStringLiteral("保存されなかった変更履歴 %1 件を取り除きました。").arg(check.notApplied);
+    }
+    if (check.externalChange) {
+        // The year as the history left it, rebuilt from its records, against the year as found.
+        QStringList recorded;
+        bool rebuilt = true;
+        for (const HistoryRecord& r : m_history.records)
+            rebuilt = rebuilt && ReapplyChange(recorded, r.change);
+        const YearChange change = rebuilt ? DiffYears(recorded, openedLines) : YearChange{0, recorded, openedLines};
+        // Running balances are worked out again on every open: a file that differs only in them
+        // (written by another program, or saved without a change) holds no change of its own.
+        if (!change.isEmpty()) {
+            m_notes << QStringLiteral("この年度ファイルは変更履歴の最後の保存のあとで、ほかのプログラムなどにより変更されています。");
+            m_externalChange = change;
+        }
+    }
+}
+
+HistoryRecord& HistoryWriter::add(const QString& operation, YearChange change, const HistoryAuthor& author)
+{
+    HistoryRecord r;
+    r.time = author.time;
+    r.user = author.user;
+    r.host = author.host;
+    r.operation = operation;
+    r.change = std::move(change);
+    m_pending.push_back(std::move(r));
+    return m_pending.back();
+}
+
+void HistoryWriter::record(const QString& operation, const QStringList& lines, const HistoryAuthor& author)
+{
+    YearChange change = DiffYears(m_lastLines, lines);
+    if (change.isEmpty())
+        return;
+    if (m_history.records.empty() && m_pending.empty()) {
+        // The history starts with the year as it stood before its first change.
+        add(HistoryOp::External, YearChange{0, {}, m_lastLines}, author).yearHash = m_openedHash;
+    } else if (!m_externalChange.isEmpty()) {
+        add(HistoryOp::External, std::move(m_externalChange), author);
+        m_externalChange = {};
+    }
+    add(operation, std::move(change), author);
+    m_lastLines = lines;
+}
+
+void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author)
+{
+    const QString path = HistoryPath(yearPath);
+    const QString hash = Sha256Hex(yearBytes);
+    const bool known = !m_history.records.empty() || !m_pending.empty();
+    const QString lastHash = !m_pending.empty() ? QString()
+                           : m_history.records.empty() ? QString() : m_history.records.back().yearHash;
+    // A save that changes nothing but running balances still names its file, so that the next open
+    // knows it as one of ours.
+    if (known && m_pending.empty() && lastHash != hash)
+        add(HistoryOp::Edit, {}, author);
+    if (!m_pending.empty())
+        m_pending.back().yearHash = hash;
+
+    QString previous = m_history.records.empty() ? QString() : Sha256Hex(m_history.records.back().line.toUtf8());
+    qint64 sequence = m_history.records.empty() ? 0 : m_history.records.back().sequence;
+    QByteArray appended;
+    for (HistoryRecord& r : m_pending) {
+        r.sequence = ++sequence;
+        r.previousHash = previous;
+        r.line = RecordLine(r);
+        const QByteArray bytes = r.line.toUtf8();
+        previous = Sha256Hex(bytes);
+        appended += bytes + '\n';
+    }
+    const bool sameFile = QFileInfo(path).exists() && m_history.exists && QFileInfo(path) == QFileInfo(m_sourcePath);
+    if (sameFile && !m_rewrite) {
+        if (appended.isEmpty())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(appended) != appended.size())
+            throw IoError(QStringLiteral("変更履歴「%1」に書き込めません。\r\n%2").arg(path, file.errorString()));
+        Flush(file);
+    } else if (known) {
+        QByteArray whole;
+        for (const HistoryRecord& r : m_history.records)
+            whole += r.line.toUtf8() + '\n';
+        WriteFileAtomically(path, whole + appended);
+    }
+    for (HistoryRecord& r : m_pending)
+        m_history.records.push_back(std::move(r));
+    m_pending.clear();
+    m_history.exists = true;
+    m_sourcePath = path;
+    m_rewrite = false;
+}
+
+void WriteYearWithHistory(LedgerData& ld, const QString& path, HistoryWriter& history, const HistoryAuthor& author)
+{
+    const QByteArray bytes = YearFileBytes(ld, path);
+    history.writeBeforeSave(path, bytes, author);
+    WriteFileAtomically(path, bytes);
+}

@@ -1,0 +1,133 @@
+// The change history kept beside a year file ("2026.exv.history"): UTF-8 text, one JSON record per
+// line, appended and never rewritten but to drop records a save never applied. Each record holds
+// the year lines a change replaced and the lines it put in their place, and the SHA-256 of the
+// record before it, so that a changed or removed record breaks the chain. The year file itself is
+// never changed by any of this.
+#pragma once
+
+#include "ledger/LedgerData.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The operation words of the records.
+namespace HistoryOp {
+inline const QString Input = QStringLiteral("入力");
+inline const QString Edit = QStringLiteral("修正");
+inline const QString Delete = QStringLiteral("削除");
+inline const QString Move = QStringLiteral("移動");
+inline const QString Books = QStringLiteral("帳簿");
+inline const QString Settings = QStringLiteral("設定");
+inline const QString NextYear = QStringLiteral("翌年度");
+inline const QString Import = QStringLiteral("取込");
+inline const QString Undo = QStringLiteral("取消");
+inline const QString Redo = QStringLiteral("やり直し");
+inline const QString External = QStringLiteral("外部変更");
+}
+
+// "<year file>.history".
+QString HistoryPath(const QString& yearPath);
+
+// The year as the lines of its file: entry lines, book lines, the twelve period lines and the header.
+QStringList YearLines(LedgerData& ld);
+
+// Lines [at, at + before.size()) of a year became `after`.
+struct YearChange {
+    int at = 0;
+    QStringList before, after;
+    bool isEmpty() const { return before.isEmpty() && after.isEmpty(); }
+};
+// The one stretch in which two years differ. A running balance is worked out from the lines, so two
+// entry lines that differ only in it count as equal: an entry changed in April is not a change of
+// every later line of its book.
+YearChange DiffYears(const QStringList& oldLines, const QStringList& newLines);
+// `lines` with `change` taken back: its `after` lines (balances aside) at `at` replaced by its
+// `before` lines. False, with `lines` untouched, when they do not stand there.
+bool RevertChange(QStringList& lines, const YearChange& change);
+// `lines` with `change` made again: the reverse of RevertChange.
+bool ReapplyChange(QStringList& lines, const YearChange& change);
+
+struct HistoryRecord {
+    qint64 sequence = 0;
+    QDateTime time;
+    QString user, host, operation;
+    YearChange change;
+    QString yearHash;     // SHA-256 (hex) of the year file a save wrote with this record; empty before
+                          // the last record of a save
+    QString previousHash; // SHA-256 (hex) of the line of the record before; empty for the first
+    // The line as read or written; the next record's previousHash is its hash.
+    QString line;
+};
+
+// The record as one line of JSON, keys in a fixed order.
+QString RecordLine(const HistoryRecord& record);
+// False, with `problem` saying what is wrong, for a line that is no record.
+bool ParseRecordLine(const QString& line, HistoryRecord& out, QString& problem);
+QString Sha256Hex(const QByteArray& bytes);
+
+struct HistoryFile {
+    std::vector<HistoryRecord> records; // every record that could be read, in file order
+    bool exists = false;
+    int brokenAt = -1;   // index of the first record that cannot be read or breaks the chain
+    QString problem;     // the message that names it; empty when the chain holds
+    bool chainHolds() const { return brokenAt < 0; }
+};
+// Reads and checks the history of a year. A last line cut short by a kill counts as never written.
+// Throws IoError for a file that exists and cannot be read.
+HistoryFile ReadHistory(const QString& historyPath);
+
+// The state of a history against the year file it stands beside.
+struct HistoryCheck {
+    int applied = -1;         // index of the last record whose year hash is the file's; -1 for none
+    int notApplied = 0;       // records after it: written by a save that was killed before the year
+    bool externalChange = false; // the file is none a recorded save wrote
+};
+HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes);
+
+// Who changes the year and when: filled into each new record.
+struct HistoryAuthor {
+    QDateTime time;
+    QString user, host;
+    static HistoryAuthor now();
+};
+
+// The records a command or a session adds and the history it adds them to.
+class HistoryWriter {
+public:
+    // `history` is the year's history as read; records it holds that were never applied are left out
+    // of what is written. `openedLines` is the year as opened, `openedBytes` its file.
+    HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
+                  const QByteArray& openedBytes);
+
+    // One change from the year as it last stood to `lines`; nothing is recorded for no change.
+    void record(const QString& operation, const QStringList& lines, const HistoryAuthor& author);
+    const std::vector<HistoryRecord>& pending() const { return m_pending; }
+    const HistoryFile& history() const { return m_history; }
+    // Notes for the user: a broken chain, records dropped as never applied, an external change.
+    const QStringList& notes() const { return m_notes; }
+
+    // Writes the history of `yearPath` for a save of `yearBytes`: the records as read, the new ones
+    // after them, the last carrying the year's hash, flushed to disk. The history is written before
+    // the year file, so that a kill leaves the old year with records the next open drops. Throws IoError.
+    void writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author);
+
+private:
+    HistoryRecord& add(const QString& operation, YearChange change, const HistoryAuthor& author);
+
+    HistoryFile m_history;
+    std::vector<HistoryRecord> m_pending;
+    QStringList m_lastLines;
+    QStringList m_notes;
+    YearChange m_externalChange; // recorded before the first change of the session
+    QString m_sourcePath;        // the history file the records were read from
+    QString m_openedHash;        // of the year file as opened
+    bool m_rewrite = false;      // records must be dropped: the file is written whole, not appended to
+};
+
+// Writes the year to `path` as WriteYearFile does, its history before it: a kill at any moment
+// leaves both written, or the old year with records that its next open drops as never applied.
+// Throws IoError.
+void WriteYearWithHistory(LedgerData& ld, const QString& path, HistoryWriter& history, const HistoryAuthor& author);

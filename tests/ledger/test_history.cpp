@@ -1,0 +1,212 @@
+// The change history: the stretch a change replaced, taking it back, the chain of records, a save
+// killed between the history and the year, and a year changed by another program.
+#include "ledger/History.h"
+
+#include "common/LightStringList.h"
+#include "ledger/YearFile.h"
+#include "support/LedgerFixture.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Line(const QString& date, const QString& description, const QString& expense, const QString& balance)
+{
+    return "d04=," + date + ",0,消耗品費," + description + ",0," + expense + ',' + balance + ",現金,現金出納帳,現金,現金出納帳,";
+}
+
+HistoryAuthor At(int minute)
+{
+    return {QDateTime(QDate(2024, 4, 30), QTime(9, minute), Qt::UTC), QStringLiteral("keiri"), QStringLiteral("pc1")};
+}
+
+// A small year written to `path`: three entries of April.
+LedgerData Year()
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2024, 4);
+    ld.dataLines.Add(Line("2024/04/01", "A", "100", "-100"));
+    ld.dataLines.Add(Line("2024/04/02", "B", "200", "-300"));
+    ld.dataLines.Add(Line("2024/04/03", "C", "300", "-600"));
+    return ld;
+}
+
+QStringList Ops(const HistoryFile& h)
+{
+    QStringList out;
+    for (const HistoryRecord& r : h.records)
+        out << QString::number(r.sequence) + ':' + r.operation + ':' + QString::number(r.change.at) + ':'
+                   + QString::number(r.change.before.size()) + '/' + QString::number(r.change.after.size());
+    return out;
+}
+
+} // namespace
+
+TEST(YearChange, OnlyTheStretchThatChangedBalancesAside)
+{
+    const QStringList year{Line("2024/04/01", "A", "100", "-100"), Line("2024/04/02", "B", "200", "-300"),
+                           Line("2024/04/03", "C", "300", "-600"), "g,0,4,1,2024,"};
+    const struct {
+        const char* name;
+        QStringList after;
+        int at;
+        QStringList before, inserted;
+    } cases[] = {
+        {"nothing", year, 0, {}, {}},
+        {"balances only", {Line("2024/04/01", "A", "100", "0"), Line("2024/04/02", "B", "200", "0"),
+                           Line("2024/04/03", "C", "300", ""), "g,0,4,1,2024,"}, 0, {}, {}},
+        // An entry put in before B: every later balance moves, the change is the one line.
+        {"insert", {year[0], Line("2024/04/02", "X", "5", "-105"), Line("2024/04/02", "B", "200", "-305"),
+                    Line("2024/04/03", "C", "300", "-605"), year[3]}, 1, {}, {Line("2024/04/02", "X", "5", "-105")}},
+        {"delete", {year[0], Line("2024/04/03", "C", "300", "-400"), year[3]}, 1, {year[1]}, {}},
+        {"edit", {year[0], Line("2024/04/02", "B2", "200", "-300"), year[2], year[3]}, 1, {year[1]},
+         {Line("2024/04/02", "B2", "200", "-300")}},
+        {"move", {year[0], year[2], year[1], year[3]}, 1, {year[1], year[2]}, {year[2], year[1]}},
+        {"header", {year[0], year[1], year[2], "g,5000,4,1,2024,"}, 3, {year[3]}, {"g,5000,4,1,2024,"}},
+    };
+    for (const auto& c : cases) {
+        const YearChange change = DiffYears(year, c.after);
+        EXPECT_EQ(change.at, c.at) << c.name;
+        EXPECT_EQ(change.before, c.before) << c.name;
+        EXPECT_EQ(change.after, c.inserted) << c.name;
+        // Taking the change back gives the old year (balances aside), and making it again the new one.
+        QStringList lines = c.after;
+        ASSERT_TRUE(RevertChange(lines, change)) << c.name;
+        EXPECT_TRUE(DiffYears(lines, year).isEmpty()) << c.name;
+        ASSERT_TRUE(ReapplyChange(lines, change)) << c.name;
+        EXPECT_TRUE(DiffYears(lines, c.after).isEmpty()) << c.name;
+    }
+    // A change is not taken back from a year that no longer holds what it put there.
+    QStringList other = year;
+    const YearChange edit = DiffYears(year, {year[0], Line("2024/04/02", "B2", "200", "-300"), year[2], year[3]});
+    EXPECT_FALSE(RevertChange(other, edit));
+    EXPECT_EQ(other, year);
+}
+
+TEST(History, RecordsChainAndNameTheSavedYear)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    const QByteArray opened = t.read(path);
+
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), opened);
+    EXPECT_TRUE(writer.notes().isEmpty());
+    ld.dataLines.Delete(1);
+    writer.record(HistoryOp::Delete, YearLines(ld), At(1));
+    ld.dataLines.Add(Line("2024/04/05", "D", "50", "-450"));
+    writer.record(HistoryOp::Input, YearLines(ld), At(2));
+    writer.record(HistoryOp::Input, YearLines(ld), At(3)); // no change: no record
+    WriteYearWithHistory(ld, path, writer, At(4));
+
+    HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    // The year as found (16 lines: 3 entries, 12 periods, the header), then the two changes.
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:1:1/0", "3:入力:2:0/1"}));
+    EXPECT_EQ(h.records[0].yearHash, Sha256Hex(opened));
+    EXPECT_TRUE(h.records[1].yearHash.isEmpty());
+    EXPECT_EQ(h.records[2].yearHash, Sha256Hex(t.read(path)));
+    EXPECT_EQ(h.records[2].user, QStringLiteral("keiri"));
+    EXPECT_EQ(h.records[2].time, At(2).time);
+    const HistoryCheck check = CheckHistory(h, t.read(path));
+    EXPECT_EQ(check.applied, 2);
+    EXPECT_FALSE(check.externalChange);
+
+    // A second session appends to the same file.
+    HistoryWriter again(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), t.read(path));
+    EXPECT_TRUE(again.notes().isEmpty());
+    ld.dataLines.Delete(0);
+    again.record(HistoryOp::Delete, YearLines(ld), At(5));
+    WriteYearWithHistory(ld, path, again, At(5));
+    h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds());
+    EXPECT_EQ(Ops(h).last(), QStringLiteral("4:削除:0:1/0"));
+
+    // Any record changed or taken out breaks the chain at the record after it.
+    QFile file(HistoryPath(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    QByteArray changed = lines[0] + '\n' + QByteArray(lines[1]).replace("keiri", "other") + '\n' + lines[2] + '\n' + lines[3] + '\n';
+    t.write("2024.exv.history", changed);
+    h = ReadHistory(HistoryPath(path));
+    EXPECT_EQ(h.brokenAt, 2);
+    EXPECT_TRUE(h.problem.contains(QStringLiteral("記録 3 番"))) << h.problem.toStdString();
+    t.write("2024.exv.history", lines[0] + '\n' + lines[2] + '\n' + lines[3] + '\n');
+    h = ReadHistory(HistoryPath(path));
+    EXPECT_EQ(h.brokenAt, 1);
+    // The year still opens and its next change is still recorded, after the break.
+    HistoryWriter broken(h, HistoryPath(path), YearLines(ld), t.read(path));
+    EXPECT_EQ(broken.notes().size(), 1);
+}
+
+TEST(History, ASaveKilledBeforeTheYearIsReplacedLeavesRecordsTheNextOpenDrops)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    const QByteArray old = t.read(path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), old);
+    ld.dataLines.Delete(2);
+    writer.record(HistoryOp::Delete, YearLines(ld), At(1));
+    // The history is written, then the process dies: the year is still the old one.
+    writer.writeBeforeSave(path, YearFileBytes(ld, path), At(1));
+    ASSERT_EQ(t.read(path), old);
+    // A last line cut short by the kill is no record either.
+    QFile f(HistoryPath(path));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("{\"seq\":3,\"time\":");
+    f.close();
+
+    LedgerData reopened;
+    LoadYearFile(reopened, path);
+    HistoryWriter next(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(reopened), old);
+    ASSERT_EQ(next.notes().size(), 1);
+    EXPECT_TRUE(next.notes()[0].contains(QStringLiteral("1 件"))) << next.notes()[0].toStdString();
+    reopened.dataLines.Delete(0);
+    next.record(HistoryOp::Delete, YearLines(reopened), At(2));
+    WriteYearWithHistory(reopened, path, next, At(2));
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0"}));
+}
+
+TEST(History, AYearChangedElsewhereGetsOneRecordOfTheDifference)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), t.read(path));
+    ld.dataLines.Delete(0);
+    writer.record(HistoryOp::Delete, YearLines(ld), At(1));
+    WriteYearWithHistory(ld, path, writer, At(1));
+
+    // Balances rewritten elsewhere are no change.
+    LedgerData other;
+    LoadYearFile(other, path);
+    LightStringList& lines = other.dataLines;
+    lines.Put(0, Line("2024/04/02", "B", "200", ""));
+    WriteYearFile(other, path);
+    HistoryWriter balancesOnly(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(other), t.read(path));
+    EXPECT_TRUE(balancesOnly.notes().isEmpty());
+
+    // A description changed elsewhere is.
+    lines.Put(1, Line("2024/04/03", "C (elsewhere)", "300", "-500"));
+    WriteYearFile(other, path);
+    LedgerData reopened;
+    LoadYearFile(reopened, path);
+    HistoryWriter next(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(reopened), t.read(path));
+    ASSERT_EQ(next.notes().size(), 1);
+    reopened.dataLines.Delete(0);
+    next.record(HistoryOp::Delete, YearLines(reopened), At(3));
+    WriteYearWithHistory(reopened, path, next, At(3));
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds());
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0", "3:外部変更:1:1/1", "4:削除:0:1/0"}));
+    EXPECT_EQ(h.records[2].change.after, QStringList{Line("2024/04/03", "C (elsewhere)", "300", "-500")});
+}
