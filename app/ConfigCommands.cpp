@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
+#include "ledger/History.h"
 #include "ledger/Recalc.h"
 #include "views/widgets/ListingGrid.h"
 
@@ -47,6 +48,7 @@ void MainWindow::openSettings()
     // Selecting the tab's month recalculates the main book and relists.
     selectMonthTab(m_monthTabs->currentIndex());
     ShowLedgerPages();
+    recordChange(HistoryOp::Settings);
 }
 
 void MainWindow::openOnlineHelp()

@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
+#include "ledger/History.h"
 #include "views/logic/EntryChecks.h"
 #include "views/logic/Masters.h"
 #include "views/widgets/CategoryDialogs.h"
@@ -32,8 +33,12 @@ void MainWindow::ConnectEntries()
     m_entryDialog->onStored = [this](const StoreResult& result, const QDate& date) {
         view.entryStored(result.month, date);
         rebuildListing();
+        recordChange(m_entryDialog->editMode() ? HistoryOp::Edit : HistoryOp::Input);
     };
-    m_entryDialog->onDeleted = [this] { rebuildListing(); };
+    m_entryDialog->onDeleted = [this] {
+        rebuildListing();
+        recordChange(HistoryOp::Delete);
+    };
 
     connect(m_grid, &ListingGrid::rowDoubleClicked, this, [this] { RunCommand([this] { editSelectedEntry(); }); });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -74,6 +79,7 @@ void MainWindow::moveOneRowDown()
         return;
     }
     rebuildListing();
+    recordChange(HistoryOp::Move);
     // The selection follows the moved entry, so that it can be moved on.
     m_grid->selectGridRow(gridRow + 1);
 }

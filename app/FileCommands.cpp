@@ -5,6 +5,8 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
+#include "common/WriterGuard.h"
+#include "ledger/History.h"
 #include "ledger/NewYear.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 
@@ -68,7 +71,11 @@ QString MainWindow::DialogFolder() const
 bool MainWindow::SaveTo(const QString& path)
 {
     return WriteYear(path, [&](const QString& target, const SaveContext& ctx) {
-        return SaveYearFile(ld, target, backups, ctx);
+        SaveContext withHistory = ctx;
+        const HistoryAuthor author{ctx.now, LoginName(), QSysInfo::machineHostName()};
+        withHistory.history = m_history.get();
+        withHistory.author = &author;
+        return SaveYearFile(ld, target, backups, withHistory);
     });
 }
 
@@ -205,8 +212,10 @@ bool MainWindow::LoadFile(const QString& path, bool claim)
     if (!result.loaded)
         return false;
 
-    if (claim)
+    if (claim) {
         RememberYearFile(path, std::move(lock), openReadOnly);
+        startHistory(path);
+    }
     saveTarget = result.saveTarget;
     // A year cleaned as it was read differs from its file until it is saved.
     const int modified = ld.modified;
@@ -238,6 +247,7 @@ void MainWindow::StartNewYear(BookMode bookMode)
     }
     saveTarget.clear();
     RememberYearFile({}, nullptr, false);
+    startHistory({});
     ShowOpenedYear();
     view.showCalendarDate(today);
     showViewState();
@@ -291,6 +301,8 @@ void MainWindow::openBackupCopy(int slot)
     showViewState();
     ld.modified = 1;
     ld.currentFile = remembered;
+    // The copy's lines replace the year's: a change of the open year like any other.
+    recordChange(HistoryOp::Edit);
 }
 
 bool MainWindow::AskDiscard(const QString& main)
@@ -322,7 +334,21 @@ void MainWindow::makeNextYear()
         return;
     // The view follows the new year before its save is reported, as the open file it now is.
     WriteYear(path, [&](const QString& target, const SaveContext& ctx) {
-        SaveResult result = MakeNextYearFile(ld, target, backups, ctx);
+        // The next year's file carries the year's history on, with the carrying over as its record.
+        LedgerData next = ld;
+        makeNextData(next);
+        const HistoryAuthor author{ctx.now, LoginName(), QSysInfo::machineHostName()};
+        HistoryWriter history = *m_history;
+        history.record(HistoryOp::NextYear, YearLines(next), author);
+        SaveContext withHistory = ctx;
+        withHistory.history = &history;
+        withHistory.author = &author;
+        SaveResult result = SaveYearFile(next, target, backups, withHistory); // the slots change only once it is written
+        ld = std::move(next);
+        *m_history = std::move(history);
+        m_undoChanges.clear();
+        m_redoChanges.clear();
+        updateUndoActions();
         RebuildMonthTabs();
         view.switchBook(BookSwitch::Main);
         // The same month of the new year: the calendar and the year field follow it.
@@ -355,4 +381,5 @@ void MainWindow::recalculateDates()
         }
     }
     rebuildListing();
+    recordChange(HistoryOp::Edit);
 }

@@ -43,6 +43,8 @@ const CommandDef Commands[] = {
     {"note2", "小口現金", {}},
     {"note3", "預金出納帳", {}},
     {"datainput", "出納帳データ入力", QKeySequence(Qt::Key_F5)},
+    {"undoChange", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"redoChange", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y)},
     {"dataedit", "修正", QKeySequence(Qt::CTRL | Qt::Key_F5)},
     {"moveTop", "先頭行へ移動", QKeySequence(Qt::Key_PageUp)},
     {"MoveDown", "最終行へ移動", QKeySequence(Qt::Key_PageDown)},
@@ -135,6 +137,8 @@ void MainWindow::BuildCommands()
     on("searchPreview", [this] { showSearchConditions(); });
     on("detailSearch", [this] { openSearchDialog(); });
     on("datainput", [this] { openEntryDialog(); });
+    on("undoChange", [this] { undoChange(); });
+    on("redoChange", [this] { redoChange(); });
     on("dataedit", [this] { editSelectedEntry(); });
     on("N39", [this] { editSelectedEntry(); });
     on("N38", [this] { moveOneRowDown(); });
@@ -191,7 +195,7 @@ void MainWindow::BuildMenus()
                "releaseVersion", "FileExit1"});
 
     m_editMenu = bar->addMenu(QStringLiteral("編集＆検索(&E)"));
-    add(m_editMenu, {"datainput", "dataedit", "moveTop", "MoveDown", "-"});
+    add(m_editMenu, {"undoChange", "redoChange", "-", "datainput", "dataedit", "moveTop", "MoveDown", "-"});
     QMenu* category = m_editMenu->addMenu(QStringLiteral("科目検索"));
     add(category, {"searchKamoku", "cancelKamoku"});
     QMenu* item = m_editMenu->addMenu(QStringLiteral("摘要で検索(部分一致)"));
@@ -241,14 +245,20 @@ QWidget* MainWindow::BuildCommandPages()
         back->SetGradStep(64);
         auto* row = new QHBoxLayout(back);
         row->setContentsMargins(6, 4, 6, 4);
-        row->setSpacing(6);
+        row->setSpacing(3);
         for (const Group& g : groups) {
             auto* box = new QGroupBox(QString::fromUtf8(g.title), back);
             box->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; font-weight: bold; }"));
             auto* buttons = new QHBoxLayout(box);
             buttons->setContentsMargins(4, 2, 4, 4);
             QVBoxLayout* checks = nullptr;
+            QVBoxLayout* stacked = nullptr;
             for (const char* name : g.commands) {
+                // "^name": a small button stacked under the one before it, where the page has no room
+                // for another full-size one.
+                const bool small = name[0] == '^';
+                if (small)
+                    ++name;
                 if (name[0] == '#') {
                     // A check box of the search group: its state is read at the next listing.
                     const bool allBooks = QByteArrayView(name) == "#all";
@@ -280,10 +290,21 @@ QWidget* MainWindow::BuildCommandPages()
                 b->SetEndColor(QColor(176, 200, 232));
                 b->SetGradientStyle(gsVertical);
                 b->SetTextStyle(tsNormal);
-                b->setMinimumSize(std::max(76, b->fontMetrics().horizontalAdvance(b->text()) + 16), 44);
+                b->setMinimumSize(std::max(72, b->fontMetrics().horizontalAdvance(b->text()) + 16), 44);
                 b->setEnabled(a->isEnabled());
                 connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
                 connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+                if (small) {
+                    b->setMinimumSize(b->fontMetrics().horizontalAdvance(b->text()) + 16, 21);
+                    b->setMaximumHeight(21);
+                    if (!stacked) {
+                        stacked = new QVBoxLayout;
+                        stacked->setSpacing(2);
+                        buttons->addLayout(stacked);
+                    }
+                    stacked->addWidget(b);
+                    continue;
+                }
                 buttons->addWidget(b);
                 if (next) {
                     auto* label = new QLabel(a->text(), box);
@@ -303,10 +324,9 @@ QWidget* MainWindow::BuildCommandPages()
                                         {"マスターデータ", {"masterKamoku"}},
                                         {"新規帳簿作成", {"new1data", "new2Data"}},
                                         {"次年度", {"makeNextData"}}});
-    page(QStringLiteral("現金出納帳"), {{"データ入力", {"datainput", "dataedit"}},
+    page(QStringLiteral("現金出納帳"), {{"データ入力", {"datainput", "dataedit", "^undoChange", "^redoChange"}},
                                      {"帳簿選択", {"note1", "note2", "note3"}},
-                                     {"検索条件指定", {"target_Notes", "searchKamoku", "searchClear", "#all", "#date"}},
-                                     {"詳細検索", {"detailSearch"}},
+                                     {"検索条件指定", {"target_Notes", "searchKamoku", "searchClear", "detailSearch", "#all", "#date"}},
                                      {"帳簿印刷", {"printnote", "printzandaka"}},
                                      {"マスター", {"masterKamoku"}}});
     page(QStringLiteral("月別一覧表"), {{"表示切替", {"back"}},

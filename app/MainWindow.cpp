@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/WorkPaths.h"
 #include "components/GradientPanel.h"
+#include "ledger/History.h"
 #include "views/logic/Masters.h"
 #include "views/widgets/BookGrids.h"
 #include "views/widgets/CalendarWidget.h"
@@ -48,7 +49,10 @@ MainWindow::MainWindow(AppEnvironment env, QWidget* parent) : QMainWindow(parent
     BuildStatusBar();
 
     m_bookListDialog = new BookListDialog(ld, this);
-    m_bookListDialog->onBooksChanged = [this] { rebuildListing(); };
+    m_bookListDialog->onBooksChanged = [this] {
+        rebuildListing();
+        recordChange(HistoryOp::Books);
+    };
     m_bookListDialog->onBookRenamed = [this](const QString& kind, const QString& oldName, const QString& newName) {
         view.bookRenamed(kind, oldName, newName);
         showViewState();

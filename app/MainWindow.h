@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BookBalanceGrid;
 class LedgerReportSource;
@@ -42,6 +43,8 @@ class QTabWidget;
 class GradientPanel;
 class EntryDialog;
 class SearchDialog;
+class HistoryWriter;
+struct YearChange;
 struct SearchRow;
 struct CsvOptions;
 class BookListDialog;
@@ -147,6 +150,11 @@ public:
     void showMonthlyList();
     // CSV export (CsvCommands.cpp).
     void exportCsv();
+    // The change history and undo (HistoryCommands.cpp): "元に戻す" takes back the session's last change
+    // to the year, "やり直し" makes a taken-back change again; each is recorded like any change.
+    void undoChange();
+    void redoChange();
+    HistoryWriter* history() const { return m_history.get(); }
     // The detailed search ("詳細検索", SearchCommands.cpp).
     void openSearchDialog();
     SearchDialog* searchDialog() const { return m_searchDialog; }
@@ -193,6 +201,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The history of the year opened from `yearPath` (empty for a new year), its notes shown.
+    void startHistory(const QString& yearPath);
+    // Records what changed in the year since the last record as `operation`; nothing for no change.
+    void recordChange(const QString& operation);
+    // Replaces the open year with `lines`, read as a year file is; false, with the year unchanged, when
+    // they cannot be read.
+    bool replaceYear(const QStringList& lines);
+    void updateUndoActions();
     // The CSV option dialog, then the file: `lines` makes the file's lines from the chosen options and
     // the code table; `fileName` is the name offered.
     void exportCsvLines(const QString& fileName,
@@ -287,6 +303,9 @@ private:
     BookListDialog* m_bookListDialog = nullptr;
     EntryDialog* m_entryDialog = nullptr;
     SearchDialog* m_searchDialog = nullptr;
+    std::unique_ptr<HistoryWriter> m_history;
+    std::vector<YearChange> m_undoChanges; // the session's changes that "元に戻す" can take back
+    std::vector<YearChange> m_redoChanges; // and those it took back, for "やり直し"
     class MonthlyPage* m_monthly = nullptr;   // page "月別一覧表" of PageControl1
     class GraphPage* m_graph = nullptr;       // page "入出金グラフ" of PageControl1
     std::array<QPixmap, 3> m_barPictures; // bar1..bar3, read on first use

@@ -210,8 +210,10 @@ HistoryFile ReadHistory(const QString& path)
     const QByteArray bytes = file.readAll();
     QList<QByteArray> lines = bytes.split('\n');
     // A save killed while it appended leaves a last line without its line break: never written.
-    if (!lines.isEmpty())
+    if (!lines.isEmpty()) {
+        h.cutTail = !lines.last().isEmpty();
         lines.removeLast();
+    }
     QString previous;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString text = QString::fromUtf8(lines[i]);
@@ -269,6 +271,7 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
 {
     if (!m_history.chainHolds())
         m_notes << m_history.problem;
+    m_rewrite = m_history.cutTail;
     const HistoryCheck check = CheckHistory(m_history, openedBytes);
     if (check.notApplied > 0) {
         m_history.records.resize(static_cast<size_t>(check.applied + 1));

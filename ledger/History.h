@@ -71,6 +71,7 @@ QString Sha256Hex(const QByteArray& bytes);
 struct HistoryFile {
     std::vector<HistoryRecord> records; // every record that could be read, in file order
     bool exists = false;
+    bool cutTail = false; // the file ends in a line a kill cut short: it is written whole next time
     int brokenAt = -1;   // index of the first record that cannot be read or breaks the chain
     QString problem;     // the message that names it; empty when the chain holds
     bool chainHolds() const { return brokenAt < 0; }

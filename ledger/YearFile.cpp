@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/Fields.h"
 #include "ledger/BookBalances.h"
+#include "ledger/History.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
 
@@ -293,6 +294,8 @@ SaveResult SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups
     SaveResult result;
     // Encoded once, written twice: the year file and its backup copy hold the same bytes.
     const QByteArray bytes = YearFileBytes(ld, path);
+    if (ctx.history)
+        ctx.history->writeBeforeSave(path, bytes, ctx.author ? *ctx.author : HistoryAuthor::now());
     WriteFileAtomically(path, bytes);
     ld.currentFile = path;
     ld.modified = 0;

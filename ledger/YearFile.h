@@ -41,8 +41,14 @@ QByteArray YearFileBytes(LedgerData& ld, const QString& pathForMessages);
 // Writes the year file alone (no backup copy, no list); dataLines stays entry lines only.
 void WriteYearFile(LedgerData& ld, const QString& path);
 
+class HistoryWriter;
+struct HistoryAuthor;
+
 struct SaveContext {
     QDateTime now = QDateTime::currentDateTime();
+    // The year's history, written before the year file when given (see HistoryWriter::writeBeforeSave).
+    HistoryWriter* history = nullptr;
+    const HistoryAuthor* author = nullptr;
 };
 
 struct SaveResult {

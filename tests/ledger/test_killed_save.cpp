@@ -2,6 +2,7 @@
 #include "bench/YearGenerator.h"
 #include "common/LightStringList.h"
 #include "ledger/Backups.h"
+#include "ledger/History.h"
 #include "ledger/YearFile.h"
 #include "support/TempDir.h"
 
@@ -215,6 +216,114 @@ TEST_F(KilledSave, YearFileAndBackupsAreOldOrNewAfterEveryKill)
     RecordProperty("killed", static_cast<int>(killed));
     RecordProperty("year_old", yearOld);
     RecordProperty("year_new", yearNew);
+}
+
+// The history is written before the year: after any kill the year is the old one or the new one,
+// the history's chain holds, and the year is always one its history names (records a killed save
+// never applied are dropped by the next open, which then records its own change after them).
+TEST_F(KilledSave, HistoryAndYearAgreeAfterEveryKill)
+{
+    const unsigned kills = EnvNumber("ZENICHO_KILLS", 6);
+    const unsigned seed = EnvNumber("ZENICHO_KILL_SEED", 14);
+    std::mt19937 rng(seed);
+    YearShape shape;
+    shape.entries = 20000;
+    GenerateYearLines(shape).SaveToFile(year);
+    const HistoryAuthor author{base, QStringLiteral("keiri"), QStringLiteral("pc1")};
+
+    // Opens the year and its history as a session does, with one new first entry recorded.
+    const auto session = [&](LedgerData& ld, int k) {
+        EXPECT_TRUE(LoadYearFile(ld, year).loaded);
+        auto writer = std::make_unique<HistoryWriter>(ReadHistory(HistoryPath(year)), HistoryPath(year), YearLines(ld),
+                                                      read(year));
+        const QString first = ld.dataLines[0];
+        ld.dataLines.Insert(0, first.section(u',', 0, 2) + QStringLiteral(",雑費,kill %1,0,%2,,").arg(k).arg(k + 1)
+                                   + first.section(u',', 8));
+        writer->record(HistoryOp::Input, YearLines(ld), author);
+        return writer;
+    };
+    const auto saveInChild = [&](LedgerData& ld, HistoryWriter& writer) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            const char c = 1;
+            int status = ::write(ready[1], &c, 1) == 1 ? 0 : 3;
+            try {
+                WriteYearWithHistory(ld, year, writer, author);
+            } catch (...) {
+                status = 2;
+            }
+            ::_exit(status);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        return pid;
+    };
+
+    // Two undisturbed saves: the first writes the year as found into the history, the second, timed,
+    // appends one record as every later save does.
+    Clock::time_point start;
+    for (int run : {-2, -1}) {
+        LedgerData ld;
+        auto writer = session(ld, run);
+        start = Clock::now();
+        const pid_t pid = saveInChild(ld, *writer);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    std::uniform_int_distribution<long long> delay(0, span.count());
+
+    unsigned killed = 0;
+    int yearOld = 0, yearNew = 0;
+    for (unsigned k = 0; killed < kills && k < 2 * kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k) + ", seed " + std::to_string(seed));
+        const QByteArray oldBytes = read(year);
+        // The records the year on disk stands on; any after them the next session drops.
+        const size_t oldRecords = static_cast<size_t>(CheckHistory(ReadHistory(HistoryPath(year)), oldBytes).applied + 1);
+        LedgerData ld;
+        auto writer = session(ld, static_cast<int>(k));
+        const QByteArray newBytes = YearFileBytes(ld, year);
+        const pid_t pid = saveInChild(ld, *writer);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status))
+            ++killed;
+        else
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the save failed on its own";
+
+        const QByteArray now = read(year);
+        const bool isNew = now == newBytes;
+        ASSERT_TRUE(isNew || now == oldBytes);
+        (isNew ? yearNew : yearOld)++;
+        const HistoryFile h = ReadHistory(HistoryPath(year));
+        ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+        const HistoryCheck check = CheckHistory(h, now);
+        ASSERT_FALSE(check.externalChange);
+        if (isNew) {
+            EXPECT_EQ(check.notApplied, 0);
+            EXPECT_EQ(h.records.size(), oldRecords + 1);
+        } else {
+            EXPECT_EQ(static_cast<size_t>(check.applied + 1), oldRecords);
+        }
+        checkLeftovers(t.dir.path(), {"year.exv", "year.exv.history"});
+    }
+    // The last state opens without a note of a change made elsewhere, and its chain checks.
+    LedgerData last;
+    ASSERT_TRUE(LoadYearFile(last, year).loaded);
+    HistoryWriter reopened(ReadHistory(HistoryPath(year)), HistoryPath(year), YearLines(last), read(year));
+    for (const QString& note : reopened.notes())
+        EXPECT_TRUE(note.startsWith(QStringLiteral("保存されなかった"))) << note.toStdString();
+    std::printf("killed history saves: %u (seed %u, span %lld us): year old %d, new %d\n", killed, seed,
+                static_cast<long long>(span.count()), yearOld, yearNew);
+    EXPECT_EQ(killed, kills);
 }
 
 } // namespace

@@ -97,8 +97,8 @@ TEST_F(SearchWindowTest, FoundEntriesAreEditedFromTheirOwnBookAndTheResultPrints
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
-// The search button joined the 現金出納帳 command page: its check boxes still show their whole captions
-// at the window's first size.
+// The search button and the undo and redo buttons joined the 現金出納帳 command page: its check boxes
+// still show their whole captions at the window's first size.
 TEST_F(SearchWindowTest, TheCommandPageStillShowsEveryCaptionWhole)
 {
     MainWindow& win = startWithYear();

@@ -1,0 +1,123 @@
+// The change history of the main window: the year's history opened with it, each change of the
+// session recorded, "元に戻す" and "やり直し".
+#include "app/MainWindow.h"
+
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+#include "common/Messages.h"
+#include "common/WriterGuard.h"
+#include "ledger/History.h"
+#include "ledger/YearFile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+void MainWindow::startHistory(const QString& yearPath)
+{
+    m_undoChanges.clear();
+    m_redoChanges.clear();
+    HistoryFile history;
+    QByteArray bytes;
+    try {
+        if (!yearPath.isEmpty()) {
+            history = ReadHistory(HistoryPath(yearPath));
+            bytes = ReadWholeFile(yearPath);
+        }
+    } catch (const AppError& e) {
+        // The year opens all the same; its changes are recorded from here on.
+        ShowError(e);
+    }
+    m_history = std::make_unique<HistoryWriter>(std::move(history), yearPath.isEmpty() ? QString() : HistoryPath(yearPath),
+                                                YearLines(ld), bytes);
+    for (const QString& note : m_history->notes())
+        InfoMessage(QStringLiteral("変更履歴"), note);
+    updateUndoActions();
+}
+
+void MainWindow::recordChange(const QString& operation)
+{
+    if (!m_history)
+        return;
+    const size_t before = m_history->pending().size();
+    m_history->record(operation, YearLines(ld), {m_env.now(), LoginName(), QSysInfo::machineHostName()});
+    if (m_history->pending().size() == before)
+        return;
+    const YearChange& change = m_history->pending().back().change;
+    if (operation == HistoryOp::Undo) {
+        m_redoChanges.push_back(m_undoChanges.back());
+        m_undoChanges.pop_back();
+    } else if (operation == HistoryOp::Redo) {
+        m_undoChanges.push_back(m_redoChanges.back());
+        m_redoChanges.pop_back();
+    } else {
+        m_undoChanges.push_back(change);
+        // A new change after an undo leaves nothing to redo.
+        m_redoChanges.clear();
+    }
+    updateUndoActions();
+}
+
+bool MainWindow::replaceYear(const QStringList& lines)
+{
+    // The lines go through the file reader, so that the year is what opening them would give.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("year.exv"));
+    LightStringList file;
+    for (const QString& line : lines)
+        file.Add(line);
+    LedgerData year;
+    year.workFolder = ld.workFolder;
+    try {
+        WriteFileAtomically(path, file.ToFileBytes(path));
+        LoadContext ctx;
+        ctx.today = m_env.today();
+        if (!LoadYearFile(year, path, ctx).loaded)
+            return false;
+    } catch (const AppError& e) {
+        ShowError(e);
+        return false;
+    }
+    year.currentFile = ld.currentFile;
+    year.currentMonth = ld.currentMonth;
+    year.modified = 1;
+    ld = std::move(year);
+    return true;
+}
+
+void MainWindow::undoChange()
+{
+    if (m_undoChanges.empty())
+        return;
+    QStringList lines = YearLines(ld);
+    if (!RevertChange(lines, m_undoChanges.back()) || !replaceYear(lines)) {
+        InfoMessage(QStringLiteral("確認"), QStringLiteral("この変更は取り消せません。"));
+        return;
+    }
+    RebuildMonthTabs();
+    rebuildListing();
+    recordChange(HistoryOp::Undo);
+}
+
+void MainWindow::redoChange()
+{
+    if (m_redoChanges.empty())
+        return;
+    QStringList lines = YearLines(ld);
+    if (!ReapplyChange(lines, m_redoChanges.back()) || !replaceYear(lines)) {
+        InfoMessage(QStringLiteral("確認"), QStringLiteral("この変更はやり直せません。"));
+        return;
+    }
+    RebuildMonthTabs();
+    rebuildListing();
+    recordChange(HistoryOp::Redo);
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (QAction* undo = m_actions.value(QStringLiteral("undoChange")))
+        undo->setEnabled(!m_undoChanges.empty());
+    if (QAction* redo = m_actions.value(QStringLiteral("redoChange")))
+        redo->setEnabled(!m_redoChanges.empty());
+}

@@ -1,0 +1,135 @@
+// The history through zenicho5-cli: each writing command records its change, history lists and
+// checks the records, undo takes back the last change and is itself recorded.
+#include "cli/CliCommands.h"
+#include "ledger/History.h"
+#include "ledger/YearFile.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code = 0;
+    QString out, err;
+};
+
+CliRun Cli(QStringList args)
+{
+    CliRun r;
+    QTextStream out(&r.out), err(&r.err);
+    args.prepend(QStringLiteral("2024/05/10"));
+    args.prepend(QStringLiteral("--today"));
+    r.code = RunCli(args, {out, err});
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QStringList Column(const QString& listing, int column)
+{
+    QStringList out;
+    for (const QString& line : listing.split(u'\n', Qt::SkipEmptyParts))
+        out << line.section(u'\t', column, column);
+    return out;
+}
+
+// The year of the golden cases with transfers between all three kinds of book.
+QByteArray Input()
+{
+    QFile in(QStringLiteral(ZENICHO_GOLDEN_INPUTS "/transfers.exv"));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return in.readAll();
+}
+
+QStringList Lines(const QString& path)
+{
+    LedgerData ld;
+    LoadYearFile(ld, path);
+    return YearLines(ld);
+}
+
+} // namespace
+
+TEST(HistoryCli, EveryWriteIsRecordedAndUndoTakesTheLastBack)
+{
+    TempDir t;
+    const QString year = t.write("y.exv", Input());
+    const QStringList original = Lines(year);
+
+    // A stamp bought on the day of the April transfer goes after it (line 2), then becomes "切手代" and
+    // moves above the transfer (grid rows: the carry, 04/01, the transfer, the stamp). May is locked.
+    const CliRun added = Cli({"add", year, year, "--date", "2024/04/05", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    ASSERT_EQ(Cli({"edit", year, year, "--line", "2", "--tekiyou", "切手代"}).code, 0);
+    const CliRun moved = Cli({"move-down", year, year, "--month", "4", "--row", "3"});
+    ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+    CliRun h = Cli({"history", year});
+    ASSERT_EQ(h.code, 0) << h.err.toStdString();
+    EXPECT_EQ(Column(h.out, 0), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(h.out, 1), QStringList(4, QStringLiteral("2024-05-10T00:00:00Z")));
+    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "修正", "移動"}));
+    EXPECT_TRUE(Column(h.out, 4)[1].contains(QStringLiteral(",雑費,切手,0,84,"))) << h.out.toStdString();
+    EXPECT_TRUE(Column(h.out, 3)[2].contains(QStringLiteral(",切手,"))) << "the line before the edit";
+    EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
+
+    // Undo takes back the move, the edit and the entry, each recorded; then there is nothing left.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Cli({"undo", year, year}).code, 0) << i;
+    EXPECT_TRUE(DiffYears(Lines(year), original).isEmpty());
+    const CliRun none = Cli({"undo", year, year});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, QStringLiteral("取り消せる変更がありません。\n"));
+    h = Cli({"history", year});
+    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "修正", "移動", "取消", "取消", "取消"}));
+    EXPECT_EQ(Cli({"history", year, "--verify"}).code, 0);
+
+    // Writing another file copies the history and adds to the copy.
+    const QString other = t.path("other.exv");
+    ASSERT_EQ(Cli({"add", year, other, "--date", "2024/04/11", "--item", "雑費", "--tekiyou", "封筒", "--expense", "120"}).code, 0);
+    EXPECT_EQ(Column(Cli({"history", other}).out, 2).size(), 8);
+    EXPECT_EQ(Column(Cli({"history", year}).out, 2).size(), 7);
+    EXPECT_EQ(Cli({"history", other, "--verify"}).code, 0);
+}
+
+TEST(HistoryCli, AChangeMadeElsewhereOrABrokenChainIsReported)
+{
+    TempDir t;
+    const QString year = t.write("y.exv", Input());
+    ASSERT_EQ(Cli({"add", year, year, "--date", "2024/04/10", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"}).code, 0);
+
+    // Another program changes a description.
+    LedgerData ld;
+    LoadYearFile(ld, year);
+    ld.dataLines.Put(0, QString(ld.dataLines[0]).replace(QStringLiteral("店頭売上①"), QStringLiteral("店頭売上")));
+    WriteYearFile(ld, year);
+    CliRun v = Cli({"history", year, "--verify"});
+    EXPECT_EQ(v.code, 1);
+    EXPECT_TRUE(v.out.contains(QStringLiteral("一致しません"))) << v.out.toStdString();
+    // The next write records the difference before its own change; undo does not take back a change
+    // it did not see.
+    EXPECT_EQ(Cli({"undo", year, year}).code, 1);
+    CliRun add = Cli({"add", year, year, "--date", "2024/04/12", "--item", "雑費", "--tekiyou", "のり", "--expense", "300"});
+    ASSERT_EQ(add.code, 0);
+    EXPECT_TRUE(add.err.contains(QStringLiteral("ほかのプログラム"))) << add.err.toStdString();
+    CliRun h = Cli({"history", year});
+    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "外部変更", "入力"}));
+    EXPECT_TRUE(Column(h.out, 4)[2].contains(QStringLiteral("店頭売上,"))) << h.out.toStdString();
+    EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
+
+    // A record taken out of the history is named; the year still opens and is still written.
+    QFile f(HistoryPath(year));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> records = f.readAll().split('\n');
+    f.close();
+    records.removeAt(1);
+    t.write("y.exv.history", records.join('\n'));
+    v = Cli({"history", year, "--verify"});
+    EXPECT_EQ(v.code, 1);
+    EXPECT_TRUE(v.out.contains(QStringLiteral("記録 3 番"))) << v.out.toStdString();
+    add = Cli({"add", year, year, "--date", "2024/04/13", "--item", "雑費", "--tekiyou", "糊", "--expense", "100"});
+    EXPECT_EQ(add.code, 0);
+    EXPECT_TRUE(add.err.contains(QStringLiteral("記録 3 番"))) << add.err.toStdString();
+}

@@ -1,0 +1,98 @@
+// Undo and redo in the main window, and the history its save writes beside the year.
+#include "app/MainWindow.h"
+#include "ledger/History.h"
+#include "support/MainWindowFixture.h"
+#include "views/widgets/CalendarWidget.h"
+#include "components/NumberEdit.h"
+#include "views/widgets/EntryDialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HistoryWindowTest : MainWindowFixture {
+    // Stores one expense of `yen` on the listed day through the entry dialog, as a user does.
+    void storeExpense(MainWindow& win, const QString& description, const QString& yen)
+    {
+        QTimer::singleShot(0, [&win, description, yen] {
+            EntryDialog* dlg = win.entryDialog();
+            QListWidget* list = dlg->categoryList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+            dlg->descriptionEdit()->setText(description);
+            QTest::keyClicks(dlg->expenseEdit(), yen);
+            QTest::keyClick(dlg->expenseEdit(), Qt::Key_Return);
+            dlg->reject();
+        });
+        win.action("datainput")->trigger();
+    }
+    QStringList descriptions(MainWindow& win)
+    {
+        QStringList out;
+        for (int i = 0; i < win.ld.dataLines.Count(); ++i)
+            out << win.ld.dataLines[i].section(u',', 4, 4);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecords)
+{
+    QDir().mkpath(work + "/cldata");
+    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
+    MainWindow& win = startWithYear();
+    QAction* undo = win.action("undoChange");
+    QAction* redo = win.action("redoChange");
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_FALSE(undo->isEnabled());
+    const QStringList opened = descriptions(win);
+
+    storeExpense(win, QStringLiteral("コピー用紙"), QStringLiteral("800"));
+    storeExpense(win, QStringLiteral("切手"), QStringLiteral("84"));
+    ASSERT_EQ(win.ld.dataLines.Count(), 5);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->trigger();
+    undo->trigger();
+    EXPECT_EQ(descriptions(win), opened);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(win.ld.modified, 1);
+    // The listing follows: the day's rows no longer show the stamp.
+    for (const ListingRow& row : win.listing().rows)
+        EXPECT_NE(row.cells[2], QStringLiteral("切手"));
+    redo->trigger();
+    ASSERT_EQ(win.ld.dataLines.Count(), 4);
+    EXPECT_TRUE(descriptions(win).contains(QStringLiteral("コピー用紙")));
+    EXPECT_TRUE(redo->isEnabled());
+    // A new change leaves nothing to redo.
+    storeExpense(win, QStringLiteral("封筒"), QStringLiteral("120"));
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(drain().isEmpty());
+
+    const QString path = win.ld.currentFile;
+    win.action("filesave")->trigger();
+    drain();
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    QStringList ops;
+    for (const HistoryRecord& r : h.records)
+        ops << r.operation;
+    EXPECT_EQ(ops, QStringList({"外部変更", "入力", "入力", "取消", "取消", "やり直し", "入力"}));
+    QFile year(path);
+    ASSERT_TRUE(year.open(QIODevice::ReadOnly));
+    EXPECT_EQ(h.records.back().yearHash, Sha256Hex(year.readAll()));
+    // Each record carries the window's clock when the change was made (the first, the year as opened,
+    // that of the first change).
+    EXPECT_EQ(h.records[0].time, h.records[1].time);
+    for (size_t i = 2; i < h.records.size(); ++i)
+        EXPECT_LT(h.records[i - 1].time, h.records[i].time) << i;
+}
