@@ -8,8 +8,11 @@
 #include "common/WriterGuard.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
+#include "summary/logic/CsvExport.h"
+#include "views/widgets/HistoryDialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -120,4 +123,27 @@ void MainWindow::updateUndoActions()
         undo->setEnabled(!m_undoChanges.empty());
     if (QAction* redo = m_actions.value(QStringLiteral("redoChange")))
         redo->setEnabled(!m_redoChanges.empty());
+}
+
+void MainWindow::showHistory()
+{
+    if (!m_history)
+        return;
+    HistoryDialog dialog(this);
+    dialog.onCsvRequested = [this](const std::vector<HistoryRow>& rows) {
+        RunCommand([this, &rows] {
+            FileChoice choice;
+            choice.filter = QStringLiteral("CSVファイル (*.csv)");
+            choice.defaultSuffix = QStringLiteral("csv");
+            choice.confirmOverwrite = true;
+            choice.directory = QDir(DialogFolder()).filePath(QStringLiteral("変更履歴_%1.csv").arg(ld.fiscalYear));
+            const QString path = ChooseSaveFile(choice);
+            if (path.isEmpty())
+                return;
+            WriteCsvFile(path, HistoryCsvLines(rows));
+            InfoMessage(QStringLiteral("確認"), QStringLiteral("CSVファイルへ出力しました。"));
+        });
+    };
+    dialog.setHistory(&m_history->history(), &m_history->pending(), settings.lateEntryDays);
+    dialog.exec();
 }

@@ -62,6 +62,7 @@ const CommandDef Commands[] = {
     {"searchPreview", "現在の検索条件を表示", {}},
     // Ctrl+F belongs to target_Notes.
     {"detailSearch", "詳細検索", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+    {"historyView", "変更履歴", {}},
     // Ctrl+B is shared with releaseVersion, which keeps it.
     {"masterKamoku", "科目設定", {}},
     {"monthlySum", "集計", {}},
@@ -136,6 +137,7 @@ void MainWindow::BuildCommands()
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { showSearchConditions(); });
     on("detailSearch", [this] { openSearchDialog(); });
+    on("historyView", [this] { showHistory(); });
     on("datainput", [this] { openEntryDialog(); });
     on("undoChange", [this] { undoChange(); });
     on("redoChange", [this] { redoChange(); });
@@ -204,7 +206,7 @@ void MainWindow::BuildMenus()
     add(income, {"searchIncome", "cancelIncome"});
     QMenu* outcome = m_editMenu->addMenu(QStringLiteral("支出金額で検索"));
     add(outcome, {"searchOutcome", "cancelOutcome"});
-    add(m_editMenu, {"searchPreview", "searchClear", "-", "detailSearch", "-", "masterKamoku", "monthlyList"});
+    add(m_editMenu, {"searchPreview", "searchClear", "-", "detailSearch", "historyView", "-", "masterKamoku", "monthlyList"});
 
     // The month menu selects months as the month tabs do.
     QMenu* months = bar->addMenu(QStringLiteral("月指定(&M)"));
@@ -333,7 +335,7 @@ QWidget* MainWindow::BuildCommandPages()
                                      {"集計項目", {"monthlySum", "graph"}},
                                      {"印刷", {"monthlyprint", "incomeprint", "graphprint"}}});
     page(QStringLiteral("その他"), {{"外部プログラム起動", {"cashcalcExec", "calcExec"}},
-                                 {"データ保守", {"kingakuAgain", "dateAgain"}},
+                                 {"データ保守", {"kingakuAgain", "dateAgain", "historyView"}},
                                  {"外部出力・設定", {"csvfileOut", "configExec"}},
                                  {"バージョン", {"releaseVersion"}}});
     m_menuPages->tabBar()->setDocumentMode(true);

@@ -154,6 +154,8 @@ public:
     // to the year, "やり直し" makes a taken-back change again; each is recorded like any change.
     void undoChange();
     void redoChange();
+    // "変更履歴": the history page.
+    void showHistory();
     HistoryWriter* history() const { return m_history.get(); }
     // The detailed search ("詳細検索", SearchCommands.cpp).
     void openSearchDialog();

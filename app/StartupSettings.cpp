@@ -30,5 +30,11 @@ void ReadStartupSettings(const QString& path, StartupSettings& settings)
             settings.fixedFile = value.toString();
         else if (key == u"[COMPANY_NAME]")
             settings.companyName = value.toString();
+        else if (key == u"[LATE_ENTRY_DAYS]") {
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (ok && days >= 0)
+                settings.lateEntryDays = days;
+        }
     }
 }

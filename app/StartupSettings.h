@@ -8,6 +8,7 @@ struct StartupSettings {
     int startOption = 1;        // "[Start_Opt_1]=": 1 opens the last file, 2 the fixed file
     QString fixedFile;          // "[FILE_DIR]="
     QString companyName;        // "[COMPANY_NAME]=", shown in status-bar field 6
+    int lateEntryDays = 60;     // "[LATE_ENTRY_DAYS]=": an entry put in later than this after its date is marked
 };
 
 // Applies the lines of the settings file onto `settings`; a missing file changes nothing.

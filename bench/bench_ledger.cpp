@@ -6,6 +6,7 @@
 #include "common/LightStringList.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Entries.h"
+#include "ledger/History.h"
 #include "ledger/Recalc.h"
 #include "ledger/YearFile.h"
 #include "views/logic/EntrySearch.h"
@@ -119,6 +120,51 @@ void BM_SearchYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(found);
 }
 
+// What the history adds to a store: one entry stored in October and relisted, then the change found
+// against the year as it was before it (the store benchmark's work plus the record).
+void BM_StoreAndRecord(benchmark::State& state)
+{
+    LedgerData ld = loaded(static_cast<int>(state.range(0)));
+    OctoberOfMainBook october(ld);
+    october.view.relist();
+    const EntryInput in = OctoberExpense(ld);
+    HistoryWriter history(HistoryFile{}, QString(), YearLines(ld), QByteArray());
+    const HistoryAuthor author = HistoryAuthor::now();
+    for (auto _ : state) {
+        const StoreResult r = StoreEntry(ld, in, {}, {});
+        Listing l = october.view.relist();
+        history.record(HistoryOp::Input, YearLines(ld), author);
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+    state.counters["records"] = static_cast<double>(history.pending().size());
+}
+
+// Opening a year with a long history: the history read and its chain checked, the year's hash found.
+void BM_OpenHistory(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("y.exv"));
+    LedgerData ld = loaded(10000);
+    WriteYearFile(ld, path);
+    {
+        HistoryWriter writer(HistoryFile{}, HistoryPath(path), YearLines(ld), ReadWholeFile(path));
+        const HistoryAuthor author = HistoryAuthor::now();
+        for (int i = 0; i < state.range(0); ++i) {
+            ld.dataLines.Put(i % 5000, QString(ld.dataLines[i % 5000]).replace(QStringLiteral(",0,"), QStringLiteral(",00,")));
+            writer.record(i % 2 ? HistoryOp::Edit : HistoryOp::Input, YearLines(ld), author);
+            if (i % 1000 == 999)
+                WriteYearWithHistory(ld, path, writer, author);
+        }
+        WriteYearWithHistory(ld, path, writer, author);
+    }
+    const QByteArray year = ReadWholeFile(path);
+    for (auto _ : state) {
+        const HistoryFile h = ReadHistory(HistoryPath(path));
+        const HistoryCheck c = CheckHistory(h, year);
+        benchmark::DoNotOptimize(c.applied);
+    }
+}
+
 // Continuous input: one entry stored in October of a busy year, then the rebuild that follows it.
 void BM_StoreAndRelist(benchmark::State& state)
 {
@@ -175,4 +221,6 @@ BENCHMARK(BM_TotalCheckMain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BookBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingCategoryAllMonths)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreAndRecord)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchYear)->Args({100000, 1})->Args({100000, 2})->Args({100000, 3})->Unit(benchmark::kMillisecond);

@@ -59,7 +59,7 @@ int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
     }
     const SearchResult result = SearchEntries(ld, c);
     for (const SearchRow& row : result.rows) {
-        io.out << (row.date.isValid() ? DateToShort(row.date) : row.dateText) << ';' << row.bookKind << ';'
+        io.out << SearchRowDate(row) << ';' << row.bookKind << ';'
                << row.bookName << ';' << row.category << ';' << row.description << ';' << AmountToText(row.income)
                << ';' << AmountToText(row.expense) << ";\n";
     }

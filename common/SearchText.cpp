@@ -90,8 +90,25 @@ bool FoldedNeedle::foundIn(QStringView text) const
 {
     if (m_needle.isEmpty())
         return true;
+    // Most texts are kana, kanji and plain ASCII without capitals, which folding leaves as they are:
+    // they are searched in place.
+    bool unchanged = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 ? (c >= u'A' && c <= u'Z') : (c <= 0x3000 || c >= 0xA000)) {
+            unchanged = false;
+            break;
+        }
+    }
+    if (unchanged)
+        return text.contains(m_needle);
     if (text.size() < m_needle.size() && !NeedsWidthFold(text))
         return false;
     FoldInto(text, m_buffer);
     return m_buffer.contains(m_needle);
+}
+
+bool FoldedNeedle::spansMarks() const
+{
+    return m_needle.contains(u' ') || m_needle.contains(u'《') || m_needle.contains(u'》');
 }

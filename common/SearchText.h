@@ -17,6 +17,9 @@ public:
     bool isEmpty() const { return m_needle.isEmpty(); }
     // True when the folded `text` contains the folded needle (always for an empty needle).
     bool foundIn(QStringView text) const;
+    // True when the needle holds a blank or one of 《》, which a match may share with the text around
+    // a part of a longer text.
+    bool spansMarks() const;
 
 private:
     QString m_needle;

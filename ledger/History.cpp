@@ -19,39 +19,24 @@
 
 namespace {
 
-// An entry line without its running balance (field 7); other lines as they are.
-QStringView WithoutBalanceStart(QStringView line, QStringView& rest)
-{
-    // Field 7 ends at the eighth comma; a quoted field makes the plain split unsafe, so such a line
-    // is compared whole.
-    if (!line.startsWith(u'd') || line.contains(u'"')) {
-        rest = {};
-        return line;
-    }
-    qsizetype commas = 0, start = -1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != u',')
-            continue;
-        ++commas;
-        if (commas == 7)
-            start = i + 1;
-        if (commas == 8) {
-            rest = line.sliced(i);
-            return line.first(start);
-        }
-    }
-    rest = {};
-    return line;
-}
-
+// Two lines are the same change-wise when they are equal, or are entry lines that differ only in the
+// running balance (field 7). One pass finds where they part; only then are the commas counted.
 bool SameApartFromBalance(const QString& a, const QString& b)
 {
     if (a.constData() == b.constData() && a.size() == b.size())
         return true;
-    QStringView restA, restB;
-    const QStringView headA = WithoutBalanceStart(a, restA);
-    const QStringView headB = WithoutBalanceStart(b, restB);
-    return headA == headB && restA == restB;
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const qsizetype common = std::min(a.size(), b.size());
+    const qsizetype at = std::mismatch(pa, pa + common, pb).first - pa;
+    if (at == a.size() && at == b.size())
+        return true;
+    // The difference must lie in field 7: seven commas before it. A quoted line is compared whole:
+    // its commas are not all field ends.
+    if (a.isEmpty() || a[0] != u'd' || std::count(pa, pa + at, QChar(u',')) != 7 || a.contains(u'"') || b.contains(u'"'))
+        return false;
+    const qsizetype endA = a.indexOf(u',', at), endB = b.indexOf(u',', at);
+    return endA >= 0 && endB >= 0 && QStringView(a).sliced(endA) == QStringView(b).sliced(endB);
 }
 
 QJsonArray ToJson(const QStringList& lines)

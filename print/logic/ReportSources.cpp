@@ -144,7 +144,7 @@ SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& 
     d.rows.reserve(result.rows.size());
     for (const SearchRow& row : result.rows) {
         const QString book = row.bookKind == BookKind::Main ? row.bookName : row.bookKind + u' ' + row.bookName;
-        d.rows.push_back({row.date.isValid() ? DateToShort(row.date) : row.dateText, book, row.category,
+        d.rows.push_back({SearchRowDate(row), book, row.category,
                           row.description, amount(row.income), amount(row.expense)});
     }
     d.totalIncome = FormatYen(result.income);

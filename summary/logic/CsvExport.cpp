@@ -142,7 +142,7 @@ LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result,
         if (on(CsvPartnerName))
             put(own ? s[F_PartnerName] : s[F_BookName]);
         if (on(CsvDate))
-            put(row.dateText);
+            put(SearchRowDate(row));
         if (on(CsvCategory))
             put(options.codes ? codes.value(row.category) : row.category);
         if (on(CsvDescription))

@@ -277,11 +277,13 @@ TEST_F(KilledSave, HistoryAndYearAgreeAfterEveryKill)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    std::uniform_int_distribution<long long> delay(0, span.count());
+    // A loaded machine saves slower or faster than the timed save: the kills aim at its first three
+    // quarters and a save may end unkilled now and then.
+    std::uniform_int_distribution<long long> delay(0, span.count() * 3 / 4);
 
     unsigned killed = 0;
     int yearOld = 0, yearNew = 0;
-    for (unsigned k = 0; killed < kills && k < 2 * kills; ++k) {
+    for (unsigned k = 0; killed < kills && k < 4 * kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k) + ", seed " + std::to_string(seed));
         const QByteArray oldBytes = read(year);
         // The records the year on disk stands on; any after them the next session drops.

@@ -5,11 +5,16 @@
 #include "views/widgets/CalendarWidget.h"
 #include "components/NumberEdit.h"
 #include "views/widgets/EntryDialog.h"
+#include "views/widgets/HistoryDialog.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,4 +100,34 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
     EXPECT_EQ(h.records[0].time, h.records[1].time);
     for (size_t i = 2; i < h.records.size(); ++i)
         EXPECT_LT(h.records[i - 1].time, h.records[i].time) << i;
+
+    // The history page lists them newest first, the chain checked, a record's lines side by side.
+    storeExpense(win, QStringLiteral("のり"), QStringLiteral("150")); // not saved yet
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* page = win.findChild<HistoryDialog*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("改ざんは検出されていません"));
+        const QAbstractItemModel* m = page->view()->model();
+        ASSERT_EQ(m->rowCount(), 8);
+        EXPECT_EQ(m->data(m->index(0, HistoryModel::Number)).toString(), QStringLiteral("未保存"));
+        EXPECT_EQ(m->data(m->index(1, HistoryModel::Operation)).toString(), QStringLiteral("入力"));
+        EXPECT_EQ(m->data(m->index(7, HistoryModel::Operation)).toString(), QStringLiteral("外部変更"));
+        page->view()->selectRow(4); // the first undo: it took the stamp back out
+        EXPECT_TRUE(page->beforeText()->toPlainText().contains(QStringLiteral(",切手,")));
+        EXPECT_TRUE(page->afterText()->toPlainText().isEmpty());
+        page->operationBox()->setCurrentIndex(page->operationBox()->findData(HistoryOp::Undo));
+        page->applyFilter();
+        EXPECT_EQ(m->rowCount(), 2);
+        if (qEnvironmentVariableIsSet("ZENICHO_GRAB")) {
+            page->operationBox()->setCurrentIndex(0);
+            page->applyFilter();
+            page->view()->selectRow(2);
+            page->grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+        }
+        looked = true;
+        page->reject();
+    });
+    win.action("historyView")->trigger();
+    EXPECT_TRUE(looked);
 }

@@ -17,7 +17,7 @@ QStringList Dates(const SearchResult& r)
 {
     QStringList out;
     for (const SearchRow& row : r.rows)
-        out << row.dateText + ' ' + row.category;
+        out << SearchRowDate(row) + ' ' + row.category;
     return out;
 }
 

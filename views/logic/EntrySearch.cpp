@@ -1,6 +1,7 @@
 #include "views/logic/EntrySearch.h"
 
 #include "common/Dates.h"
+#include "common/Fields.h"
 #include "common/SearchText.h"
 #include "ledger/LineFields.h"
 #include "views/logic/SeenFromBook.h"
@@ -18,6 +19,35 @@ struct AmountRange {
         return amount != Currency() && (!least || amount >= *least) && (!most || amount <= *most);
     }
 };
+
+// The text is looked for in the category and the description as the book shows them. Unless the text
+// holds one of the mark's own characters it cannot run across the mark's edges, so the parts are
+// searched one by one and the shown description is put together only for a text that could.
+bool TextMatches(const FoldedNeedle& needle, const SeenParts& parts)
+{
+    if (needle.foundIn(parts.category) || needle.foundIn(parts.description))
+        return true;
+    if (!parts.marked)
+        return false;
+    if (needle.spansMarks())
+        return needle.foundIn(ShownDescription(parts));
+    return needle.foundIn(parts.markedBook);
+}
+
+// The category or the description of `line`, read as SplitLine reads them, holds the text.
+bool OwnTextsMatch(const FoldedNeedle& needle, QStringView line)
+{
+    bool found = false;
+    int index = 0;
+    ScanCommaText(line, [&](QStringView item) {
+        const int field = index++;
+        if (field < F_Category)
+            return true;
+        found = needle.foundIn(item);
+        return !found && field < F_Description;
+    });
+    return found;
+}
 
 bool SideMatches(const SearchCriteria& c, const AmountRange& range, Currency income, Currency expense)
 {
@@ -58,6 +88,7 @@ SearchResult SearchEntries(LedgerData& ld, const SearchCriteria& c)
 
     // Row keys for the date order: the day, then the line, then the own book before the partner.
     std::vector<std::pair<int, size_t>> order;
+    std::vector<std::pair<QString, QString>> bookTexts; // by book id
     LineFields s;
     for (const int i : candidates) {
         const ParsedLine& p = parsed[i];
@@ -67,6 +98,10 @@ SearchResult SearchEntries(LedgerData& ld, const SearchCriteria& c)
             continue;
         const Currency income = p.incomeOk ? p.income : Currency();
         const Currency expense = p.expenseOk ? p.expense : Currency();
+        // A line of one book shows its own category and description: when the text is in neither,
+        // the line is passed over without splitting the rest of it.
+        if (!needle.isEmpty() && p.partner == p.own && !OwnTextsMatch(needle, ld.dataLines[i]))
+            continue;
         bool split = false;
         for (const bool asOwn : {true, false}) {
             const int book = asOwn ? p.own : p.partner;
@@ -84,22 +119,29 @@ SearchResult SearchEntries(LedgerData& ld, const SearchCriteria& c)
             }
             const QStringView kind = asOwn ? s[F_BookKind] : s[F_PartnerKind];
             const QStringView name = asOwn ? s[F_BookName] : s[F_PartnerName];
-            SeenLine seen = SeeFromBook(s, kind, name, income, expense);
-            if (!c.category.isEmpty() && seen.category != c.category)
+            const SeenParts parts = SeeFromBookParts(s, kind, name);
+            if (!c.category.isEmpty() && parts.category != c.category)
                 continue;
-            if (!needle.isEmpty() && !needle.foundIn(seen.category) && !needle.foundIn(seen.description))
+            if (!needle.isEmpty() && !TextMatches(needle, parts))
                 continue;
             SearchRow row;
             row.lineIndex = i;
-            row.dateText = s[F_Date].toString();
+            if (!p.dateOk)
+                row.dateText = s[F_Date].toString();
             if (p.dateOk)
                 row.date = QDate::fromJulianDay(p.day);
-            row.bookKind = kind.toString();
-            row.bookName = name.toString();
-            row.category = std::move(seen.category);
-            row.description = std::move(seen.description);
-            row.income = seen.income;
-            row.expense = seen.expense;
+            // A year has few books: their names are made once and shared by every row.
+            const size_t id = static_cast<size_t>(book);
+            if (id >= bookTexts.size())
+                bookTexts.resize(id + 1);
+            if (bookTexts[id].first.isNull())
+                bookTexts[id] = {kind.toString(), name.toString()};
+            row.bookKind = bookTexts[id].first;
+            row.bookName = bookTexts[id].second;
+            row.category = parts.category.toString();
+            row.description = ShownDescription(parts);
+            row.income = seenIncome;
+            row.expense = seenExpense;
             out.income = Currency::clampedAdd(out.income, row.income);
             out.expense = Currency::clampedAdd(out.expense, row.expense);
             order.emplace_back(p.dateOk ? p.day : 0, out.rows.size());
@@ -165,4 +207,9 @@ QString SearchConditionsText(const SearchCriteria& c)
     if (!c.category.isEmpty())
         parts << QStringLiteral("科目 ") + c.category;
     return parts.join(u'\u3000');
+}
+
+QString SearchRowDate(const SearchRow& row)
+{
+    return row.date.isValid() ? DateToShort(row.date) : row.dateText;
 }

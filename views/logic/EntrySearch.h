@@ -25,7 +25,7 @@ struct SearchCriteria {
 struct SearchRow {
     int lineIndex = -1;       // in dataLines
     QDate date;               // invalid when the line's date cannot be read
-    QString dateText;         // the line's date as stored
+    QString dateText;         // the line's date as stored, when it cannot be read
     QString bookKind, bookName;
     QString category, description;
     Currency income, expense; // as the book sees them
@@ -51,3 +51,5 @@ bool ParseAmountBound(QStringView text, std::optional<Currency>& out);
 // The criteria as one line for a page heading: "帳簿 全帳簿　期間 2024/04/01～2024/09/30　金額 1,000～　
 // 支出のみ　文字「ガス」　科目 水道光熱費"; conditions left empty are left out.
 QString SearchConditionsText(const SearchCriteria& criteria);
+// "yyyy/mm/dd" of a row, or its date as stored when that cannot be read.
+QString SearchRowDate(const SearchRow& row);

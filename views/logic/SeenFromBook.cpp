@@ -2,53 +2,54 @@
 
 #include <utility>
 
-namespace {
-
-// An ideographic space and the other book's name in 《》.
-QString withBookMark(QStringView description, QStringView book)
+SeenParts SeeFromBookParts(const LineFields& s, QStringView kind, QStringView name)
 {
+    SeenParts p;
+    const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
+    const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
+    p.description = s[F_Description];
+    p.category = s[F_Category];
+    p.marked = true;
+    if (bookKind != partnerKind) {
+        if (bookKind == kind) {
+            p.markedBook = partnerName;
+            p.category = partnerKind;
+        } else if (partnerKind == kind) {
+            p.markedBook = bookName;
+            p.category = bookKind;
+        } else {
+            p.marked = false;
+        }
+    } else if (bookName != name) {
+        p.markedBook = bookName;
+    } else if (partnerName != name) {
+        p.markedBook = partnerName;
+    } else {
+        p.marked = false;
+    }
+    p.swapped = !(bookKind == kind && bookName == name);
+    return p;
+}
+
+QString ShownDescription(const SeenParts& parts)
+{
+    if (!parts.marked)
+        return parts.description.toString();
+    // An ideographic space and the other book's name in 《》.
     QString r;
-    r.reserve(description.size() + book.size() + 3);
-    r += description;
+    r.reserve(parts.description.size() + parts.markedBook.size() + 3);
+    r += parts.description;
     r += QStringLiteral("\u3000《");
-    r += book;
+    r += parts.markedBook;
     r += u'》';
     return r;
 }
 
-} // namespace
-
 SeenLine SeeFromBook(const LineFields& s, QStringView kind, QStringView name, Currency income, Currency expense)
 {
-    SeenLine seen;
-    const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
-    const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
-    const QStringView description = s[F_Description];
-    QStringView category = s[F_Category];
-    QStringView markedBook;
-    bool marked = true;
-    if (bookKind != partnerKind) {
-        if (bookKind == kind) {
-            markedBook = partnerName;
-            category = partnerKind;
-        } else if (partnerKind == kind) {
-            markedBook = bookName;
-            category = bookKind;
-        } else {
-            marked = false;
-        }
-    } else if (bookName != name) {
-        markedBook = bookName;
-    } else if (partnerName != name) {
-        markedBook = partnerName;
-    } else {
-        marked = false;
-    }
-    seen.category = category.toString();
-    seen.description = marked ? withBookMark(description, markedBook) : description.toString();
-    seen.income = income;
-    seen.expense = expense;
-    if (!(bookKind == kind && bookName == name))
+    const SeenParts parts = SeeFromBookParts(s, kind, name);
+    SeenLine seen{parts.category.toString(), ShownDescription(parts), income, expense};
+    if (parts.swapped)
         std::swap(seen.income, seen.expense);
     return seen;
 }

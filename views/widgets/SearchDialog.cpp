@@ -104,7 +104,7 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (column) {
-    case Date: return row->date.isValid() ? DateToShort(row->date) : row->dateText;
+    case Date: return SearchRowDate(*row);
     case Book: return row->bookKind == BookKind::Main ? row->bookName : row->bookKind + u' ' + row->bookName;
     case Category: return row->category;
     case Description: return row->description;
