@@ -44,7 +44,7 @@ void MainWindow::recordChange(const QString& operation)
     if (!m_history)
         return;
     const size_t before = m_history->pending().size();
-    m_history->record(operation, YearLines(ld), {m_env.now(), LoginName(), QSysInfo::machineHostName()});
+    m_history->record(operation, ld, {m_env.now(), LoginName(), QSysInfo::machineHostName()});
     if (m_history->pending().size() == before)
         return;
     const YearChange& change = m_history->pending().back().change;

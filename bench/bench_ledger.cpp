@@ -133,7 +133,7 @@ void BM_StoreAndRecord(benchmark::State& state)
     for (auto _ : state) {
         const StoreResult r = StoreEntry(ld, in, {}, {});
         Listing l = october.view.relist();
-        history.record(HistoryOp::Input, YearLines(ld), author);
+        history.record(HistoryOp::Input, ld, author);
         benchmark::DoNotOptimize(l.rows.data());
     }
     state.counters["records"] = static_cast<double>(history.pending().size());

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <algorithm>
+#include <array>
 #include <unistd.h>
 
 namespace {
@@ -82,23 +83,48 @@ QStringList YearLines(LedgerData& ld)
     return lines;
 }
 
-YearChange DiffYears(const QStringList& oldLines, const QStringList& newLines)
+namespace {
+
+// The stretch in which `last` and the lines `lineAt` gives differ (see DiffYears). A line found equal
+// apart from its balance takes the new text in `last`, so that the next look finds it equal at once.
+template <class LineAt>
+YearChange DiffInto(QStringList& last, qsizetype newCount, LineAt&& lineAt, bool refresh)
 {
-    const qsizetype shorter = std::min(oldLines.size(), newLines.size());
+    const qsizetype oldCount = last.size();
+    const qsizetype shorter = std::min(oldCount, newCount);
+    const auto same = [&](qsizetype o, qsizetype n) {
+        const QString& now = lineAt(n);
+        const QString& was = last.at(o);
+        if (was.constData() == now.constData() && was.size() == now.size())
+            return true;
+        if (!SameApartFromBalance(was, now))
+            return false;
+        if (refresh)
+            last[o] = now;
+        return true;
+    };
     qsizetype front = 0;
-    while (front < shorter && SameApartFromBalance(oldLines[front], newLines[front]))
+    while (front < shorter && same(front, front))
         ++front;
     qsizetype back = 0;
-    while (back < shorter - front
-           && SameApartFromBalance(oldLines[oldLines.size() - 1 - back], newLines[newLines.size() - 1 - back]))
+    while (back < shorter - front && same(oldCount - 1 - back, newCount - 1 - back))
         ++back;
     YearChange c;
     c.at = static_cast<int>(front);
-    c.before = oldLines.mid(front, oldLines.size() - back - front);
-    c.after = newLines.mid(front, newLines.size() - back - front);
+    c.before = last.mid(front, oldCount - back - front);
+    for (qsizetype i = front; i < newCount - back; ++i)
+        c.after.append(lineAt(i));
     if (c.isEmpty())
         c.at = 0;
     return c;
+}
+
+} // namespace
+
+YearChange DiffYears(const QStringList& oldLines, const QStringList& newLines)
+{
+    QStringList old = oldLines;
+    return DiffInto(old, newLines.size(), [&](qsizetype i) -> const QString& { return newLines.at(i); }, false);
 }
 
 namespace {
@@ -293,7 +319,35 @@ HistoryRecord& HistoryWriter::add(const QString& operation, YearChange change, c
 
 void HistoryWriter::record(const QString& operation, const QStringList& lines, const HistoryAuthor& author)
 {
-    YearChange change = DiffYears(m_lastLines, lines);
+    take(operation,
+         DiffInto(m_lastLines, lines.size(), [&](qsizetype i) -> const QString& { return lines.at(i); }, refreshes()),
+         author);
+}
+
+void HistoryWriter::record(const QString& operation, LedgerData& ld, const HistoryAuthor& author)
+{
+    // The year's lines read where they are: only the changed stretch is copied.
+    const int entries = ld.dataLines.Count(), petty = ld.pettyBooks.Count(), bank = ld.bankBooks.Count();
+    std::array<QString, 13> tail;
+    for (int m = 1; m <= 12; ++m)
+        tail[static_cast<size_t>(m - 1)] = YearPeriodLine(ld, m);
+    tail[12] = YearHeaderLine(ld);
+    const auto lineAt = [&](qsizetype i) -> const QString& {
+        if (i < entries)
+            return ld.dataLines[static_cast<int>(i)];
+        i -= entries;
+        if (i < petty)
+            return ld.pettyBooks[static_cast<int>(i)];
+        i -= petty;
+        if (i < bank)
+            return ld.bankBooks[static_cast<int>(i)];
+        return tail[static_cast<size_t>(i - bank)];
+    };
+    take(operation, DiffInto(m_lastLines, entries + petty + bank + 13, lineAt, refreshes()), author);
+}
+
+void HistoryWriter::take(const QString& operation, YearChange change, const HistoryAuthor& author)
+{
     if (change.isEmpty())
         return;
     if (m_history.records.empty() && m_pending.empty()) {
@@ -303,8 +357,11 @@ void HistoryWriter::record(const QString& operation, const QStringList& lines, c
         add(HistoryOp::External, std::move(m_externalChange), author);
         m_externalChange = {};
     }
+    // The year as it stands now: the changed stretch put in place.
+    m_lastLines.remove(change.at, change.before.size());
+    for (qsizetype i = 0; i < change.after.size(); ++i)
+        m_lastLines.insert(change.at + i, change.after[i]);
     add(operation, std::move(change), author);
-    m_lastLines = lines;
 }
 
 void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author)

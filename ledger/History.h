@@ -105,6 +105,8 @@ public:
 
     // One change from the year as it last stood to `lines`; nothing is recorded for no change.
     void record(const QString& operation, const QStringList& lines, const HistoryAuthor& author);
+    // The same for the year in `ld`, read in place (what the window does after each change).
+    void record(const QString& operation, LedgerData& ld, const HistoryAuthor& author);
     const std::vector<HistoryRecord>& pending() const { return m_pending; }
     const HistoryFile& history() const { return m_history; }
     // Notes for the user: a broken chain, records dropped as never applied, an external change.
@@ -116,6 +118,9 @@ public:
     void writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author);
 
 private:
+    void take(const QString& operation, YearChange change, const HistoryAuthor& author);
+    // The year as found is kept as it was until the history's first record holds it.
+    bool refreshes() const { return !m_history.records.empty() || !m_pending.empty(); }
     HistoryRecord& add(const QString& operation, YearChange change, const HistoryAuthor& author);
 
     HistoryFile m_history;
