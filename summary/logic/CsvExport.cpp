@@ -20,18 +20,29 @@ QString CsvColumnTitle(int column)
     return column >= 0 && column < CsvColumnCount ? Titles[static_cast<size_t>(column)] : QString();
 }
 
+namespace {
+
+// The file's lines so far: the title line of the ticked columns when the options ask for it.
+LightStringList StartLines(const CsvOptions& options)
+{
+    LightStringList out;
+    if (!options.titleRow)
+        return out;
+    QString title;
+    for (int c = 0; c < CsvColumnCount; ++c)
+        if (options.columns[static_cast<size_t>(c)])
+            title += CsvColumnTitle(c) + u',';
+    out.Add(title);
+    return out;
+}
+
+} // namespace
+
 LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes)
 {
     const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
-    LightStringList out;
-    if (options.titleRow) {
-        QString title;
-        for (int c = 0; c < CsvColumnCount; ++c)
-            if (on(c))
-                title += CsvColumnTitle(c) + u',';
-        out.Add(title);
-    }
+    LightStringList out = StartLines(options);
 
     const QStringView curKind = vs.bookKind;
     const QStringView curName = vs.bookName;
@@ -113,14 +124,7 @@ LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result,
                                const QHash<QString, QString>& codes)
 {
     const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
-    LightStringList out;
-    if (options.titleRow) {
-        QString title;
-        for (int c = 0; c < CsvColumnCount; ++c)
-            if (on(c))
-                title += CsvColumnTitle(c) + u',';
-        out.Add(title);
-    }
+    LightStringList out = StartLines(options);
     LineFields s;
     QString line;
     for (const SearchRow& row : result.rows) {

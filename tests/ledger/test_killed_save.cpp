@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <signal.h>
@@ -30,8 +31,9 @@ unsigned EnvNumber(const char* name, unsigned fallback)
     return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-// Forks a child that runs the full save and exits; returns once the child is about to start it.
-pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const SaveContext& ctx)
+// Forks a child that runs `save` and exits; returns once the child is about to start it. The child
+// exits 0, 1 when `save` says so, 2 when it throws.
+pid_t StartInChild(const std::function<bool()>& save)
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -42,7 +44,7 @@ pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const S
         const char c = 1;
         int status = ::write(ready[1], &c, 1) == 1 ? 0 : 3;
         try {
-            if (!SaveYearFile(ld, path, backups, ctx).notices.empty())
+            if (!save())
                 status = 1;
         } catch (...) {
             status = 2;
@@ -55,6 +57,12 @@ pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const S
         ADD_FAILURE() << "the saving child did not start";
     ::close(ready[0]);
     return pid;
+}
+
+// The full save in a child.
+pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const SaveContext& ctx)
+{
+    return StartInChild([&] { return SaveYearFile(ld, path, backups, ctx).notices.empty(); });
 }
 
 struct KilledSave : ::testing::Test {
@@ -243,25 +251,10 @@ TEST_F(KilledSave, HistoryAndYearAgreeAfterEveryKill)
         return writer;
     };
     const auto saveInChild = [&](LedgerData& ld, HistoryWriter& writer) {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ready[0]);
-            const char c = 1;
-            int status = ::write(ready[1], &c, 1) == 1 ? 0 : 3;
-            try {
-                WriteYearWithHistory(ld, year, writer, author);
-            } catch (...) {
-                status = 2;
-            }
-            ::_exit(status);
-        }
-        ::close(ready[1]);
-        char c = 0;
-        EXPECT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        return pid;
+        return StartInChild([&] {
+            WriteYearWithHistory(ld, year, writer, author);
+            return true;
+        });
     };
 
     // Two undisturbed saves: the first writes the year as found into the history, the second, timed,
