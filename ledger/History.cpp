@@ -368,6 +368,11 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
 {
     const QString path = HistoryPath(yearPath);
     const QString hash = Sha256Hex(yearBytes);
+    // A change made elsewhere is recorded even by a save that changes nothing itself.
+    if (!m_externalChange.isEmpty()) {
+        add(HistoryOp::External, std::move(m_externalChange), author);
+        m_externalChange = {};
+    }
     const bool known = !m_history.records.empty() || !m_pending.empty();
     const QString lastHash = !m_pending.empty() ? QString()
                            : m_history.records.empty() ? QString() : m_history.records.back().yearHash;

@@ -209,4 +209,16 @@ TEST(History, AYearChangedElsewhereGetsOneRecordOfTheDifference)
     ASSERT_TRUE(h.chainHolds());
     EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0", "3:外部変更:1:1/1", "4:削除:0:1/0"}));
     EXPECT_EQ(h.records[2].change.after, QStringList{Line("2024/04/03", "C (elsewhere)", "300", "-500")});
+
+    // A save that changes nothing itself still records a change made elsewhere.
+    reopened.dataLines.Put(0, Line("2024/04/03", "C (again)", "300", "-300"));
+    WriteYearFile(reopened, path);
+    LedgerData third;
+    LoadYearFile(third, path);
+    HistoryWriter unchanged(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(third), t.read(path));
+    WriteYearWithHistory(third, path, unchanged, At(4));
+    const HistoryFile after = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(after.chainHolds());
+    EXPECT_EQ(Ops(after).last(), QStringLiteral("5:外部変更:0:1/1"));
+    EXPECT_EQ(after.records.back().yearHash, Sha256Hex(t.read(path)));
 }
