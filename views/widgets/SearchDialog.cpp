@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +269,9 @@ QWidget* SearchDialog::dateField(QLineEdit*& edit, const QString& name)
     pick->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(pick);
     auto* calendar = new QCalendarWidget(menu);
+    // Month and day names in Japanese, the week from Sunday, as the window's own calendar shows them.
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
     auto* holder = new QWidgetAction(menu);
     holder->setDefaultWidget(calendar);
     menu->addAction(holder);
