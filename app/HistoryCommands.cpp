@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 void MainWindow::startHistory(const QString& yearPath)
 {
@@ -64,28 +63,18 @@ void MainWindow::recordChange(const QString& operation)
 
 bool MainWindow::replaceYear(const QStringList& lines)
 {
-    // The lines go through the file reader, so that the year is what opening them would give.
-    QTemporaryDir scratch;
-    const QString path = scratch.filePath(QStringLiteral("year.exv"));
-    LightStringList file;
-    for (const QString& line : lines)
-        file.Add(line);
-    LedgerData year;
-    year.workFolder = ld.workFolder;
+    const int month = ld.currentMonth;
     try {
-        WriteFileAtomically(path, file.ToFileBytes(path));
         LoadContext ctx;
         ctx.today = m_env.today();
-        if (!LoadYearFile(year, path, ctx).loaded)
+        if (!LoadYearLines(ld, lines, ld.currentFile, ctx).loaded)
             return false;
     } catch (const AppError& e) {
         ShowError(e);
         return false;
     }
-    year.currentFile = ld.currentFile;
-    year.currentMonth = ld.currentMonth;
-    year.modified = 1;
-    ld = std::move(year);
+    ld.currentMonth = month;
+    ld.modified = 1;
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "ledger/YearFile.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -104,17 +103,13 @@ int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, cons
                << '\n';
         return 1;
     }
-    // The lines taken back are read as a year file is, so that the books are worked out again.
-    QTemporaryDir scratch;
-    LightStringList reverted;
-    for (const QString& line : lines)
-        reverted.Add(line);
-    const QString scratchPath = scratch.filePath(QStringLiteral("undo.exv"));
-    WriteFileAtomically(scratchPath, reverted.ToFileBytes(scratchPath));
     LedgerData undone;
-    if (!load(undone, scratchPath, today, io))
+    LoadContext ctx;
+    ctx.today = today;
+    const LoadResult read = LoadYearLines(undone, lines, ld.currentFile, ctx);
+    PrintNotices(io, read.notices);
+    if (!read.loaded)
         return 1;
-    undone.currentFile = ld.currentFile;
     RecalculateBooks(undone, BookKind::Main, undone.bookTitle);
     WriteWithHistory(undone, opened, out, HistoryOp::Undo, io);
     return 0;

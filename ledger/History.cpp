@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <unistd.h>
@@ -421,4 +422,22 @@ void WriteYearWithHistory(LedgerData& ld, const QString& path, HistoryWriter& hi
     const QByteArray bytes = YearFileBytes(ld, path);
     history.writeBeforeSave(path, bytes, author);
     WriteFileAtomically(path, bytes);
+}
+
+LoadResult LoadYearLines(LedgerData& ld, const QStringList& lines, const QString& currentFile, const LoadContext& ctx)
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("year.exv"));
+    LightStringList file;
+    for (const QString& line : lines)
+        file.Add(line);
+    WriteFileAtomically(path, file.ToFileBytes(path));
+    LedgerData year;
+    year.workFolder = ld.workFolder;
+    LoadResult result = LoadYearFile(year, path, ctx);
+    if (result.loaded) {
+        year.currentFile = currentFile;
+        ld = std::move(year);
+    }
+    return result;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ledger/LedgerData.h"
+#include "ledger/YearFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -132,6 +133,11 @@ private:
     QString m_openedHash;        // of the year file as opened
     bool m_rewrite = false;      // records must be dropped: the file is written whole, not appended to
 };
+
+// Reads `lines`, a year's lines as YearLines gives them, into `ld` as opening them as a year file would:
+// the same conversions and checks, the books worked out again. `ld` keeps its work folder and, on
+// success, gets the file name `currentFile`. Throws as LoadYearFile does.
+LoadResult LoadYearLines(LedgerData& ld, const QStringList& lines, const QString& currentFile, const LoadContext& ctx);
 
 // Writes the year to `path` as WriteYearFile does, its history before it: a kill at any moment
 // leaves both written, or the old year with records that its next open drops as never applied.

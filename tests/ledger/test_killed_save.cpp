@@ -59,6 +59,20 @@ pid_t StartInChild(const std::function<bool()>& save)
     return pid;
 }
 
+// Kills the saving child after `delay` and waits for it: true when the kill ended it, false when it
+// had ended first, which must have been a success.
+bool KillAfter(pid_t pid, std::chrono::microseconds delay)
+{
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFSIGNALED(status))
+        return true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed on its own";
+    return false;
+}
+
 // The full save in a child.
 pid_t StartSave(LedgerData& ld, const QString& path, BackupList backups, const SaveContext& ctx)
 {
@@ -165,14 +179,7 @@ TEST_F(KilledSave, YearFileAndBackupsAreOldOrNewAfterEveryKill)
 
         const pid_t pid = StartSave(ld, year, backups, ctx);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status))
-            ++killed;
-        else
-            ASSERT_EQ(WEXITSTATUS(status), 0) << "the save failed on its own";
+        killed += KillAfter(pid, std::chrono::microseconds(delay(rng)));
 
         const QByteArray now = read(year);
         const bool isNew = now == newBytes;
@@ -284,15 +291,7 @@ TEST_F(KilledSave, HistoryAndYearAgreeAfterEveryKill)
         LedgerData ld;
         auto writer = session(ld, static_cast<int>(k));
         const QByteArray newBytes = YearFileBytes(ld, year);
-        const pid_t pid = saveInChild(ld, *writer);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status))
-            ++killed;
-        else
-            ASSERT_EQ(WEXITSTATUS(status), 0) << "the save failed on its own";
+        killed += KillAfter(saveInChild(ld, *writer), std::chrono::microseconds(delay(rng)));
 
         const QByteArray now = read(year);
         const bool isNew = now == newBytes;

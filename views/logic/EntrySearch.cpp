@@ -126,10 +126,10 @@ SearchResult SearchEntries(LedgerData& ld, const SearchCriteria& c)
                 continue;
             SearchRow row;
             row.lineIndex = i;
-            if (!p.dateOk)
-                row.dateText = s[F_Date].toString();
             if (p.dateOk)
                 row.date = QDate::fromJulianDay(p.day);
+            else
+                row.dateText = s[F_Date].toString();
             // A year has few books: their names are made once and shared by every row.
             const size_t id = static_cast<size_t>(book);
             if (id >= bookTexts.size())
