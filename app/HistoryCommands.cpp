@@ -8,6 +8,8 @@
 #include "common/WriterGuard.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
+#include "print/logic/PrintSettings.h"
+#include "print/logic/ReportSources.h"
 #include "summary/logic/CsvExport.h"
 #include "views/widgets/HistoryDialog.h"
 
@@ -133,6 +135,15 @@ void MainWindow::showHistory()
             InfoMessage(QStringLiteral("確認"), QStringLiteral("CSVファイルへ出力しました。"));
         });
     };
+    // The print page and its preview are the window's: the page makes way for them.
+    dialog.onPrintRequested = [this, &dialog](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
+        const PrintEnvironment env{m_env.today(), settings.companyName, settings.negativeRed};
+        m_historyToPrint = std::make_shared<const TablePageData>(
+            HistorySource(rows, filter, HistoryChainState(m_history->history()), env));
+        dialog.accept();
+    };
     dialog.setHistory(&m_history->history(), &m_history->pending(), settings.lateEntryDays);
-    dialog.exec();
+    m_historyToPrint.reset();
+    if (dialog.exec() == QDialog::Accepted && m_historyToPrint)
+        RunCommand([this] { OpenReport(HistoryReport); });
 }

@@ -25,6 +25,7 @@
 
 class BookBalanceGrid;
 class LedgerReportSource;
+struct TablePageData;
 class PrintPreviewPage;
 class PrintSession;
 class PrintSettingsPage;
@@ -314,6 +315,8 @@ private:
     // Printing. Shared pointers, so that the types stay incomplete here.
     std::shared_ptr<PrintSession> m_print;
     std::shared_ptr<LedgerReportSource> m_printSource;
+    // The history rows the history page asked to print, handed to the next report source.
+    std::shared_ptr<const TablePageData> m_historyToPrint;
     std::shared_ptr<QPrinter> m_printer;
     PrintPreviewPage* m_printPreview = nullptr; // TabSheet3, page "印刷プレビュー" of PageControl1
     PrintSettingsPage* m_printSettings = nullptr; // TabSheet5, page "印刷" of PageControl2

@@ -172,6 +172,8 @@ void MainWindow::OpenReport(int kind)
         ld, vs, PrintEnvironment{m_env.today(), settings.companyName, settings.negativeRed}, summaryOptions, summaryBook);
     if (kind == SearchReport && m_searchDialog)
         m_printSource->setSearch(m_searchDialog->criteria());
+    if (kind == HistoryReport && m_historyToPrint)
+        m_printSource->setHistory(*m_historyToPrint);
     m_print->setSource(m_printSource.get());
     std::array<int, 12> months{};
     for (int k = 1; k <= 12; ++k)

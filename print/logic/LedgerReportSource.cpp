@@ -45,7 +45,9 @@ BalancePageData LedgerReportSource::balancePages()
     return BalanceSource(m_ld, listing, summary().title, m_env);
 }
 
-SearchPageData LedgerReportSource::searchPages()
+TablePageData LedgerReportSource::tablePages(int kind)
 {
+    if (kind == HistoryReport)
+        return m_history;
     return SearchSource(m_search, SearchEntries(m_ld, m_search), m_env);
 }

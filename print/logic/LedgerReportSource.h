@@ -20,9 +20,11 @@ public:
     MonthlyListData monthlyPages(const PrintSettings& settings) override;
     FiguresPageData figuresPages() override;
     BalancePageData balancePages() override;
-    // The result of `criteria`, searched again whenever pages are composed.
-    SearchPageData searchPages() override;
+    // The search's result, searched again whenever pages are composed, or the history rows set.
+    TablePageData tablePages(int kind) override;
     void setSearch(const SearchCriteria& criteria) { m_search = criteria; }
+    // The history is printed as the page listed it when "印刷" was pressed.
+    void setHistory(TablePageData rows) { m_history = std::move(rows); }
 
     // The summary grid the monthly list, summary and graph pages use.
     SummaryTable summary() const;
@@ -34,4 +36,5 @@ private:
     SummaryOptions m_summary;
     QString m_summaryBookName;
     SearchCriteria m_search;
+    TablePageData m_history;
 };

@@ -515,28 +515,34 @@ ComposedPage ComposeBalancePage(StyleLines& lines, const BalancePageData& d, int
     return out;
 }
 
-ComposedPage ComposeSearchPage(StyleLines& lines, const SearchPageData& d, int pageNumber)
+ComposedPage ComposeTablePage(StyleLines& lines, const TablePageData& d, int pageNumber)
 {
-    static const char16_t* const Columns[6] = {u"#sd", u"#sb", u"#sk", u"#st", u"#si", u"#se"};
-    const qsizetype first = static_cast<qsizetype>(pageNumber - 1) * SearchRowsPerPage;
+    const qsizetype perPage = std::max(d.rowsPerPage, 1);
+    const qsizetype first = static_cast<qsizetype>(pageNumber - 1) * perPage;
     const qsizetype count = static_cast<qsizetype>(d.rows.size());
-    const bool last = first + SearchRowsPerPage >= count;
+    const bool last = first + perPage >= count;
     for (QString& line : lines) {
         if (!line.contains(u'#'))
             continue;
         replaceHeading(line, d.common.today, nullptr, pageNumber, QString(), QString());
-        replaceIn(line, QStringLiteral("#cond"), d.conditions);
-        for (int k = 1; k <= SearchRowsPerPage; ++k) {
+        replaceIn(line, QStringLiteral("#cond"), d.heading);
+        for (qsizetype k = 1; k <= perPage; ++k) {
             const qsizetype r = first + k - 1;
-            const QString kk = twoDigits(k);
-            for (int c = 0; c < 6; ++c) {
-                const QString value = r < count ? d.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] : QString();
-                replaceIn(line, QString::fromUtf16(Columns[c]) + kk, value);
+            const QString kk = twoDigits(static_cast<int>(k));
+            for (qsizetype c = 0; c < d.columns.size(); ++c) {
+                const QStringList* row = r < count ? &d.rows[static_cast<size_t>(r)] : nullptr;
+                // A semicolon in a description would end the style line's text field early.
+                QString cell = row && c < row->size() ? row->at(c) : QString();
+                replaceIn(line, d.columns[c] + kk, cell.replace(u';', u'；'));
             }
         }
-        replaceIn(line, QStringLiteral("#totalcaption"), last ? QStringLiteral("【合  計】") : QStringLiteral("次頁へ続く"));
-        replaceIn(line, QStringLiteral("#income"), last ? d.totalIncome : QString());
-        replaceIn(line, QStringLiteral("#expense"), last ? d.totalExpense : QString());
+        if (d.totals) {
+            replaceIn(line, QStringLiteral("#totalcaption"), last ? QStringLiteral("【合  計】") : QStringLiteral("次頁へ続く"));
+            replaceIn(line, QStringLiteral("#income"), last ? d.totalIncome : QString());
+            replaceIn(line, QStringLiteral("#expense"), last ? d.totalExpense : QString());
+        } else {
+            replaceIn(line, QStringLiteral("#totalcaption"), last ? QString() : QStringLiteral("次頁へ続く"));
+        }
     }
     ComposedPage out;
     out.last = last;

@@ -71,14 +71,26 @@ struct BalancePageData {
 };
 
 // The detailed search's result (50).
-struct SearchPageData {
+// A report that is one table (the detailed search, the change history): a heading line, then rows
+// of plain cells, each column a placeholder followed by the row's two digits on the page.
+struct TablePageData {
     PageCommon common;
-    QString conditions; // the criteria as one line
-    // date, book, category, description, income, expense of each row, as printed
-    std::vector<std::array<QString, 6>> rows;
+    QString heading; // "#cond": what was searched or filtered
+    QStringList columns;
+    std::vector<QStringList> rows;
+    int rowsPerPage = 1;
+    bool totals = false; // "#totalcaption", "#income", "#expense" on the last page
     QString totalIncome, totalExpense;
 };
+// The search's columns: date, book, category, description, income, expense.
+inline const QStringList SearchColumns{QStringLiteral("#sd"), QStringLiteral("#sb"), QStringLiteral("#sk"),
+                                       QStringLiteral("#st"), QStringLiteral("#si"), QStringLiteral("#se")};
 inline constexpr int SearchRowsPerPage = 32;
+// The history's columns: number, time, operation, user, late mark, lines before, lines after.
+inline const QStringList HistoryColumns{QStringLiteral("#hn"), QStringLiteral("#ht"), QStringLiteral("#ho"),
+                                        QStringLiteral("#hu"), QStringLiteral("#hl"), QStringLiteral("#hb"),
+                                        QStringLiteral("#ha")};
+inline constexpr int HistoryRowsPerPage = 24;
 
 // What composing a page found out.
 struct ComposedPage {
@@ -104,7 +116,7 @@ ComposedPage ComposeSummaryPage(StyleLines& lines, const FiguresPageData& data, 
 ComposedPage ComposeBalancePage(StyleLines& lines, const BalancePageData& data, int pageNumber);
 ComposedPage ComposeGraphPage(StyleLines& lines, const FiguresPageData& data, int pageNumber);
 // Rows 01..32 of the page; the totals on the last page, "次頁へ続く" in their place before it.
-ComposedPage ComposeSearchPage(StyleLines& lines, const SearchPageData& data, int pageNumber);
+ComposedPage ComposeTablePage(StyleLines& lines, const TablePageData& data, int pageNumber);
 
 // The row conversions of book pages.
 QString StripWeekday(const QString& date);

@@ -7,7 +7,7 @@
 
 ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& stylePath, int pageNumber,
                              const BookPageData* book, const MonthlyListData* monthly, const FiguresPageData* figures,
-                             const BalancePageData* balance, const SearchPageData* search)
+                             const BalancePageData* balance, const TablePageData* table)
 {
     ReportPage page;
     page.pageNumber = pageNumber;
@@ -24,8 +24,8 @@ ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& s
         page.composed = ComposeBalancePage(page.lines, *balance, pageNumber);
     else if (kind == GraphReport && figures)
         page.composed = ComposeGraphPage(page.lines, *figures, pageNumber);
-    else if (kind == SearchReport && search)
-        page.composed = ComposeSearchPage(page.lines, *search, pageNumber);
+    else if (IsTableReport(kind) && table)
+        page.composed = ComposeTablePage(page.lines, *table, pageNumber);
     try {
         page.header = ReadStyleHeader(page.lines);
     } catch (const StyleFieldError& e) {
@@ -131,14 +131,14 @@ ReportPage ReportPages::page(int month, int pageNumber)
             m_monthly = m_source.monthlyPages(m_settings);
         else if (m_kind == BalanceReport)
             m_balance = m_source.balancePages();
-        else if (m_kind == SearchReport)
-            m_search = m_source.searchPages();
+        else if (IsTableReport(m_kind))
+            m_table = m_source.tablePages(m_kind);
         else
             m_figures = m_source.figuresPages();
         m_haveOther = true;
     }
     return ComposeReportPage(m_kind, m_style, m_stylePath, pageNumber, nullptr, &m_monthly, &m_figures, &m_balance,
-                             &m_search);
+                             &m_table);
 }
 
 int ReportPages::count(int month)

@@ -19,8 +19,8 @@ public:
     virtual MonthlyListData monthlyPages(const PrintSettings& settings) = 0;
     virtual FiguresPageData figuresPages() = 0;
     virtual BalancePageData balancePages() = 0;
-    // Only a source that holds a search has rows for it.
-    virtual SearchPageData searchPages() { return {}; }
+    // The rows of a table report (the search, the history); only a source that holds one has rows.
+    virtual TablePageData tablePages(int kind) { (void)kind; return {}; }
 };
 
 // One composed page, ready for the renderer.
@@ -38,7 +38,7 @@ struct ReportPage {
 // data taken from the source (a book report's for one month).
 ReportPage ComposeReportPage(int kind, const StyleLines& style, const QString& stylePath, int pageNumber,
                              const BookPageData* book, const MonthlyListData* monthly, const FiguresPageData* figures,
-                             const BalancePageData* balance, const SearchPageData* search = nullptr);
+                             const BalancePageData* balance, const TablePageData* table = nullptr);
 
 // A page the run sends.
 struct RunPage {
@@ -105,5 +105,5 @@ private:
     MonthlyListData m_monthly;
     FiguresPageData m_figures;
     BalancePageData m_balance;
-    SearchPageData m_search;
+    TablePageData m_table;
 };

@@ -399,7 +399,7 @@ PrintControls PrintSession::controls() const
         c.months = c.pagesChoice = false;
     if (kind == SummaryReport) {
         c.font = c.pagesChoice = c.pageButtons = c.colour = c.months = false;
-    } else if (kind == BalanceReport || kind == GraphReport || kind == SearchReport) {
+    } else if (kind == BalanceReport || kind == GraphReport || IsTableReport(kind)) {
         c.pagesChoice = c.colour = c.months = c.font = false;
         c.pageButtons = kind != GraphReport;
     }

@@ -8,7 +8,7 @@
 bool IsKnownReport(int kind)
 {
     switch (kind) {
-    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40: case 50:
+    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40: case 50: case 60:
         return true;
     default:
         return false;
@@ -23,6 +23,11 @@ bool PrintsByMonth(int kind)
 bool IsMonthlyList(int kind)
 {
     return kind == MonthlyListReport || kind == MonthlyDetailReport;
+}
+
+bool IsTableReport(int kind)
+{
+    return kind == SearchReport || kind == HistoryReport;
 }
 
 QStringList PaperChoices(int kind)
@@ -65,6 +70,7 @@ QString StyleFileName(int kind, const PrintSettings& s)
     case 30: return QStringLiteral("月別帳簿別残高一覧表.sle");
     case 40: return QStringLiteral("入出金集計グラフ.sle");
     case 50: return QStringLiteral("詳細検索結果.sle");
+    case 60: return QStringLiteral("変更履歴.sle");
     default: return {};
     }
 }
@@ -90,6 +96,7 @@ QString ReportTitle(int kind)
     case 30: return QStringLiteral("月別帳簿別残高一覧表");
     case 40: return QStringLiteral("入出金集計グラフ");
     case 50: return QStringLiteral("詳細検索結果");
+    case 60: return QStringLiteral("変更履歴");
     default: return QStringLiteral("出納帳");
     }
 }
@@ -108,6 +115,7 @@ QString SettingsFileName(int kind)
     case 30: return QStringLiteral("total2.conf");
     case 40: return QStringLiteral("total3.conf");
     case 50: return QStringLiteral("search1.conf");
+    case 60: return QStringLiteral("history1.conf");
     default: return {};
     }
 }

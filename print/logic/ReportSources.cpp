@@ -135,11 +135,14 @@ BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, cons
     return d;
 }
 
-SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env)
+TablePageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env)
 {
-    SearchPageData d;
+    TablePageData d;
     d.common = {env.today, env.companyName, env.negativeRed};
-    d.conditions = SearchConditionsText(criteria);
+    d.heading = SearchConditionsText(criteria);
+    d.columns = SearchColumns;
+    d.rowsPerPage = SearchRowsPerPage;
+    d.totals = true;
     const auto amount = [](Currency a) { return a == Currency() ? QString() : FormatYen(a); };
     d.rows.reserve(result.rows.size());
     for (const SearchRow& row : result.rows) {
@@ -149,5 +152,22 @@ SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& 
     }
     d.totalIncome = FormatYen(result.income);
     d.totalExpense = FormatYen(result.expense);
+    return d;
+}
+
+TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFilter& filter, const QString& chainState,
+                            const PrintEnvironment& env)
+{
+    TablePageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.heading = HistoryFilterText(filter) + QStringLiteral("　") + chainState;
+    d.columns = HistoryColumns;
+    d.rowsPerPage = HistoryRowsPerPage;
+    d.rows.reserve(rows.size());
+    for (const HistoryRow& row : rows) {
+        const HistoryRowTexts t = HistoryRowText(row, HistoryLineForm::Readable);
+        d.rows.push_back({t.number, t.time, t.operation, t.host.isEmpty() ? t.user : t.user + u'@' + t.host, t.late,
+                          t.before, t.after});
+    }
     return d;
 }

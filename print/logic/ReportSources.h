@@ -7,6 +7,7 @@
 #include "summary/logic/GraphFigures.h"
 #include "summary/logic/MonthlySummary.h"
 #include "views/logic/EntrySearch.h"
+#include "views/logic/HistoryListing.h"
 #include "views/logic/Listing.h"
 #include "views/logic/ViewState.h"
 
@@ -39,6 +40,9 @@ MonthlyListData MonthlyListSource(const LedgerData& ld, const SummaryTable& tabl
 FiguresPageData FiguresSource(const LedgerData& ld, const SummaryTable& table, const GraphFigures& figures,
                               const QString& bookName, const PrintEnvironment& env);
 // The rows as the search dialog lists them, with the criteria as the heading.
-SearchPageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env);
+TablePageData SearchSource(const SearchCriteria& criteria, const SearchResult& result, const PrintEnvironment& env);
+// The records as the history page lists them, with its filter and the chain's state as the heading.
+TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFilter& filter, const QString& chainState,
+                            const PrintEnvironment& env);
 BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, const QString& summaryTitle,
                               const PrintEnvironment& env);

@@ -1,6 +1,9 @@
 // Undo and redo in the main window, and the history its save writes beside the year.
 #include "app/MainWindow.h"
+#include "app/WorkFolder.h"
 #include "ledger/History.h"
+#include "print/logic/PrintSession.h"
+#include "print/widgets/PrintPages.h"
 #include "support/MainWindowFixture.h"
 #include "views/widgets/CalendarWidget.h"
 #include "components/NumberEdit.h"
@@ -9,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
@@ -50,8 +54,7 @@ struct HistoryWindowTest : MainWindowFixture {
 
 TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecords)
 {
-    QDir().mkpath(work + "/cldata");
-    QFile::copy(QStringLiteral(ZENICHO_PROGRAM_DATA) + "/cldata/kamoku1.dat", work + "/cldata/kamoku1.dat");
+    SeedWorkFolder(work, QStringLiteral(ZENICHO_PROGRAM_DATA));
     MainWindow& win = startWithYear();
     QAction* undo = win.action("undoChange");
     QAction* redo = win.action("redoChange");
@@ -124,10 +127,27 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
             page->applyFilter();
             page->view()->selectRow(2);
             page->grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+            page->operationBox()->setCurrentIndex(page->operationBox()->findData(HistoryOp::Undo));
+            page->applyFilter();
         }
         looked = true;
-        page->reject();
+        page->findChild<QPushButton*>("print")->click();
     });
     win.action("historyView")->trigger();
     EXPECT_TRUE(looked);
+    EXPECT_EQ(drain(), QStringList());
+
+    // "印刷" prints the rows listed, under the filter and the chain's state, through the shipped template.
+    PrintSession* s = win.printSession();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind(), HistoryReport);
+    EXPECT_EQ(QFileInfo(s->stylePath()).fileName(), QStringLiteral("変更履歴.sle"));
+    const RunPlan plan = s->runPlan();
+    ASSERT_EQ(plan.pages.size(), 1u);
+    const QString printed = s->composeRunPage(plan.pages[0]).lines.join(u'\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral(";操作 取消　改ざんは検出されていません;"))) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral(";取消;")), 2);
+    EXPECT_FALSE(printed.contains(QStringLiteral("#h")));
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+        win.printPreview()->grab().save(qEnvironmentVariable("ZENICHO_GRAB").replace(".png", "-print.png"));
 }

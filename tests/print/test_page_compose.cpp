@@ -344,11 +344,14 @@ TEST(Maxline, RowsPerPageOutsideWhatASheetHoldsAreRefusedWithFileAndLine)
     }
 }
 
-TEST(SearchPage, RowsPagesAndTheTotalsOnTheLastPageOnly)
+TEST(TablePage, RowsPagesAndTheTotalsOnTheLastPageOnly)
 {
-    SearchPageData d;
+    TablePageData d;
     d.common.today = QDate(2026, 12, 15);
-    d.conditions = QStringLiteral("帳簿 全帳簿");
+    d.heading = QStringLiteral("帳簿 全帳簿");
+    d.columns = SearchColumns;
+    d.rowsPerPage = SearchRowsPerPage;
+    d.totals = true;
     for (int i = 1; i <= SearchRowsPerPage + 1; ++i)
         d.rows.push_back({QStringLiteral("2024/04/%1").arg(i % 28 + 1, 2, 10, QChar(u'0')), QStringLiteral("現金出納帳"),
                           QStringLiteral("交通費"), QStringLiteral("摘要%1").arg(i), QString(), QString::number(i)});
@@ -358,19 +361,40 @@ TEST(SearchPage, RowsPagesAndTheTotalsOnTheLastPageOnly)
                            textLine(QStringLiteral("#st01|#se01")), textLine(QStringLiteral("#sd02")),
                            textLine(QStringLiteral("#totalcaption=#income/#expense"))};
     StyleLines lines = style;
-    EXPECT_FALSE(ComposeSearchPage(lines, d, 1).last);
+    EXPECT_FALSE(ComposeTablePage(lines, d, 1).last);
     EXPECT_EQ(textOf(lines[1]), QStringLiteral("帳簿 全帳簿 No.1"));
     EXPECT_EQ(textOf(lines[2]), QStringLiteral("摘要1|1"));
     EXPECT_EQ(textOf(lines[3]), QStringLiteral("2024/04/03"));
     EXPECT_EQ(textOf(lines[4]), QStringLiteral("次頁へ続く=/"));
     lines = style;
-    EXPECT_TRUE(ComposeSearchPage(lines, d, 2).last);
+    EXPECT_TRUE(ComposeTablePage(lines, d, 2).last);
     EXPECT_EQ(textOf(lines[2]), QStringLiteral("摘要33|33"));
     EXPECT_EQ(textOf(lines[3]), QString()); // one row on page 2: the second is cleared
     EXPECT_EQ(textOf(lines[4]), QStringLiteral("【合  計】=0/561"));
 
     d.rows.clear(); // nothing found still prints one page with its totals
     lines = style;
-    EXPECT_TRUE(ComposeSearchPage(lines, d, 1).last);
+    EXPECT_TRUE(ComposeTablePage(lines, d, 1).last);
     EXPECT_EQ(textOf(lines[4]), QStringLiteral("【合  計】=0/561"));
+}
+
+TEST(TablePage, TheHistoryHasNoTotalsAndAShortRowLeavesItsLastCellsBlank)
+{
+    TablePageData d;
+    d.columns = HistoryColumns;
+    d.rowsPerPage = 2;
+    d.rows = {{QStringLiteral("3"), QStringLiteral("2024/06/01 10:00:00"), QStringLiteral("入力"), {}, {}, {},
+               QStringLiteral("d04=,2024/04/01,0,雑費,切手;はがき,")},
+              {QStringLiteral("2")}, {QStringLiteral("1")}};
+    const StyleLines style{QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), textLine(QStringLiteral("#hn01 #ht01 #ho01|#ha01")),
+                           textLine(QStringLiteral("#hn02[#ho02]")), textLine(QStringLiteral("#totalcaption"))};
+    StyleLines lines = style;
+    EXPECT_FALSE(ComposeTablePage(lines, d, 1).last);
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("3 2024/06/01 10:00:00 入力|d04=,2024/04/01,0,雑費,切手；はがき,"));
+    EXPECT_EQ(textOf(lines[2]), QStringLiteral("2[]"));
+    EXPECT_EQ(textOf(lines[3]), QStringLiteral("次頁へ続く"));
+    lines = style;
+    EXPECT_TRUE(ComposeTablePage(lines, d, 2).last);
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("1  |"));
+    EXPECT_EQ(textOf(lines[3]), QString());
 }

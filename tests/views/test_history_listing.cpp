@@ -54,5 +54,7 @@ TEST(HistoryListing, NewestFirstFilteredAndLateEntriesMarked)
     ASSERT_EQ(csv.Count(), 3);
     EXPECT_EQ(csv[0], QStringLiteral("番号,日時,操作,利用者,コンピューター,遅延入力,変更前,変更後"));
     EXPECT_TRUE(csv[1].startsWith(QStringLiteral("3,2024/06/01 "))) << csv[1].toStdString();
-    EXPECT_TRUE(csv[1].contains(QStringLiteral(",遅延,\"\",\"d04=,2024/04/01,"))) << csv[1].toStdString();
+    EXPECT_TRUE(csv[1].contains(QStringLiteral(",遅延入力,\"\",\"d04=,2024/04/01,"))) << csv[1].toStdString();
+    EXPECT_EQ(HistoryFilterText(f), QStringLiteral("日付 2024/05/31～2024/09/01 操作 入力"));
+    EXPECT_EQ(HistoryFilterText({}), QStringLiteral("操作 すべて"));
 }

@@ -286,6 +286,13 @@ def check_search(style, fault):
     require(style, fault, need)
 
 
+def check_history(style, fault):
+    need = ["#cond", "#date", "#pg", "#totalcaption"]
+    for k in range(1, 25):
+        need += [f"#h{kind}{k:02d}" for kind in "ntoulba"]
+    require(style, fault, need)
+
+
 def check_calculator(style, fault):
     check_texts(style, fault, one_placeholder_per_line=True)
     need = ["#tb", "#ty", "#tm", "#td", "#te", "#total"]
@@ -307,7 +314,7 @@ def expected_names():
                     names.add(f"{paper}月別一覧表{level}{font}{colour}.slf")
     names |= {"コクヨ金銭出納帳_リ-101.sle", "コクヨ銀行勘定帳_リ-108.sle", "コクヨ経費明細帳_リ-113.sle",
               "入出金集計表.sle", "月別帳簿別残高一覧表.sle", "入出金集計グラフ.sle", "金種計算A4.sle",
-              "詳細検索結果.sle"}
+              "詳細検索結果.sle", "変更履歴.sle"}
     return names
 
 
@@ -346,6 +353,8 @@ def check_folder(folder):
             check_graph(style, fault)
         elif name == "詳細検索結果.sle":
             check_search(style, fault)
+        elif name == "変更履歴.sle":
+            check_history(style, fault)
     return faults, len(present & expected)
 
 

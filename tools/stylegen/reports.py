@@ -243,6 +243,47 @@ def search_page():
     return p
 
 
+# ---- 変更履歴 (A4 landscape) ------------------------------------------------------------------------------
+# Rows #hn/#ht/#ho/#hu/#hl/#hb/#ha 01..HISTORY_ROWS; "次頁へ続く" under the table on all pages but the last.
+
+HISTORY_ROWS = 24
+
+
+def history_page():
+    p = Page(A4, landscape=True)
+    top, head_h, row_h = 32.0, 7.0, 6.4
+    body_top = top + head_h
+    bottom = body_top + HISTORY_ROWS * row_h
+    xs = [10.0, 22.0, 52.0, 66.0, 96.0, 110.0, 198.5, 287.0]
+
+    title_block(p, "変更履歴", 148.5)
+    # "#cond" becomes the filter and the chain's state, "操作 すべて　改ざんは検出されていません"
+    p.text(10, 25, "#cond", GOTHIC, 9, limit=100)
+    p.print_date(287, 8, "#date", GOTHIC, 9)
+    p.right(287, 25, "No.#pg", GOTHIC, 10, 1.8)
+
+    p.shade(xs[0], top, xs[-1], body_top, SHADE)
+    for r in range(2, HISTORY_ROWS + 1, 2):
+        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
+    for r in range(1, HISTORY_ROWS):
+        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
+    p.grid(xs[1:-1], top, bottom, 1)
+    p.line(xs[0], body_top, xs[-1], body_top, 2)
+    p.rect(xs[0], top, xs[-1], bottom, 4)
+    for (x1, x2), head in zip(zip(xs, xs[1:]), ["番号", "日　時", "操作", "利用者", "遅延", "変　更　前", "変　更　後"]):
+        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 9)
+    for k in range(1, HISTORY_ROWS + 1):
+        y = body_top + (k - 1) * row_h + (row_h - text_height(7)) / 2
+        p.right(xs[1] - 1.2, y, f"#hn{k:02d}", GOTHIC, 7, 1.3)
+        for col, key in ((1, "#ht"), (2, "#ho"), (3, "#hu"), (4, "#hl"), (5, "#hb"), (6, "#ha")):
+            limit = int((xs[col + 1] - xs[col] - 2) // text_height(7))
+            if key == "#ht":
+                limit = 19  # "yyyy/MM/dd HH:mm:ss" is half-width throughout
+            p.text(xs[col] + 1.0, y, f"{key}{k:02d}", GOTHIC, 7, limit=limit)
+    p.text(287 - text_width("次頁へ続く", 9), bottom + 2.5, "#totalcaption", GOTHIC, 9)
+    return p
+
+
 # ---- 入出金集計グラフ (A4 landscape) ------------------------------------------------------------------------
 # The program appends the bars: month K spans x = q .. q + 22 with q = 20 + 22 (K - 1), income bar
 # q+2 .. q+10, expense bar q+12 .. q+20, base line y = 155, full scale 125 mm (top y = 30).
@@ -383,6 +424,7 @@ def single_pages():
         "入出金集計表.sle": summary_page(),
         "月別帳簿別残高一覧表.sle": balance_page(),
         "詳細検索結果.sle": search_page(),
+        "変更履歴.sle": history_page(),
         "入出金集計グラフ.sle": graph_page(),
         "金種計算A4.sle": calculator_page(),
     }

@@ -50,6 +50,59 @@ std::vector<HistoryRow> HistoryRows(const std::vector<HistoryRecord>& saved, con
     return rows;
 }
 
+QString ReadableYearLine(const QString& line)
+{
+    if (!line.startsWith(u'd'))
+        return line;
+    LineFields s;
+    SplitLine(line, s);
+    if (s.count < EntryFieldCount)
+        return line;
+    QStringList parts{s[F_Date].toString(), s[F_BookName].toString(), s[F_Category].toString(), s[F_Description].toString()};
+    for (auto [field, caption] : {std::pair{F_Income, QStringLiteral("収入")}, std::pair{F_Expense, QStringLiteral("支出")}}) {
+        const QStringView amount = s[field];
+        if (!amount.isEmpty() && amount != u"0")
+            parts << caption + u' ' + amount.toString();
+    }
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+HistoryRowTexts HistoryRowText(const HistoryRow& row, HistoryLineForm form)
+{
+    const HistoryRecord& r = *row.record;
+    const QString joint = QStringLiteral(" | ");
+    const auto lines = [&](const QStringList& stored) {
+        if (form == HistoryLineForm::Stored)
+            return stored.join(joint);
+        QStringList readable;
+        readable.reserve(stored.size());
+        for (const QString& line : stored)
+            readable << ReadableYearLine(line);
+        return readable.join(joint);
+    };
+    return {row.saved ? QString::number(r.sequence) : QStringLiteral("未保存"),
+            r.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+            r.operation,
+            r.user,
+            r.host,
+            row.late ? QStringLiteral("遅延入力") : QString(),
+            lines(r.change.before),
+            lines(r.change.after)};
+}
+
+QString HistoryFilterText(const HistoryFilter& f)
+{
+    QStringList parts;
+    if (f.from.isValid() || f.to.isValid()) {
+        const QString form = QStringLiteral("yyyy/MM/dd");
+        parts << QStringLiteral("日付 ") + (f.from.isValid() ? f.from.toString(form) : QString()) + QStringLiteral("～")
+                     + (f.to.isValid() ? f.to.toString(form) : QString());
+    }
+    parts << QStringLiteral("操作 ") + (f.operation.isEmpty() ? QStringLiteral("すべて") : f.operation);
+    return parts.join(u' ');
+}
+
 QString HistoryChainState(const HistoryFile& history)
 {
     return history.chainHolds() ? QStringLiteral("改ざんは検出されていません") : history.problem;
@@ -60,12 +113,9 @@ LightStringList HistoryCsvLines(const std::vector<HistoryRow>& rows)
     LightStringList out;
     out.Add(QStringLiteral("番号,日時,操作,利用者,コンピューター,遅延入力,変更前,変更後"));
     for (const HistoryRow& row : rows) {
-        const HistoryRecord& r = *row.record;
-        out.Add(QStringList{row.saved ? QString::number(r.sequence) : QStringLiteral("未保存"),
-                            r.time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), r.operation, CsvField(r.user),
-                            CsvField(r.host), row.late ? QStringLiteral("遅延") : QString(),
-                            CsvField(r.change.before.join(QStringLiteral(" | "))),
-                            CsvField(r.change.after.join(QStringLiteral(" | ")))}
+        const HistoryRowTexts t = HistoryRowText(row);
+        out.Add(QStringList{t.number, t.time, t.operation, CsvField(t.user), CsvField(t.host), t.late,
+                            CsvField(t.before), CsvField(t.after)}
                     .join(u','));
     }
     return out;

@@ -29,6 +29,24 @@ bool IsLateEntry(const HistoryRecord& record, int lateDays);
 std::vector<HistoryRow> HistoryRows(const std::vector<HistoryRecord>& saved, const std::vector<HistoryRecord>& pending,
                                     const HistoryFilter& filter, int lateDays);
 
+// An entry line as a reader takes it in, "2024/04/01 現金出納帳 雑費 切手 支出 84"; any other year
+// line as stored.
+QString ReadableYearLine(const QString& line);
+
+// The texts of a row, as the page shows, prints and exports them.
+struct HistoryRowTexts {
+    QString number;  // the sequence, or "未保存" for a change the year file does not hold yet
+    QString time;    // local time
+    QString operation, user, host;
+    QString late;    // "遅延入力" or empty
+    QString before, after; // the lines joined by " | "
+};
+// The stored lines go to the CSV as they are; the page and the printout read them with ReadableYearLine.
+enum class HistoryLineForm { Stored, Readable };
+HistoryRowTexts HistoryRowText(const HistoryRow& row, HistoryLineForm form = HistoryLineForm::Stored);
+// The filter as one line, for the printed heading: "日付 2024/05/31～2024/09/01 操作 入力".
+QString HistoryFilterText(const HistoryFilter& filter);
+
 // "改ざんは検出されていません", or the message that names the first broken record.
 QString HistoryChainState(const HistoryFile& history);
 

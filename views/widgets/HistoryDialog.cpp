@@ -27,7 +27,7 @@ QString ChangeSummary(const HistoryRecord& r)
         return QStringLiteral("(残高の再計算のみ)");
     if (r.change.before.size() + r.change.after.size() > 2)
         return QStringLiteral("%1 行 → %2 行").arg(r.change.before.size()).arg(r.change.after.size());
-    return r.change.after.isEmpty() ? first(r.change.before) : first(r.change.after);
+    return ReadableYearLine(r.change.after.isEmpty() ? first(r.change.before) : first(r.change.after));
 }
 
 } // namespace
@@ -54,18 +54,18 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
     if (index.row() < 0 || index.row() >= rowCount())
         return {};
     const HistoryRow& row = m_rows[static_cast<size_t>(index.row())];
-    const HistoryRecord& r = *row.record;
     if (role == Qt::ForegroundRole && index.column() == Late && row.late)
         return QColor(192, 0, 0);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
+    const HistoryRowTexts t = HistoryRowText(row);
     switch (index.column()) {
-    case Number: return row.saved ? QString::number(r.sequence) : QStringLiteral("未保存");
-    case Time: return r.time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    case Operation: return r.operation;
-    case User: return r.host.isEmpty() ? r.user : r.user + u'@' + r.host;
-    case Late: return row.late ? QStringLiteral("遅延入力") : QString();
-    case Change: return ChangeSummary(r);
+    case Number: return t.number;
+    case Time: return t.time;
+    case Operation: return t.operation;
+    case User: return t.host.isEmpty() ? t.user : t.user + u'@' + t.host;
+    case Late: return t.late;
+    case Change: return ChangeSummary(*row.record);
     default: return {};
     }
 }
@@ -153,11 +153,13 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
     m_chain = new QLabel(this);
     m_chain->setObjectName(QStringLiteral("chain"));
     m_count = new QLabel(this);
+    QPushButton* print = MakeDialogButton(QStringLiteral("印刷"), QStringLiteral("print"), this);
     QPushButton* csv = MakeDialogButton(QStringLiteral("CSV出力"), QStringLiteral("csv"), this);
     QPushButton* close = MakeDialogButton(QStringLiteral("閉じる"), QStringLiteral("close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_chain, 1);
     bottom->addWidget(m_count);
+    bottom->addWidget(print);
     bottom->addWidget(csv);
     bottom->addWidget(close);
 
@@ -171,6 +173,10 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
         connect(e, &QLineEdit::returnPressed, this, [this] { applyFilter(); });
     connect(m_operation, &QComboBox::activated, this, [this] { applyFilter(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryDialog::showSelected);
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (onPrintRequested)
+            onPrintRequested(m_model->rows(), m_filter);
+    });
     connect(csv, &QPushButton::clicked, this, [this] {
         if (onCsvRequested)
             onCsvRequested(m_model->rows());
@@ -199,6 +205,7 @@ bool HistoryDialog::applyFilter()
         }
     }
     f.operation = m_operation->currentData().toString();
+    m_filter = f;
     static const std::vector<HistoryRecord> none;
     m_model->setRows(HistoryRows(m_saved ? m_saved->records : none, m_pending ? *m_pending : none, f, m_lateDays));
     m_count->setText(QStringLiteral("%1 件").arg(m_model->rowCount()));

@@ -45,6 +45,8 @@ public:
     // Reads the filter fields and lists again; a date that cannot be read is named and nothing changes.
     bool applyFilter();
 
+    // Called with the listed rows and the filter that listed them for "印刷".
+    std::function<void(const std::vector<HistoryRow>& rows, const HistoryFilter& filter)> onPrintRequested;
     // Called with the listed rows for "CSV出力".
     std::function<void(const std::vector<HistoryRow>& rows)> onCsvRequested;
 
@@ -63,6 +65,7 @@ private:
     const HistoryFile* m_saved = nullptr;
     const std::vector<HistoryRecord>* m_pending = nullptr;
     int m_lateDays = DefaultLateEntryDays;
+    HistoryFilter m_filter;
     HistoryModel* m_model;
     QLineEdit* m_from;
     QLineEdit* m_to;
