@@ -23,6 +23,23 @@ static quint64 NextVersion()
     return ++counter;
 }
 
+LightStringList::LightStringList(const LightStringList& other)
+    : m_list(other.m_list), m_count(other.m_count), m_capacity(other.m_capacity), m_version(other.m_version)
+{
+}
+
+LightStringList& LightStringList::operator=(const LightStringList& other)
+{
+    if (this != &other) {
+        m_list = other.m_list;
+        m_count = other.m_count;
+        m_capacity = other.m_capacity;
+        m_version = other.m_version;
+        ForgetChangeMarks();
+    }
+    return *this;
+}
+
 LightStringList::LightStringList(LightStringList&& other) noexcept
     : m_list(std::move(other.m_list)), m_count(other.m_count), m_capacity(other.m_capacity), m_version(other.m_version)
 {
@@ -30,6 +47,7 @@ LightStringList::LightStringList(LightStringList&& other) noexcept
     other.m_count = 0;
     other.m_capacity = 0;
     other.m_version = NextVersion();
+    other.ForgetChangeMarks();
 }
 
 LightStringList& LightStringList::operator=(LightStringList&& other) noexcept
@@ -39,10 +57,12 @@ LightStringList& LightStringList::operator=(LightStringList&& other) noexcept
         m_count = other.m_count;
         m_capacity = other.m_capacity;
         m_version = other.m_version;
+        ForgetChangeMarks();
         other.m_list.clear();
         other.m_count = 0;
         other.m_capacity = 0;
         other.m_version = NextVersion();
+        other.ForgetChangeMarks();
     }
     return *this;
 }
@@ -60,9 +80,16 @@ void LightStringList::SetCapacity(int value)
     m_capacity = value;
 }
 
+void LightStringList::MarkChanged(int index, int countAfter)
+{
+    m_unchangedFront = std::min(m_unchangedFront, index);
+    m_unchangedBack = std::min(m_unchangedBack, std::max(0, countAfter - 1 - index));
+}
+
 void LightStringList::SetCount(int value)
 {
     m_version = NextVersion();
+    ForgetChangeMarks();
     if (value < 0 || value > MaxListSize)
         IndexError();
     if (value > m_capacity)
@@ -90,6 +117,15 @@ void LightStringList::Put(int index, QString item)
     if (index < 0 || index >= m_count)
         IndexError();
     m_list[static_cast<size_t>(index)] = std::move(item);
+    MarkChanged(index, m_count);
+}
+
+void LightStringList::PutRecalculated(int index, QString item)
+{
+    m_version = NextVersion();
+    if (index < 0 || index >= m_count)
+        IndexError();
+    m_list[static_cast<size_t>(index)] = std::move(item);
 }
 
 int LightStringList::Add(QString item)
@@ -101,6 +137,7 @@ int LightStringList::Add(QString item)
         Grow();
     }
     m_list[static_cast<size_t>(m_count)] = std::move(item);
+    MarkChanged(m_count, m_count + 1);
     return m_count++;
 }
 
@@ -118,6 +155,7 @@ void LightStringList::Insert(int index, QString item)
     std::move_backward(first, m_list.begin() + m_count, m_list.begin() + m_count + 1);
     *first = std::move(item);
     ++m_count;
+    MarkChanged(index, m_count);
 }
 
 void LightStringList::Delete(int index)
@@ -128,6 +166,8 @@ void LightStringList::Delete(int index)
     std::move(m_list.begin() + index + 1, m_list.begin() + m_count, m_list.begin() + index);
     --m_count;
     m_list[static_cast<size_t>(m_count)] = QString();
+    // The items after it moved up unchanged: `m_count - index` of them end the list.
+    MarkChanged(index, m_count + 1);
 }
 
 void LightStringList::Exchange(int index1, int index2)
@@ -135,13 +175,17 @@ void LightStringList::Exchange(int index1, int index2)
     m_version = NextVersion();
     if (index1 < 0 || index1 >= m_count || index2 < 0 || index2 >= m_count)
         IndexError();
-    if (index1 != index2)
+    if (index1 != index2) {
         m_list[static_cast<size_t>(index1)].swap(m_list[static_cast<size_t>(index2)]);
+        MarkChanged(index1, m_count);
+        MarkChanged(index2, m_count);
+    }
 }
 
 void LightStringList::Clear()
 {
     m_version = NextVersion();
+    ForgetChangeMarks();
     if (m_capacity > 0) {
         m_list.clear();
         m_list.shrink_to_fit();

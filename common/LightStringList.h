@@ -19,8 +19,9 @@ public:
     static constexpr int GrowStep = 32;
 
     LightStringList() = default;
-    LightStringList(const LightStringList&) = default;
-    LightStringList& operator=(const LightStringList&) = default;
+    // A list copied or moved into knows nothing of its change marks.
+    LightStringList(const LightStringList& other);
+    LightStringList& operator=(const LightStringList& other);
     // A list moved from is left empty and usable.
     LightStringList(LightStringList&& other) noexcept;
     LightStringList& operator=(LightStringList&& other) noexcept;
@@ -34,6 +35,16 @@ public:
 
     const QString& Get(int index) const;
     void Put(int index, QString item);
+    // Put for an item that differs only in a figure derived from the items (a running balance): the
+    // change marks do not count it, so that a reader of the marks compares only what was changed.
+    void PutRecalculated(int index, QString item);
+
+    // Change marks: how many items at the front and at the back are, Put aside, those the list held
+    // when the marks were last cleared (both the count after clearing). Together they may exceed the
+    // count when little changed.
+    int UnchangedFront() const { return m_unchangedFront; }
+    int UnchangedBack() const { return m_unchangedBack; }
+    void ClearChangeMarks() { m_unchangedFront = m_unchangedBack = m_count; }
     const QString& operator[](int index) const { return Get(index); }
 
     int Add(QString item);
@@ -74,12 +85,16 @@ public:
 private:
     [[noreturn]] static void IndexError();
     void Grow();
+    // Item `index` of a list of `countAfter` items is new or changed.
+    void MarkChanged(int index, int countAfter);
+    void ForgetChangeMarks() { m_unchangedFront = m_unchangedBack = 0; }
     void QuickSort(int L, int R, const std::function<int(const QString&, const QString&)>& comp);
 
     std::vector<QString> m_list; // size() is m_capacity
     int m_count = 0;
     int m_capacity = 0;
     quint64 m_version = 0;
+    int m_unchangedFront = 0, m_unchangedBack = 0;
 };
 
 // Writes `bytes` to `path` whole or not at all; throws IoError naming the cause. The bytes go first to

@@ -86,10 +86,16 @@ QStringList YearLines(LedgerData& ld)
 
 namespace {
 
+// Lines both sides are known to share without looking: `front` lines at the start, and `backBy` more
+// lines at the end once the last `backAt` have been found equal.
+struct KnownSame {
+    qsizetype front = 0, backAt = 0, backBy = 0;
+};
+
 // The stretch in which `last` and the lines `lineAt` gives differ (see DiffYears). A line found equal
 // apart from its balance takes the new text in `last`, so that the next look finds it equal at once.
 template <class LineAt>
-YearChange DiffInto(QStringList& last, qsizetype newCount, LineAt&& lineAt, bool refresh)
+YearChange DiffInto(QStringList& last, qsizetype newCount, LineAt&& lineAt, bool refresh, KnownSame known = {})
 {
     const qsizetype oldCount = last.size();
     const qsizetype shorter = std::min(oldCount, newCount);
@@ -104,12 +110,19 @@ YearChange DiffInto(QStringList& last, qsizetype newCount, LineAt&& lineAt, bool
             last[o] = now;
         return true;
     };
-    qsizetype front = 0;
+    qsizetype front = std::min(known.front, shorter);
     while (front < shorter && same(front, front))
         ++front;
     qsizetype back = 0;
-    while (back < shorter - front && same(oldCount - 1 - back, newCount - 1 - back))
+    while (back < shorter - front) {
+        if (back == known.backAt && known.backBy > 0) {
+            back = std::min(back + known.backBy, shorter - front);
+            continue;
+        }
+        if (!same(oldCount - 1 - back, newCount - 1 - back))
+            break;
         ++back;
+    }
     YearChange c;
     c.at = static_cast<int>(front);
     c.before = last.mid(front, oldCount - back - front);
@@ -320,6 +333,7 @@ HistoryRecord& HistoryWriter::add(const QString& operation, YearChange change, c
 
 void HistoryWriter::record(const QString& operation, const QStringList& lines, const HistoryAuthor& author)
 {
+    m_lastEntries = -1;
     take(operation,
          DiffInto(m_lastLines, lines.size(), [&](qsizetype i) -> const QString& { return lines.at(i); }, refreshes()),
          author);
@@ -344,7 +358,23 @@ void HistoryWriter::record(const QString& operation, LedgerData& ld, const Histo
             return ld.bankBooks[static_cast<int>(i)];
         return tail[static_cast<size_t>(i - bank)];
     };
-    take(operation, DiffInto(m_lastLines, entries + petty + bank + 13, lineAt, refreshes()), author);
+    // The entry lines the ledger's change marks vouch for are not looked at: a store then costs the
+    // stored line, not the year, though the recalculation rewrote every later balance. Those lines
+    // keep their older balance here, which no comparison reads.
+    KnownSame known;
+    if (m_lastEntries >= 0) {
+        const qsizetype shared = std::min<qsizetype>(entries, m_lastEntries);
+        known.front = std::min<qsizetype>(ld.dataLines.UnchangedFront(), shared);
+        const qsizetype otherLines = petty + bank + 13;
+        // The book and period lines end both sides; past them the entries' unchanged back begins.
+        if (m_lastLines.size() - m_lastEntries == otherLines) {
+            known.backAt = otherLines;
+            known.backBy = std::min<qsizetype>(ld.dataLines.UnchangedBack(), shared - known.front);
+        }
+    }
+    take(operation, DiffInto(m_lastLines, entries + petty + bank + 13, lineAt, refreshes(), known), author);
+    m_lastEntries = entries;
+    ld.dataLines.ClearChangeMarks();
 }
 
 void HistoryWriter::take(const QString& operation, YearChange change, const HistoryAuthor& author)

@@ -127,6 +127,9 @@ private:
     HistoryFile m_history;
     std::vector<HistoryRecord> m_pending;
     QStringList m_lastLines;
+    // How many of m_lastLines are entry lines, when they were last taken from a ledger whose change
+    // marks were then cleared; -1 when they came from elsewhere.
+    qsizetype m_lastEntries = -1;
     QStringList m_notes;
     YearChange m_externalChange; // recorded before the first change of the session
     QString m_sourcePath;        // the history file the records were read from

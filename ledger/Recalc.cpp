@@ -232,7 +232,7 @@ bool writeBalance(LightStringList& lines, ParsedLines& parsed, int i, Currency q
     if (!p.plain) {
         LineFields s;
         SplitLine(lines[i], s);
-        lines.Put(i, JoinEntryFields(s, F_Balance, QStringView(balance, AmountToChars(q, balance))));
+        lines.PutRecalculated(i, JoinEntryFields(s, F_Balance, QStringView(balance, AmountToChars(q, balance))));
         return false;
     }
     const int len = AmountToChars(q, balance);
@@ -245,7 +245,7 @@ bool writeBalance(LightStringList& lines, ParsedLines& parsed, int i, Currency q
     out = std::copy_n(text, p.balancePos, out);
     out = std::copy_n(balance, len, out);
     std::copy_n(text + tail, old.size() - tail, out);
-    lines.Put(i, packer.take(size));
+    lines.PutRecalculated(i, packer.take(size));
     parsed.balanceRewritten(i, lines[i], q, len);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -138,6 +139,39 @@ TEST(LightStrings, MovedFromListIsEmptyAndUsable)
     b.Insert(0, "w");
     EXPECT_EQ(items(b), QStringList({"w"}));
     EXPECT_EQ(items(c), QStringList({"x", "y"}));
+}
+
+// The change marks count the untouched items at each end; a recalculated item is no change, and a
+// list assigned from another starts knowing nothing.
+TEST(LightStrings, ChangeMarksCountTheUntouchedEnds)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LightStringList&)> change;
+        int front, back;
+    };
+    const Case cases[] = {
+        {"nothing", [](LightStringList&) {}, 6, 6},
+        {"put 2", [](LightStringList& l) { l.Put(2, "x"); }, 2, 3},
+        {"recalculated 2", [](LightStringList& l) { l.PutRecalculated(2, "x"); }, 6, 6},
+        {"insert at 1", [](LightStringList& l) { l.Insert(1, "x"); }, 1, 5},
+        {"delete 4", [](LightStringList& l) { l.Delete(4); }, 4, 1},
+        {"add", [](LightStringList& l) { l.Add("x"); }, 6, 0},
+        {"exchange 1 and 4", [](LightStringList& l) { l.Exchange(1, 4); }, 1, 1},
+        {"two puts", [](LightStringList& l) { l.Put(4, "x"); l.Put(1, "y"); }, 1, 1},
+        {"delete then insert", [](LightStringList& l) { l.Delete(0); l.Insert(5, "x"); }, 0, 0},
+        {"assigned", [](LightStringList& l) { LightStringList other; other.Add("a"); other.ClearChangeMarks(); l = other; }, 0, 0},
+        {"cleared", [](LightStringList& l) { l.Clear(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LightStringList l;
+        for (const char* item : {"a", "b", "c", "d", "e", "f"})
+            l.Add(item);
+        l.ClearChangeMarks();
+        c.change(l);
+        EXPECT_EQ(l.UnchangedFront(), c.front) << c.what;
+        EXPECT_EQ(l.UnchangedBack(), c.back) << c.what;
+    }
 }
 
 TEST(LightStrings, SortOrdersByComparison)

@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,61 @@ TEST(YearChange, OnlyTheStretchThatChangedBalancesAside)
     const YearChange edit = DiffYears(year, {year[0], Line("2024/04/02", "B2", "200", "-300"), year[2], year[3]});
     EXPECT_FALSE(RevertChange(other, edit));
     EXPECT_EQ(other, year);
+}
+
+// The window records each change from the ledger in place, trusting its change marks for the entry
+// lines nobody touched; what it records must be what comparing the whole year finds, even when the
+// recalculation rewrote balances far from the change.
+TEST(History, ChangesReadInPlaceAreWhatTheWholeYearShows)
+{
+    LedgerData ld = Year();
+    for (int i = 4; i <= 9; ++i)
+        ld.dataLines.Add(Line(QStringLiteral("2024/04/%1").arg(i, 2, 10, QChar(u'0')), QString(QChar(u'C' + i)), "10", "0"));
+    const auto rebalance = [&ld](int from, int salt) {
+        for (int i = from; i < ld.dataLines.Count(); ++i)
+            ld.dataLines.PutRecalculated(i, QString(ld.dataLines[i]).replace(QRegularExpression("^((?:[^,]*,){7})[^,]*"),
+                                                                             "\\1" + QString::number(-salt * 10 - i)));
+    };
+    const QStringList first = YearLines(ld);
+    HistoryWriter writer(HistoryFile{}, QString(), first, QByteArray());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"insert", [&] { ld.dataLines.Insert(3, Line("2024/04/03", "X", "5", "")); rebalance(3, 1); }},
+        {"edit", [&] { ld.dataLines.Put(6, Line("2024/04/06", "F2", "10", "")); rebalance(0, 2); }},
+        {"delete", [&] { ld.dataLines.Delete(0); rebalance(0, 3); }},
+        {"balances only", [&] { rebalance(0, 4); }},
+        {"insert again", [&] { ld.dataLines.Insert(5, Line("2024/04/05", "Y", "7", "")); rebalance(5, 7); }},
+        {"book", [&] { ld.pettyBooks.Add(QStringLiteral("z,小口,予備,5000,")); }},
+        {"append", [&] { ld.dataLines.Add(Line("2024/04/30", "Z", "1", "")); rebalance(5, 5); }},
+        {"assigned", [&] { LightStringList copy = ld.dataLines; copy.Delete(2); ld.dataLines = copy; }},
+        {"move", [&] { ld.dataLines.Exchange(1, 7); rebalance(1, 6); }},
+    };
+    for (const auto& step : steps) {
+        const QStringList before = YearLines(ld);
+        const size_t records = writer.pending().size();
+        step.change();
+        writer.record(HistoryOp::Edit, ld, At(1));
+        const YearChange whole = DiffYears(before, YearLines(ld));
+        if (whole.isEmpty()) {
+            EXPECT_EQ(writer.pending().size(), records) << step.what;
+            continue;
+        }
+        ASSERT_FALSE(writer.pending().empty()) << step.what;
+        const YearChange& recorded = writer.pending().back().change;
+        EXPECT_EQ(recorded.at, whole.at) << step.what;
+        EXPECT_EQ(recorded.after, whole.after) << step.what;
+        EXPECT_EQ(recorded.before.size(), whole.before.size()) << step.what;
+    }
+    // Taken back one by one, newest first, the records lead to the year as it was (balances aside).
+    QStringList lines = YearLines(ld);
+    for (auto it = writer.pending().rbegin(); it != writer.pending().rend(); ++it) {
+        if (it->operation != HistoryOp::External) {
+            ASSERT_TRUE(RevertChange(lines, it->change));
+        }
+    }
+    EXPECT_TRUE(DiffYears(lines, first).isEmpty());
 }
 
 TEST(History, RecordsChainAndNameTheSavedYear)
