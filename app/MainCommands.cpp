@@ -69,8 +69,11 @@ const CommandDef Commands[] = {
     {"back", "Back", {}},
     {"graph", "入出金グラフ", {}},
     {"monthlyList", "月別科目一覧表", QKeySequence(Qt::CTRL | Qt::Key_E)},
+    {"taxStatement", "決算書集計", {}},
+    {"taxMapping", "決算書の科目対応", {}},
     // Ctrl+O is shared with fileopen, which keeps it.
     {"csvfileOut", "CSVファイルへ出力", {}},
+    {"importStatement", "明細の取込", {}},
     {"printnote", "出納帳印刷", QKeySequence(Qt::CTRL | Qt::Key_P)},
     {"printzandaka", "帳簿残高印刷", {}},
     {"monthlyprint", "印刷", {}},
@@ -137,6 +140,7 @@ void MainWindow::BuildCommands()
     on("cancelOutcome", [this] { ResetSearch(SearchReset::Expense); });
     on("searchPreview", [this] { showSearchConditions(); });
     on("detailSearch", [this] { openSearchDialog(); });
+    on("importStatement", [this] { importStatement(); });
     on("historyView", [this] { showHistory(); });
     on("datainput", [this] { openEntryDialog(); });
     on("undoChange", [this] { undoChange(); });
@@ -152,6 +156,8 @@ void MainWindow::BuildCommands()
     on("back", [this] { backOneSummaryLevel(); });
     on("graph", [this] { showGraph(); });
     on("monthlyList", [this] { showMonthlyList(); });
+    on("taxStatement", [this] { openTaxStatement(); });
+    on("taxMapping", [this] { editTaxMapping(); });
     on("csvfileOut", [this] { exportCsv(); });
     on("printnote", [this] { printBook(); });
     on("monthlyprint", [this] { printMonthlyList(); });
@@ -206,7 +212,8 @@ void MainWindow::BuildMenus()
     add(income, {"searchIncome", "cancelIncome"});
     QMenu* outcome = m_editMenu->addMenu(QStringLiteral("支出金額で検索"));
     add(outcome, {"searchOutcome", "cancelOutcome"});
-    add(m_editMenu, {"searchPreview", "searchClear", "-", "detailSearch", "historyView", "-", "masterKamoku", "monthlyList"});
+    add(m_editMenu, {"searchPreview", "searchClear", "-", "detailSearch", "historyView", "-", "masterKamoku", "monthlyList",
+                     "taxStatement", "taxMapping"});
 
     // The month menu selects months as the month tabs do.
     QMenu* months = bar->addMenu(QStringLiteral("月指定(&M)"));
@@ -221,7 +228,7 @@ void MainWindow::BuildMenus()
     connect(all, &QAction::triggered, this, [this] { selectMonthTab(0); });
 
     QMenu* other = bar->addMenu(QStringLiteral("その他(&O)"));
-    add(other, {"csvfileOut", "dateAgain", "kingakuAgain", "-", "mdisplay_write"});
+    add(other, {"csvfileOut", "importStatement", "dateAgain", "kingakuAgain", "-", "mdisplay_write"});
 
     m_backupMenu = bar->addMenu(QStringLiteral("バックアップファイル(&B)"));
     for (int i = 1; i <= BackupList::SlotCount; ++i)
@@ -333,10 +340,11 @@ QWidget* MainWindow::BuildCommandPages()
                                      {"マスター", {"masterKamoku"}}});
     page(QStringLiteral("月別一覧表"), {{"表示切替", {"back"}},
                                      {"集計項目", {"monthlySum", "graph"}},
+                                     {"決算書", {"taxStatement", "taxMapping"}},
                                      {"印刷", {"monthlyprint", "incomeprint", "graphprint"}}});
     page(QStringLiteral("その他"), {{"外部プログラム起動", {"cashcalcExec", "calcExec"}},
                                  {"データ保守", {"kingakuAgain", "dateAgain", "historyView"}},
-                                 {"外部出力・設定", {"csvfileOut", "configExec"}},
+                                 {"外部出力・設定", {"csvfileOut", "importStatement", "configExec"}},
                                  {"バージョン", {"releaseVersion"}}});
     m_menuPages->tabBar()->setDocumentMode(true);
     m_menuPages->setDocumentMode(true);

@@ -44,6 +44,9 @@ class QTabWidget;
 class GradientPanel;
 class EntryDialog;
 class SearchDialog;
+class TaxStatementDialog;
+struct TaxMapping;
+struct TaxStatement;
 class HistoryWriter;
 struct YearChange;
 struct SearchRow;
@@ -158,9 +161,16 @@ public:
     // "変更履歴": the history page.
     void showHistory();
     HistoryWriter* history() const { return m_history.get(); }
+    // "明細の取込": a statement CSV previewed and stored into a book (ImportCommands.cpp).
+    void importStatement();
     // The detailed search ("詳細検索", SearchCommands.cpp).
     void openSearchDialog();
     SearchDialog* searchDialog() const { return m_searchDialog; }
+    // The tax return's statement "決算書集計" and its mapping "決算書の科目対応" (TaxCommands.cpp);
+    // editTaxMapping is true when a new table was saved.
+    void openTaxStatement();
+    bool editTaxMapping();
+    TaxStatementDialog* taxStatementDialog() const { return m_taxStatement; }
     // Settings and the help commands (ConfigCommands.cpp).
     void openSettings();
     void openOnlineHelp();
@@ -217,6 +227,8 @@ private:
     void exportCsvLines(const QString& fileName,
                         const std::function<LightStringList(const CsvOptions&, const QHash<QString, QString>&)>& lines);
     void editFoundEntry(const SearchRow& row);
+    TaxMapping readTaxMapping();
+    void exportTaxStatementCsv(const TaxStatement& statement);
     // Layout (WindowLayout.cpp).
     void BuildWindow();
     void BuildStatusBar();
@@ -306,6 +318,7 @@ private:
     BookListDialog* m_bookListDialog = nullptr;
     EntryDialog* m_entryDialog = nullptr;
     SearchDialog* m_searchDialog = nullptr;
+    TaxStatementDialog* m_taxStatement = nullptr; // while it is open
     std::unique_ptr<HistoryWriter> m_history;
     std::vector<YearChange> m_undoChanges; // the session's changes that "元に戻す" can take back
     std::vector<YearChange> m_redoChanges; // and those it took back, for "やり直し"
@@ -317,6 +330,7 @@ private:
     std::shared_ptr<LedgerReportSource> m_printSource;
     // The history rows the history page asked to print, handed to the next report source.
     std::shared_ptr<const TablePageData> m_historyToPrint;
+    std::shared_ptr<const TablePageData> m_taxStatementToPrint;
     std::shared_ptr<QPrinter> m_printer;
     PrintPreviewPage* m_printPreview = nullptr; // TabSheet3, page "印刷プレビュー" of PageControl1
     PrintSettingsPage* m_printSettings = nullptr; // TabSheet5, page "印刷" of PageControl2

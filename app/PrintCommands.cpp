@@ -174,6 +174,8 @@ void MainWindow::OpenReport(int kind)
         m_printSource->setSearch(m_searchDialog->criteria());
     if (kind == HistoryReport && m_historyToPrint)
         m_printSource->setHistory(*m_historyToPrint);
+    if (kind == TaxReport && m_taxStatementToPrint)
+        m_printSource->setTaxStatement(*m_taxStatementToPrint);
     m_print->setSource(m_printSource.get());
     std::array<int, 12> months{};
     for (int k = 1; k <= 12; ++k)

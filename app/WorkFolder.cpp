@@ -41,6 +41,18 @@ void CopyStyleFiles(const QString& from, const QString& to, bool onlyMissing = f
     }
 }
 
+// The statement import's column profiles: a profile shipped later reaches an existing folder too, and
+// one the user changed is kept.
+void CopyImportProfiles(const QString& workFolder, const QString& programFolder)
+{
+    const QString from = programFolder + QStringLiteral("/import/profiles");
+    if (!QFileInfo(from).isDir())
+        return;
+    const QString to = workFolder + QStringLiteral("/import/profiles");
+    QDir().mkpath(to);
+    CopyStyleFiles(from, to, true);
+}
+
 } // namespace
 
 bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder)
@@ -49,6 +61,7 @@ bool PrepareWorkFolder(const QString& workFolder, const QString& programFolder)
         // A template shipped after the folder was made reaches it too.
         if (QFileInfo(WorkPaths::StyleFolder(workFolder)).isDir())
             CopyStyleFiles(programFolder + QStringLiteral("/style"), WorkPaths::StyleFolder(workFolder), true);
+        CopyImportProfiles(workFolder, programFolder);
         return false;
     }
     QDir().mkpath(workFolder);
@@ -73,4 +86,5 @@ void SeedWorkFolder(const QString& workFolder, const QString& programFolder)
         CopyThroughList(from + name, to + name);
 
     CopyStyleFiles(programFolder + QStringLiteral("/style"), WorkPaths::StyleFolder(workFolder));
+    CopyImportProfiles(workFolder, programFolder);
 }

@@ -43,6 +43,10 @@ const char* const UsageText =
     "  zenicho5-cli delete IN OUT --line N     N 行目を削除して OUT に書きます\n"
     "  zenicho5-cli move-down IN OUT --month M [--book 種別:帳簿名] --row R\n"
     "                                          listing の R 行目を一行下へ移動して OUT に書きます\n"
+    "  zenicho5-cli import IN OUT --book 種別:帳簿名 --csv FILE [--profile 名前] [--rules FILE]\n"
+    "                  [--columns date=N,text=N,out=N,in=N,amount=N,balance=N] [--category-default 科目] [--force]\n"
+    "                                          銀行・カードの明細 CSV を帳簿に取り込んで OUT に書きます\n"
+    "                                          (残高の列が帳簿と合わなければ書きません。--force は書きます)\n"
     "  zenicho5-cli summary IN [--book 種別:帳簿名 | --all-books] [--detail 科目]\n"
     "                                          IN の月別科目一覧表 (--detail は科目の摘要別) と入出金グラフの数字を表示します\n"
     "  zenicho5-cli csv IN OUT [--book 種別:帳簿名] [--all-books] [--kamoku 科目] [--columns 1,2,…,10]\n"
@@ -51,6 +55,8 @@ const char* const UsageText =
     "                  [--kamoku 科目] [--book 種別:帳簿名 | --all-books] [--side income|expense|both]\n"
     "                                          年度の全月から条件に合う明細を日付順に表示します\n"
     "                                          (--text は科目か摘要の一部、全角半角・大小文字を区別しません)\n"
+    "  zenicho5-cli tax-summary IN [--book 種別:帳簿名] [--mapping FILE] [--stock-start N] [--stock-end N]\n"
+    "                                          青色申告決算書の行ごとの年間の金額と月別の売上・仕入を表示します\n"
     "  zenicho5-cli history FILE [--verify]    FILE の変更履歴を古い順に表示します (--verify は鎖と保存を確かめます)\n"
     "  zenicho5-cli undo IN OUT                IN の最後の変更を取り消して OUT に書きます\n"
     "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
@@ -246,6 +252,10 @@ int RunCli(QStringList args, CliStreams io)
             return UndoCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"search")
             return SearchCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"import")
+            return ImportCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
+        if (command == u"tax-summary")
+            return TaxCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"csv")
             return CsvCommand(args, today, io, [&](const QString& problem) { return usage(io, problem); });
         if (command == u"add" || command == u"edit" || command == u"delete" || command == u"move-down")

@@ -1,5 +1,5 @@
 // The report commands of zenicho5-cli: the monthly summary with the graph figures, the CSV export,
-// the detailed search, and the change history with its undo.
+// the detailed search, the tax return's statement, and the change history with its undo.
 #pragma once
 
 #include "cli/CliCommands.h"
@@ -15,8 +15,14 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
                const std::function<int(const QString& problem)>& usage);
 int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
                   const std::function<int(const QString& problem)>& usage);
+// tax-summary IN: the year on the lines of the tax return's income statement (TaxCommand.cpp).
+int TaxCommand(const QStringList& args, const QDate& today, CliStreams io,
+               const std::function<int(const QString& problem)>& usage);
 // history FILE [--verify] and undo IN OUT (HistoryCommands.cpp).
 int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io,
                    const std::function<int(const QString& problem)>& usage);
 int UndoCommand(const QStringList& args, const QDate& today, CliStreams io,
                 const std::function<int(const QString& problem)>& usage);
+// import IN OUT: a statement CSV stored into a book (ImportCommand.cpp).
+int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
+                  const std::function<int(const QString& problem)>& usage);

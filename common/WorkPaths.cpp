@@ -28,5 +28,10 @@ QString StyleFolder(const QString& workFolder) { return workFolder + QStringLite
 QString ListExport(const QString& workFolder) { return workFolder + QStringLiteral("/style/listout.dat"); }
 QString ConfigFolder(const QString& workFolder) { return workFolder + QStringLiteral("/config"); }
 QString PrintConfig(const QString& workFolder, const QString& name) { return ConfigFolder(workFolder) + u'/' + name; }
+QString TaxMappingFile(const QString& workFolder) { return ConfigFolder(workFolder) + QStringLiteral("/taxmap.dat"); }
+QString TaxInputsFile(const QString& workFolder, int fiscalYear)
+{
+    return ConfigFolder(workFolder) + QStringLiteral("/tax%1.conf").arg(fiscalYear);
+}
 
 } // namespace WorkPaths

@@ -24,4 +24,8 @@ QString ListExport(const QString& workFolder);                      // "style/li
 QString ConfigFolder(const QString& workFolder);                    // "config"
 // "config/<name>": the print settings of a report kind ("note1.conf") or its printer ("2-1.conf").
 QString PrintConfig(const QString& workFolder, const QString& name);
+// "config/taxmap.dat": which line of the tax return's income statement each category goes to.
+QString TaxMappingFile(const QString& workFolder);
+// "config/tax<year>.conf": the stock and the home use typed in for the statement of a fiscal year.
+QString TaxInputsFile(const QString& workFolder, int fiscalYear);
 }

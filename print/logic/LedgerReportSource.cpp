@@ -49,5 +49,7 @@ TablePageData LedgerReportSource::tablePages(int kind)
 {
     if (kind == HistoryReport)
         return m_history;
+    if (kind == TaxReport)
+        return m_taxStatement;
     return SearchSource(m_search, SearchEntries(m_ld, m_search), m_env);
 }

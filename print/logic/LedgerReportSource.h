@@ -25,6 +25,7 @@ public:
     void setSearch(const SearchCriteria& criteria) { m_search = criteria; }
     // The history is printed as the page listed it when "印刷" was pressed.
     void setHistory(TablePageData rows) { m_history = std::move(rows); }
+    void setTaxStatement(TablePageData rows) { m_taxStatement = std::move(rows); }
 
     // The summary grid the monthly list, summary and graph pages use.
     SummaryTable summary() const;
@@ -37,4 +38,5 @@ private:
     QString m_summaryBookName;
     SearchCriteria m_search;
     TablePageData m_history;
+    TablePageData m_taxStatement;
 };

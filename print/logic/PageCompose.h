@@ -91,6 +91,11 @@ inline const QStringList HistoryColumns{QStringLiteral("#hn"), QStringLiteral("#
                                         QStringLiteral("#hu"), QStringLiteral("#hl"), QStringLiteral("#hb"),
                                         QStringLiteral("#ha")};
 inline constexpr int HistoryRowsPerPage = 24;
+// The tax return's statement: the form's number, the line (or month), its amount (or the month's sales),
+// the month's purchases.
+inline const QStringList TaxColumns{QStringLiteral("#xn"), QStringLiteral("#xl"), QStringLiteral("#xa"),
+                                    QStringLiteral("#xb")};
+inline constexpr int TaxRowsPerPage = 54;
 
 // What composing a page found out.
 struct ComposedPage {

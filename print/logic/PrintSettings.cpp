@@ -8,7 +8,7 @@
 bool IsKnownReport(int kind)
 {
     switch (kind) {
-    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40: case 50: case 60:
+    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 20: case 30: case 40: case 50: case 60: case 70:
         return true;
     default:
         return false;
@@ -27,7 +27,7 @@ bool IsMonthlyList(int kind)
 
 bool IsTableReport(int kind)
 {
-    return kind == SearchReport || kind == HistoryReport;
+    return kind == SearchReport || kind == HistoryReport || kind == TaxReport;
 }
 
 QStringList PaperChoices(int kind)
@@ -71,6 +71,7 @@ QString StyleFileName(int kind, const PrintSettings& s)
     case 40: return QStringLiteral("入出金集計グラフ.sle");
     case 50: return QStringLiteral("詳細検索結果.sle");
     case 60: return QStringLiteral("変更履歴.sle");
+    case 70: return QStringLiteral("決算書.sle");
     default: return {};
     }
 }
@@ -97,6 +98,7 @@ QString ReportTitle(int kind)
     case 40: return QStringLiteral("入出金集計グラフ");
     case 50: return QStringLiteral("詳細検索結果");
     case 60: return QStringLiteral("変更履歴");
+    case 70: return QStringLiteral("決算書");
     default: return QStringLiteral("出納帳");
     }
 }
@@ -116,6 +118,7 @@ QString SettingsFileName(int kind)
     case 40: return QStringLiteral("total3.conf");
     case 50: return QStringLiteral("search1.conf");
     case 60: return QStringLiteral("history1.conf");
+    case 70: return QStringLiteral("tax1.conf");
     default: return {};
     }
 }

@@ -12,12 +12,13 @@ enum ReportKind {
     SummaryReport = 20, BalanceReport = 30, GraphReport = 40,
     SearchReport = 50, // the detailed search's result
     HistoryReport = 60, // the change history
+    TaxReport = 70,     // the tax return's statement
 };
 bool IsKnownReport(int kind);
 // Book reports page by month and use the odd/even offsets on ledger paper.
 bool PrintsByMonth(int kind);
 bool IsMonthlyList(int kind);
-// The search and the history print one table of rows.
+// The search, the history and the tax return's statement print one table of rows.
 bool IsTableReport(int kind);
 
 enum class PagesChoice { All = 0, Odd = 1, Even = 2 };

@@ -171,3 +171,24 @@ TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFi
     }
     return d;
 }
+
+TablePageData TaxStatementSource(const TaxStatement& st, const QString& heading, const PrintEnvironment& env)
+{
+    TablePageData d;
+    d.common = {env.today, env.companyName, env.negativeRed};
+    d.heading = heading;
+    d.columns = TaxColumns;
+    d.rowsPerPage = TaxRowsPerPage;
+    for (const TaxStatementLine& line : st.lines)
+        d.rows.push_back({CircledNumber(line.number), line.name, FormatYen(line.amount), QString()});
+    d.rows.push_back({});
+    d.rows.push_back({QString(), QStringLiteral("月別売上(収入)金額及び仕入金額"), TaxLineName::Sales, TaxLineName::Purchases});
+    for (size_t k = 0; k < st.calendarMonths.size(); ++k)
+        d.rows.push_back({QString(), QStringLiteral("%1月").arg(st.calendarMonths[k]), FormatYen(st.monthSales[k]),
+                          FormatYen(st.monthPurchases[k])});
+    d.rows.push_back({QString(), TaxLineName::HomeUse, FormatYen(st.homeUse), QString()});
+    d.rows.push_back({QString(), TaxLineName::OtherIncome, FormatYen(st.otherIncome), QString()});
+    d.rows.push_back({QString(), TaxLineName::ExpenseTotal, FormatYen(st.line(TaxLineName::Sales)->amount),
+                      FormatYen(st.line(TaxLineName::Purchases)->amount)});
+    return d;
+}

@@ -6,6 +6,7 @@
 #include "print/logic/PageCompose.h"
 #include "summary/logic/GraphFigures.h"
 #include "summary/logic/MonthlySummary.h"
+#include "summary/logic/TaxStatement.h"
 #include "views/logic/EntrySearch.h"
 #include "views/logic/HistoryListing.h"
 #include "views/logic/Listing.h"
@@ -44,5 +45,7 @@ TablePageData SearchSource(const SearchCriteria& criteria, const SearchResult& r
 // The records as the history page lists them, with its filter and the chain's state as the heading.
 TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFilter& filter, const QString& chainState,
                             const PrintEnvironment& env);
+// The statement in the form's order: page 1's lines, then page 2's monthly table under its own heading row.
+TablePageData TaxStatementSource(const TaxStatement& statement, const QString& heading, const PrintEnvironment& env);
 BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, const QString& summaryTitle,
                               const PrintEnvironment& env);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
@@ -119,6 +120,21 @@ TEST(ShippedData, FirstStartCopiesEveryShippedMasterUnchanged)
     for (const QString& name : copied)
         EXPECT_EQ(tmp.read(work + QStringLiteral("/cldata/") + name), ReadShipped(QStringLiteral("cldata/") + name))
             << name.toStdString();
+}
+
+TEST(ShippedData, StatementProfilesReachNewAndExistingWorkFolders)
+{
+    TempDir tmp;
+    const QString work = tmp.path("zenicho_xe5");
+    ASSERT_TRUE(PrepareWorkFolder(work, Shipped));
+    const QString bank = work + QStringLiteral("/import/profiles/銀行明細.dat");
+    EXPECT_EQ(tmp.read(bank), ReadShipped(QStringLiteral("import/profiles/銀行明細.dat")));
+    // A profile the user changed is kept; one removed comes back on the next start.
+    tmp.write(QStringLiteral("zenicho_xe5/import/profiles/銀行明細.dat"), "[DATE]=3\r\n");
+    ASSERT_TRUE(QFile::remove(work + QStringLiteral("/import/profiles/カード明細.dat")));
+    EXPECT_FALSE(PrepareWorkFolder(work, Shipped));
+    EXPECT_EQ(tmp.read(bank), QByteArray("[DATE]=3\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/import/profiles/カード明細.dat")));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QSet<QString> expectedNames()
                 names << QString::fromUtf8(list) + font + colour + QStringLiteral(".slf");
     for (const char* single : {"コクヨ金銭出納帳_リ-101.sle", "コクヨ銀行勘定帳_リ-108.sle", "コクヨ経費明細帳_リ-113.sle",
                                "入出金集計表.sle", "月別帳簿別残高一覧表.sle", "入出金集計グラフ.sle", "金種計算A4.sle",
-                               "詳細検索結果.sle", "変更履歴.sle"})
+                               "詳細検索結果.sle", "変更履歴.sle", "決算書.sle"})
         names << QString::fromUtf8(single);
     return names;
 }

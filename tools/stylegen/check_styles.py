@@ -293,6 +293,13 @@ def check_history(style, fault):
     require(style, fault, need)
 
 
+def check_tax(style, fault):
+    need = ["#cond", "#date", "#pg", "#totalcaption"]
+    for k in range(1, 55):
+        need += [f"#x{kind}{k:02d}" for kind in "nlab"]
+    require(style, fault, need)
+
+
 def check_calculator(style, fault):
     check_texts(style, fault, one_placeholder_per_line=True)
     need = ["#tb", "#ty", "#tm", "#td", "#te", "#total"]
@@ -314,7 +321,7 @@ def expected_names():
                     names.add(f"{paper}月別一覧表{level}{font}{colour}.slf")
     names |= {"コクヨ金銭出納帳_リ-101.sle", "コクヨ銀行勘定帳_リ-108.sle", "コクヨ経費明細帳_リ-113.sle",
               "入出金集計表.sle", "月別帳簿別残高一覧表.sle", "入出金集計グラフ.sle", "金種計算A4.sle",
-              "詳細検索結果.sle", "変更履歴.sle"}
+              "詳細検索結果.sle", "変更履歴.sle", "決算書.sle"}
     return names
 
 
@@ -355,6 +362,8 @@ def check_folder(folder):
             check_search(style, fault)
         elif name == "変更履歴.sle":
             check_history(style, fault)
+        elif name == "決算書.sle":
+            check_tax(style, fault)
     return faults, len(present & expected)
 
 

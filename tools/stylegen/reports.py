@@ -284,6 +284,47 @@ def history_page():
     return p
 
 
+# ---- 決算書 (A4 portrait) ---------------------------------------------------------------------------------
+# Rows #xn/#xl/#xa/#xb 01..TAX_ROWS: the form's number, the line, its amount; then the monthly table of
+# page 2 under its own heading row (month, sales, purchases). Drawn in the form's order and wording, not
+# as a copy of the form.
+
+TAX_ROWS = 54
+
+
+def tax_page():
+    p = Page(A4)
+    top, head_h, row_h = 30.0, 7.0, 4.5
+    body_top = top + head_h
+    bottom = body_top + TAX_ROWS * row_h
+    xs = [25.0, 35.0, 105.0, 145.0, 185.0]
+
+    title_block(p, "青色申告決算書（一般用）　損益計算書", 105, size=16)
+    # "#cond" becomes the fiscal year and the book, "2024年度　全帳簿"
+    p.text(25, 24, "#cond", GOTHIC, 9, limit=60)
+    p.print_date(185, 8, "#date", GOTHIC, 9)
+    p.right(185, 24, "No.#pg", GOTHIC, 10, 1.8)
+
+    p.shade(xs[0], top, xs[-1], body_top, SHADE)
+    for r in range(2, TAX_ROWS + 1, 2):
+        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
+    for r in range(1, TAX_ROWS):
+        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
+    p.grid(xs[1:-1], top, bottom, 1)
+    p.line(xs[0], body_top, xs[-1], body_top, 2)
+    p.rect(xs[0], top, xs[-1], bottom, 4)
+    for (x1, x2), head in zip(zip(xs, xs[1:]), ["", "科　目", "金　額（円）", ""]):
+        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 9)
+    for k in range(1, TAX_ROWS + 1):
+        y = body_top + (k - 1) * row_h + (row_h - text_height(8)) / 2
+        p.text(xs[0] + 1.5, y, f"#xn{k:02d}", GOTHIC, 8)
+        p.text(xs[1] + 1.2, y, f"#xl{k:02d}", GOTHIC, 8, limit=int((xs[2] - xs[1] - 2) // text_height(8)))
+        p.right(xs[3] - 1.2, y, f"#xa{k:02d}", GOTHIC, 8, 1.5)
+        p.right(xs[4] - 1.2, y, f"#xb{k:02d}", GOTHIC, 8, 1.5)
+    p.text(185 - text_width("次頁へ続く", 9), bottom + 2.5, "#totalcaption", GOTHIC, 9)
+    return p
+
+
 # ---- 入出金集計グラフ (A4 landscape) ------------------------------------------------------------------------
 # The program appends the bars: month K spans x = q .. q + 22 with q = 20 + 22 (K - 1), income bar
 # q+2 .. q+10, expense bar q+12 .. q+20, base line y = 155, full scale 125 mm (top y = 30).
@@ -425,6 +466,7 @@ def single_pages():
         "月別帳簿別残高一覧表.sle": balance_page(),
         "詳細検索結果.sle": search_page(),
         "変更履歴.sle": history_page(),
+        "決算書.sle": tax_page(),
         "入出金集計グラフ.sle": graph_page(),
         "金種計算A4.sle": calculator_page(),
     }

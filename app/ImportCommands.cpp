@@ -1,0 +1,41 @@
+// "明細の取込": a bank or card statement read, previewed and stored into a book as one change.
+#include "app/MainWindow.h"
+
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+#include "common/Messages.h"
+#include "ledger/History.h"
+#include "views/widgets/ImportDialog.h"
+
+#include <QFileInfo>
+
+void MainWindow::importStatement()
+{
+    const QString path = ChooseOpenFile({QStringLiteral("明細の取込"),
+                                         QStringLiteral("明細 CSV (*.csv *.CSV *.txt *.TXT);;すべてのファイル (*)"), {}, {}});
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const AppError& e) {
+        InfoMessage(QStringLiteral("明細の取込"), e.message());
+        return;
+    }
+    ImportDialog dialog(ld, m_env.workFolder, this);
+    if (vs.bookKind != BookKind::All)
+        dialog.selectBook(vs.bookKind, vs.bookName);
+    dialog.setStatement(bytes, QFileInfo(path).fileName());
+    dialog.onStoreRequested = [this, &dialog](const ImportPlan& plan) {
+        if (const std::optional<Notice> refused = StoreImportPlan(ld, plan)) {
+            InfoMessage(refused->heading, refused->text);
+            return;
+        }
+        // One record for every row, so that one 元に戻す takes the whole statement back.
+        rebuildListing();
+        recordChange(HistoryOp::Import);
+        InfoMessage(QStringLiteral("明細の取込"), plan.summary());
+        dialog.accept();
+    };
+    dialog.exec();
+}

@@ -1,0 +1,280 @@
+#include "import/ImportPlan.h"
+
+#include "common/Fields.h"
+#include "import/StatementValues.h"
+#include "ledger/Entries.h"
+#include "ledger/LineFields.h"
+#include "ledger/Recalc.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// Total lines have no date; "合計" or "小計" in the date column says so too.
+bool IsTotalCell(const QString& cell)
+{
+    return cell.isEmpty() || cell.contains(u'計') || cell.contains(QStringLiteral("total"), Qt::CaseInsensitive);
+}
+
+bool ReadAmountCell(const CsvRecord& record, const ColumnMap& map, ColumnRole role, Currency& out, bool& present,
+                    StatementProblem& problem)
+{
+    present = false;
+    const int column = map[role];
+    if (column < 0)
+        return true;
+    if (!ReadStatementAmount(record.cell(column), out, present)) {
+        problem = {record.line, column + 1, ColumnRoleName(role),
+                   QStringLiteral("金額として読めません: %1").arg(record.cell(column))};
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::vector<StatementRow>& rows,
+                       StatementProblem& problem)
+{
+    rows.clear();
+    if (map[ColumnRole::Date] < 0) {
+        problem = {0, 0, {}, QStringLiteral("日付の列が見つかりません。")};
+        return false;
+    }
+    if (!map.usable()) {
+        problem = {0, 0, {}, QStringLiteral("金額の列 (出金・入金または金額) が見つかりません。")};
+        return false;
+    }
+    const int dateColumn = map[ColumnRole::Date];
+    bool started = map.header >= 0;
+    for (size_t r = map.header >= 0 ? static_cast<size_t>(map.header) + 1 : 0; r < table.records.size(); ++r) {
+        const CsvRecord& record = table.records[r];
+        const QString dateCell = record.cell(dateColumn);
+        StatementRow row;
+        row.line = record.line;
+        if (!ReadStatementDate(dateCell, row.date)) {
+            if (!started || IsTotalCell(dateCell))
+                continue;
+            problem = {record.line, dateColumn + 1, ColumnRoleName(ColumnRole::Date),
+                       QStringLiteral("日付として読めません: %1").arg(dateCell)};
+            return false;
+        }
+        started = true;
+        if (map[ColumnRole::Text] >= 0)
+            row.text = record.cell(map[ColumnRole::Text]);
+        Currency out, in, amount, balance;
+        bool hasOut = false, hasIn = false, hasAmount = false, hasBalance = false;
+        if (!ReadAmountCell(record, map, ColumnRole::Out, out, hasOut, problem)
+            || !ReadAmountCell(record, map, ColumnRole::In, in, hasIn, problem)
+            || !ReadAmountCell(record, map, ColumnRole::Amount, amount, hasAmount, problem)
+            || !ReadAmountCell(record, map, ColumnRole::Balance, balance, hasBalance, problem))
+            return false;
+        // A minus in the withdrawal column is money back (a card's refund): it comes in.
+        Currency net;
+        if (!Currency::checkedAdd(amount, in, net) || !Currency::checkedSubtract(net, out, net)) {
+            problem = {record.line, 0, {}, QStringLiteral("金額が扱える範囲を超えています。")};
+            return false;
+        }
+        row.amount = net;
+        if (hasBalance)
+            row.balance = balance;
+        rows.push_back(std::move(row));
+    }
+    if (rows.size() > 1 && rows.front().date > rows.back().date)
+        std::reverse(rows.begin(), rows.end());
+    return true;
+}
+
+QString RowMarkText(RowMark mark)
+{
+    switch (mark) {
+    case RowMark::Store: return {};
+    case RowMark::Duplicate: return QStringLiteral("重複");
+    case RowMark::OutsideYear: return QStringLiteral("対象外");
+    case RowMark::LockedMonth: return QStringLiteral("ロック中");
+    case RowMark::NoAmount: return QStringLiteral("金額なし");
+    }
+    return {};
+}
+
+int ImportPlan::count(RowMark mark) const
+{
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const PlannedRow& r) { return r.mark == mark; }));
+}
+
+int ImportPlan::leftOut() const
+{
+    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount);
+}
+
+QString ImportPlan::summary() const
+{
+    return QStringLiteral("取込 %1件 重複 %2件 対象外 %3件").arg(count(RowMark::Store)).arg(count(RowMark::Duplicate)).arg(leftOut());
+}
+
+QString ImportPlan::mismatchText() const
+{
+    if (!mismatch)
+        return {};
+    return QStringLiteral("残高不一致 %1 帳簿 %2 明細 %3")
+        .arg(DateToShort(mismatch->date), FormatYen(mismatch->book), FormatYen(mismatch->statement));
+}
+
+namespace {
+
+struct LineKey {
+    qint64 day, income, expense;
+    QString description;
+    bool operator==(const LineKey&) const = default;
+    friend size_t qHash(const LineKey& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.day, k.income, k.expense, k.description);
+    }
+};
+
+bool SameBook(QStringView kind, QStringView name, const QString& bookKind, const QString& bookName, const QString& title)
+{
+    if (bookKind == BookKind::Main)
+        return (kind == BookKind::Main || kind.isEmpty()) && (name == bookName || name == title);
+    return kind == bookKind && name == bookName;
+}
+
+// How many lines of the book hold each (date, income, expense, description), as the book lists them:
+// a transfer from another book with its income and expense exchanged.
+QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const QString& name)
+{
+    QHash<LineKey, int> counts;
+    LineFields f;
+    for (int i = 0; i < ld.dataLines.Count(); ++i) {
+        SplitLine(ld.dataLines[i], f);
+        const bool own = SameBook(f[F_BookKind], f[F_BookName], kind, name, ld.bookTitle);
+        const bool partner = !own && SameBook(f[F_PartnerKind], f[F_PartnerName], kind, name, ld.bookTitle);
+        if (!own && !partner)
+            continue;
+        QDate date;
+        Currency income, expense;
+        if (!TryParseShortDate(f[F_Date], date) || !TryTextToAmount(f[F_Income], income)
+            || !TryTextToAmount(f[F_Expense], expense))
+            continue;
+        if (partner)
+            std::swap(income, expense);
+        ++counts[LineKey{date.toJulianDay(), income.raw(), expense.raw(), f[F_Description].toString()}];
+    }
+    return counts;
+}
+
+EntryInput InputOf(const ImportPlan& plan, const PlannedRow& row)
+{
+    EntryInput in;
+    in.date = row.source.date;
+    in.ownKind = plan.bookKind;
+    in.ownName = plan.bookName;
+    in.page = EntryPage::Category;
+    in.item = row.category;
+    in.description = row.description;
+    in.income = row.income;
+    in.expense = row.expense;
+    return in;
+}
+
+struct RowRefusal {
+    size_t row = 0;
+    QString text;
+};
+
+// Stores the rows marked Store into `ld`; the line each went to, or the refusal of the first refused row.
+std::optional<RowRefusal> StoreRows(LedgerData& ld, const ImportPlan& plan, std::vector<int>& lineOfRow)
+{
+    lineOfRow.assign(plan.rows.size(), -1);
+    for (size_t i = 0; i < plan.rows.size(); ++i) {
+        const PlannedRow& row = plan.rows[i];
+        if (row.mark != RowMark::Store)
+            continue;
+        const StoreResult r = StoreEntry(ld, InputOf(plan, row), EntryTarget{}, [](const QString&) { return false; });
+        if (!r.stored)
+            return RowRefusal{i, r.refusal ? r.refusal->text : QStringLiteral("登録できません。")};
+        for (int& line : lineOfRow)
+            if (line >= r.lineIndex)
+                ++line;
+        lineOfRow[i] = r.lineIndex;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& rows,
+                      const std::vector<ImportRule>& rules, const ImportOptions& options)
+{
+    ImportPlan plan;
+    plan.bookKind = options.bookKind;
+    plan.bookName = options.bookName;
+    QHash<LineKey, int> existing = LinesOfBook(ld, options.bookKind, options.bookName);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        PlannedRow p;
+        p.source = rows[i];
+        p.rule = MatchImportRule(rules, p.source.text);
+        const ImportRule* rule = p.rule >= 0 ? &rules[static_cast<size_t>(p.rule)] : nullptr;
+        const QString picked = i < options.pickedCategory.size() ? options.pickedCategory[i] : QString();
+        p.category = CleanRecordText(!picked.isEmpty() ? picked : rule ? rule->category : options.defaultCategory);
+        p.description = CleanRecordText(rule && !rule->description.isEmpty() ? rule->description : p.source.text);
+        if (p.source.amount > Currency())
+            p.income = p.source.amount;
+        else
+            p.expense = -p.source.amount;
+        const int month = PeriodMonthOf(ld, p.source.date);
+        if (p.source.amount == Currency())
+            p.mark = RowMark::NoAmount;
+        else if (month == 0)
+            p.mark = RowMark::OutsideYear;
+        else if (ld.monthLock[static_cast<size_t>(month)] == 1)
+            p.mark = RowMark::LockedMonth;
+        else if (int& left = existing[LineKey{p.source.date.toJulianDay(), p.income.raw(), p.expense.raw(), p.description}];
+                 left > 0) {
+            --left;
+            p.mark = RowMark::Duplicate;
+        }
+        plan.rows.push_back(std::move(p));
+    }
+
+    // The balance check stores the rows into a copy, as they will be stored, and reads the book's
+    // running balance at each of them.
+    LedgerData trial = ld;
+    std::vector<int> lineOfRow;
+    if (const std::optional<RowRefusal> refused = StoreRows(trial, plan, lineOfRow)) {
+        plan.refusal = StatementProblem{plan.rows[refused->row].source.line, 0, {}, refused->text};
+        return plan;
+    }
+    try {
+        RecalculateBook(trial, 0, plan.bookKind, plan.bookName);
+    } catch (const std::exception&) {
+        return plan; // a line of the year that cannot be read: the check has nothing to go by
+    }
+    LineFields f;
+    for (size_t i = 0; i < plan.rows.size(); ++i) {
+        if (lineOfRow[i] < 0)
+            continue;
+        SplitLine(trial.dataLines[lineOfRow[i]], f);
+        Currency balance;
+        if (!TryTextToAmount(f[F_Balance], balance))
+            continue;
+        PlannedRow& row = plan.rows[i];
+        row.bookBalance = balance;
+        if (!plan.mismatch && row.source.balance && *row.source.balance != balance)
+            plan.mismatch = BalanceMismatch{static_cast<int>(i), row.source.date, balance, *row.source.balance};
+    }
+    return plan;
+}
+
+std::optional<Notice> StoreImportPlan(LedgerData& ld, const ImportPlan& plan)
+{
+    LedgerData before = ld;
+    std::vector<int> lineOfRow;
+    if (const std::optional<RowRefusal> refused = StoreRows(ld, plan, lineOfRow)) {
+        ld = std::move(before);
+        const StatementProblem problem{plan.rows[refused->row].source.line, 0, {}, refused->text};
+        return Notice{CheckHeading, problem.message()};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,248 @@
+#include "import/StatementColumns.h"
+
+#include "common/ConfFile.h"
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+#include "common/SearchText.h"
+#include "import/StatementValues.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr ColumnRole AllRoles[] = {ColumnRole::Date, ColumnRole::Text, ColumnRole::Out,
+                                   ColumnRole::In, ColumnRole::Amount, ColumnRole::Balance};
+constexpr int HeaderSearchRecords = 30;
+
+QString ProfileKey(ColumnRole role)
+{
+    return u'[' + ColumnRoleKey(role).toUpper() + u']';
+}
+
+} // namespace
+
+QString ColumnRoleName(ColumnRole role)
+{
+    switch (role) {
+    case ColumnRole::Date: return QStringLiteral("日付");
+    case ColumnRole::Text: return QStringLiteral("摘要");
+    case ColumnRole::Out: return QStringLiteral("出金");
+    case ColumnRole::In: return QStringLiteral("入金");
+    case ColumnRole::Amount: return QStringLiteral("金額");
+    case ColumnRole::Balance: return QStringLiteral("残高");
+    }
+    return {};
+}
+
+QString ColumnRoleKey(ColumnRole role)
+{
+    switch (role) {
+    case ColumnRole::Date: return QStringLiteral("date");
+    case ColumnRole::Text: return QStringLiteral("text");
+    case ColumnRole::Out: return QStringLiteral("out");
+    case ColumnRole::In: return QStringLiteral("in");
+    case ColumnRole::Amount: return QStringLiteral("amount");
+    case ColumnRole::Balance: return QStringLiteral("balance");
+    }
+    return {};
+}
+
+bool ColumnMap::usable() const
+{
+    return (*this)[ColumnRole::Date] >= 0
+        && ((*this)[ColumnRole::Out] >= 0 || (*this)[ColumnRole::In] >= 0 || (*this)[ColumnRole::Amount] >= 0);
+}
+
+ColumnProfile BuiltInColumns()
+{
+    ColumnProfile p;
+    p.name = QStringLiteral("自動");
+    p[ColumnRole::Date].names = {
+        QStringLiteral("日付"), QStringLiteral("お取引日"), QStringLiteral("取引日"), QStringLiteral("取引日付"),
+        QStringLiteral("お取引日付"), QStringLiteral("年月日"), QStringLiteral("取扱日"), QStringLiteral("お取扱日"),
+        QStringLiteral("取扱日付"), QStringLiteral("入出金日"), QStringLiteral("利用日"), QStringLiteral("ご利用日"),
+        QStringLiteral("ご利用年月日"), QStringLiteral("勘定日")};
+    p[ColumnRole::Text].names = {
+        QStringLiteral("摘要"), QStringLiteral("お取引内容"), QStringLiteral("取引内容"), QStringLiteral("内容"),
+        QStringLiteral("摘要内容"), QStringLiteral("お取引内容(摘要)"), QStringLiteral("取引名"), QStringLiteral("明細"),
+        QStringLiteral("利用店名"), QStringLiteral("ご利用店名"), QStringLiteral("ご利用先"), QStringLiteral("利用先")};
+    p[ColumnRole::Out].names = {
+        QStringLiteral("お引出し"), QStringLiteral("お引出"), QStringLiteral("引出し"), QStringLiteral("引出"),
+        QStringLiteral("お引出し金額"), QStringLiteral("引出額"), QStringLiteral("引出金額"), QStringLiteral("支払金額"),
+        QStringLiteral("お支払金額"), QStringLiteral("支払額"), QStringLiteral("出金額"), QStringLiteral("出金"),
+        QStringLiteral("出金金額"), QStringLiteral("利用金額"), QStringLiteral("ご利用金額")};
+    p[ColumnRole::In].names = {
+        QStringLiteral("お預入れ"), QStringLiteral("お預入"), QStringLiteral("預入れ"), QStringLiteral("預入"),
+        QStringLiteral("お預入れ金額"), QStringLiteral("預入額"), QStringLiteral("預入金額"), QStringLiteral("預り金額"),
+        QStringLiteral("お預り金額"), QStringLiteral("入金額"), QStringLiteral("入金"), QStringLiteral("入金金額")};
+    p[ColumnRole::Amount].names = {QStringLiteral("金額"), QStringLiteral("取引金額"), QStringLiteral("入出金額"),
+                                   QStringLiteral("お取引金額")};
+    p[ColumnRole::Balance].names = {QStringLiteral("残高"), QStringLiteral("差引残高"), QStringLiteral("現在残高"),
+                                    QStringLiteral("取引後残高"), QStringLiteral("お取引後残高")};
+    return p;
+}
+
+QString HeaderKey(QStringView cell)
+{
+    QString key = FoldForSearch(NarrowStatementText(cell));
+    key.remove(u' ');
+    // "お引出し(円)" and "残高[円]" name the same columns as without the unit.
+    for (const QStringView unit : {QStringView(u"(円)"), QStringView(u"[円]"), QStringView(u"【円】")})
+        if (key.endsWith(unit))
+            key.chop(unit.size());
+    return key;
+}
+
+std::optional<ColumnMap> FindColumns(const StatementTable& table, const ColumnProfile& profile)
+{
+    ColumnMap map;
+    for (const ColumnRole role : AllRoles)
+        if (profile[role].number >= 0)
+            map[role] = profile[role].number;
+
+    bool wantsHeader = false;
+    for (const ColumnRole role : AllRoles)
+        wantsHeader = wantsHeader || (profile[role].number < 0 && !profile[role].names.isEmpty());
+    if (wantsHeader) {
+        std::array<QStringList, ColumnRoleCount> keys;
+        for (const ColumnRole role : AllRoles)
+            for (const QString& name : profile[role].names)
+                keys[static_cast<size_t>(role)] << HeaderKey(name);
+        const int last = std::min<int>(HeaderSearchRecords, static_cast<int>(table.records.size()));
+        for (int r = 0; r < last && map.header < 0; ++r) {
+            const QStringList& cells = table.records[static_cast<size_t>(r)].cells;
+            std::array<int, ColumnRoleCount> found{-1, -1, -1, -1, -1, -1};
+            for (int c = 0; c < cells.size(); ++c) {
+                const QString key = HeaderKey(cells[c]);
+                for (const ColumnRole role : AllRoles) {
+                    const size_t i = static_cast<size_t>(role);
+                    if (found[i] < 0 && keys[i].contains(key)) {
+                        found[i] = c;
+                        break;
+                    }
+                }
+            }
+            const size_t date = static_cast<size_t>(ColumnRole::Date);
+            if (map[ColumnRole::Date] >= 0 ? std::any_of(found.begin(), found.end(), [](int c) { return c >= 0; })
+                                           : found[date] >= 0) {
+                map.header = r;
+                for (const ColumnRole role : AllRoles)
+                    if (map[role] < 0)
+                        map[role] = found[static_cast<size_t>(role)];
+            }
+        }
+    }
+    if (map[ColumnRole::Date] < 0)
+        return std::nullopt;
+    return map;
+}
+
+bool ParseColumnNumbers(const QString& text, ColumnProfile& out, QString& problem)
+{
+    ColumnProfile p;
+    p.name = out.name;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(u'=');
+        const QString key = part.left(eq).trimmed();
+        bool ok = false;
+        const int number = eq > 0 ? part.mid(eq + 1).trimmed().toInt(&ok) : 0;
+        const ColumnRole* role = std::find_if(std::begin(AllRoles), std::end(AllRoles),
+                                              [&](ColumnRole r) { return ColumnRoleKey(r) == key; });
+        if (eq <= 0 || !ok || number < 1 || number > 1000 || role == std::end(AllRoles)) {
+            problem = QStringLiteral("列の指定が読めません (date=N,text=N,out=N,in=N,amount=N,balance=N): %1").arg(part);
+            return false;
+        }
+        p[*role].number = number - 1;
+    }
+    if (p[ColumnRole::Date].number < 0) {
+        problem = QStringLiteral("列の指定に date=N がありません: %1").arg(text);
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+ColumnProfile ProfileOfMap(const QString& name, const ColumnMap& map)
+{
+    ColumnProfile p;
+    p.name = name;
+    for (const ColumnRole role : AllRoles)
+        p[role].number = map[role];
+    return p;
+}
+
+QString ProfilesFolder(const QString& workFolder)
+{
+    return workFolder + QStringLiteral("/import/profiles");
+}
+
+bool IsValidProfileName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 40 || name.startsWith(u'.') || name.trimmed() != name)
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+QStringList ProfileNames(const QString& workFolder)
+{
+    QStringList names;
+    const QDir dir(ProfilesFolder(workFolder));
+    for (const QString& file : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+        const QString name = file.chopped(4);
+        if (IsValidProfileName(name))
+            names << name;
+    }
+    return names;
+}
+
+namespace {
+
+QString ProfilePath(const QString& workFolder, const QString& name)
+{
+    if (!IsValidProfileName(name))
+        throw IoError(QStringLiteral("列の設定の名前に使えない文字があります: %1").arg(TextForMessage(name)));
+    return ProfilesFolder(workFolder) + u'/' + name + QStringLiteral(".dat");
+}
+
+} // namespace
+
+ColumnProfile ReadProfile(const QString& workFolder, const QString& name)
+{
+    const QString path = ProfilePath(workFolder, name);
+    ColumnProfile p;
+    p.name = name;
+    if (!QFileInfo(path).isFile())
+        throw IoError(QStringLiteral("列の設定がありません: %1").arg(name));
+    ReadConfFile(path, [&](QStringView key, QStringView value) {
+        for (const ColumnRole role : AllRoles) {
+            if (key != ProfileKey(role))
+                continue;
+            bool number = false;
+            const int n = value.trimmed().toInt(&number);
+            if (number && n >= 1)
+                p[role].number = n - 1;
+            else
+                p[role].names = value.toString().split(u'|', Qt::SkipEmptyParts);
+        }
+    });
+    return p;
+}
+
+void WriteProfile(const QString& workFolder, const ColumnProfile& profile)
+{
+    const QString path = ProfilePath(workFolder, profile.name);
+    LightStringList lines;
+    for (const ColumnRole role : AllRoles) {
+        const ColumnSpec& spec = profile[role];
+        if (spec.number >= 0)
+            lines.Add(ProfileKey(role) + u'=' + QString::number(spec.number + 1));
+        else if (!spec.names.isEmpty())
+            lines.Add(ProfileKey(role) + u'=' + spec.names.join(u'|'));
+    }
+    QDir().mkpath(ProfilesFolder(workFolder));
+    lines.SaveToFile(path);
+}

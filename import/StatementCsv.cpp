@@ -1,0 +1,155 @@
+#include "import/StatementCsv.h"
+
+#include <QStringDecoder>
+
+QString StatementProblem::message() const
+{
+    QString place;
+    if (line > 0)
+        place = QStringLiteral("%1行目").arg(line);
+    if (column > 0) {
+        const QString col = QStringLiteral("%1列目").arg(column);
+        place += (place.isEmpty() ? QString() : QStringLiteral(" "))
+               + (columnName.isEmpty() ? col : QStringLiteral("%1 (%2)").arg(columnName, col));
+    } else if (!columnName.isEmpty()) {
+        place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + columnName;
+    }
+    return place.isEmpty() ? text : place + QStringLiteral(": ") + text;
+}
+
+bool DecodeStatement(const QByteArray& bytes, QString& text, StatementEncoding& encoding, StatementProblem& problem)
+{
+    if (bytes.size() > MaxStatementBytes) {
+        problem = {0, 0, {}, QStringLiteral("ファイルが大きすぎます (%1 バイト)。").arg(bytes.size())};
+        return false;
+    }
+    if (bytes.contains('\0')) {
+        problem = {0, 0, {}, QStringLiteral("CSV ファイルではありません (文字でないバイトがあります)。")};
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(QByteArrayView(bytes).sliced(3));
+        encoding = StatementEncoding::Utf8Bom;
+        if (utf8.hasError()) {
+            problem = {0, 0, {}, QStringLiteral("UTF-8 として読めないバイトがあります。")};
+            return false;
+        }
+        return true;
+    }
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            text = decoded;
+            encoding = StatementEncoding::Utf8;
+            return true;
+        }
+    }
+    // By this name, not "Shift_JIS": that one maps 81 60 to WAVE DASH and lacks the NEC and IBM rows.
+    QStringDecoder cp932("windows-31j", QStringDecoder::Flag::Stateless);
+    if (!cp932.isValid())
+        cp932 = QStringDecoder("cp932", QStringDecoder::Flag::Stateless);
+    text = cp932.decode(bytes);
+    encoding = StatementEncoding::Cp932;
+    if (!cp932.isValid() || cp932.hasError() || text.contains(QChar(0xFFFD))) {
+        problem = {0, 0, {}, QStringLiteral("CSV ファイルではありません (シフトJIS (CP932) としても UTF-8 としても読めません)。")};
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString TrimCell(QStringView cell)
+{
+    qsizetype from = 0, to = cell.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c.unicode() == 0x3000; };
+    while (from < to && blank(cell[from]))
+        ++from;
+    while (to > from && blank(cell[to - 1]))
+        --to;
+    return cell.sliced(from, to - from).toString();
+}
+
+} // namespace
+
+std::vector<CsvRecord> SplitCsv(QStringView text)
+{
+    std::vector<CsvRecord> records;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int line = 1;
+    while (pos < n) {
+        CsvRecord record;
+        record.line = line;
+        bool anyText = false;
+        bool endOfRecord = false;
+        while (!endOfRecord) {
+            QString cell;
+            // Blanks before an opening quote belong to no cell, as spreadsheets write " ""1,234""".
+            qsizetype look = pos;
+            while (look < n && (text[look] == u' ' || text[look] == u'\t'))
+                ++look;
+            if (look < n && text[look] == u'"') {
+                pos = look + 1;
+                while (pos < n) {
+                    const QChar c = text[pos];
+                    if (c == u'"') {
+                        if (pos + 1 < n && text[pos + 1] == u'"') {
+                            cell += u'"';
+                            pos += 2;
+                            continue;
+                        }
+                        ++pos;
+                        break;
+                    }
+                    if (c == u'\n' || (c == u'\r' && !(pos + 1 < n && text[pos + 1] == u'\n')))
+                        ++line;
+                    cell += c;
+                    ++pos;
+                }
+                // Text after the closing quote is kept, as spreadsheets do.
+                while (pos < n && text[pos] != u',' && text[pos] != u'\n' && text[pos] != u'\r')
+                    cell += text[pos++];
+            } else {
+                const qsizetype start = pos;
+                while (pos < n && text[pos] != u',' && text[pos] != u'\n' && text[pos] != u'\r')
+                    ++pos;
+                cell = text.sliced(start, pos - start).toString();
+            }
+            cell = TrimCell(cell);
+            anyText = anyText || !cell.isEmpty();
+            record.cells << cell;
+            if (pos >= n) {
+                endOfRecord = true;
+            } else if (text[pos] == u',') {
+                ++pos;
+                if (pos >= n) {
+                    record.cells << QString();
+                    endOfRecord = true;
+                }
+            } else {
+                pos += (text[pos] == u'\r' && pos + 1 < n && text[pos + 1] == u'\n') ? 2 : 1;
+                ++line;
+                endOfRecord = true;
+            }
+        }
+        if (anyText)
+            records.push_back(std::move(record));
+    }
+    return records;
+}
+
+bool ReadStatementCsv(const QByteArray& bytes, StatementTable& out, StatementProblem& problem)
+{
+    QString text;
+    if (!DecodeStatement(bytes, text, out.encoding, problem))
+        return false;
+    out.records = SplitCsv(text);
+    for (const CsvRecord& r : out.records)
+        if (r.cells.size() >= 2)
+            return true;
+    problem = {0, 0, {}, QStringLiteral("CSV ファイルではありません (カンマで区切られた行がありません)。")};
+    return false;
+}

@@ -1,0 +1,254 @@
+// Statements planned and stored as entries of a book: the real-shaped files, rules, duplicates, the
+// balance check, rows outside the year, and the store as one change.
+#include "import/ImportPlan.h"
+#include "ledger/Books.h"
+#include "ledger/Entries.h"
+#include "support/LedgerFixture.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Bank = QStringLiteral("普通預金");
+
+// Fiscal year April 2026 to March 2027 with the bank book "普通預金", opening 200,000.
+LedgerData BankYear(qint64 opening = 200000)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2026, 4);
+    ld.bankBooks.Add(BookLine(BookKind::Bank, Bank, Currency::fromYen(opening)));
+    return ld;
+}
+
+QByteArray Fixture(const char* name)
+{
+    QFile f(QStringLiteral(ZENICHO_IMPORT_FIXTURES "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+struct Read {
+    StatementTable table;
+    std::vector<StatementRow> rows;
+};
+
+Read ReadBytes(const QByteArray& bytes)
+{
+    Read r;
+    StatementProblem problem;
+    EXPECT_TRUE(ReadStatementCsv(bytes, r.table, problem)) << problem.message().toStdString();
+    const std::optional<ColumnMap> map = FindColumns(r.table, BuiltInColumns());
+    EXPECT_TRUE(map);
+    if (map) {
+        EXPECT_TRUE(ReadStatementRows(r.table, *map, r.rows, problem)) << problem.message().toStdString();
+    }
+    return r;
+}
+
+ImportPlan Plan(const LedgerData& ld, const std::vector<StatementRow>& rows, const std::vector<ImportRule>& rules = {},
+                const QString& kind = BookKind::Bank, const QString& name = Bank)
+{
+    ImportOptions options;
+    options.bookKind = kind;
+    options.bookName = name;
+    return PlanImport(ld, rows, rules, options);
+}
+
+QByteArray Utf8(const char* text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+// Each file's rows worked out by hand from its bytes (make_fixtures.py); the balances follow from the
+// opening 200,000 and agree with each statement's own balance column.
+TEST(ImportPlan, RealShapedStatementsImportWithHandWorkedFigures)
+{
+    const struct {
+        const char* file;
+        StatementEncoding encoding;
+        std::vector<std::tuple<int, QDate, QString, qint64>> rows; // line, date, text, signed amount
+        qint64 lastBalance;
+    } cases[] = {
+        {"bank_cp932.csv", StatementEncoding::Cp932,
+         {{5, {2026, 4, 1}, "ﾃﾞﾝｷ ﾄｳｷﾖｳ", -8640}, {6, {2026, 4, 10}, "ｷﾕｳﾖ ｶ)ﾔﾏﾀﾞ", 250000}, {7, {2026, 4, 25}, "ATM", -30000}},
+         411360},
+        {"utf8bom_dash.csv", StatementEncoding::Utf8Bom,
+         {{2, {2026, 4, 5}, "カード ＡＭＡＺＯＮ", -1980}, {3, {2026, 4, 6}, "振込 ｽｽﾞｷ", 10000}}, 208020},
+        {"utf8_era.csv", StatementEncoding::Utf8, {{3, {2026, 4, 2}, "ｽｲﾄﾞｳ", -3300}, {4, {2026, 4, 20}, "利息", 12}}, 196712},
+        {"cp932_signed.csv", StatementEncoding::Cp932,
+         {{2, {2026, 4, 10}, "ｶｰﾄﾞ ｼﾖｸﾋﾝ", -5400}, {3, {2026, 4, 11}, "ﾍﾝｷﾝ", -600}, {4, {2026, 4, 12}, "ﾌﾘｺﾐ ｻﾄｳ", 12000},
+          {5, {2026, 4, 13}, "ｼﾞｴｰｼｰﾋﾞｰ", -1000}},
+         205000},
+        // Listed newest first: stored oldest first, so that the balances follow the statement's.
+        {"compact_desc.csv", StatementEncoding::Utf8, {{3, {2026, 4, 15}, "ｶﾞｽ", -3000}, {2, {2026, 4, 16}, "ﾃﾞﾝﾜ", -2000}}, 195000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Read read = ReadBytes(Fixture(c.file));
+        EXPECT_EQ(read.table.encoding, c.encoding);
+        ASSERT_EQ(read.rows.size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const auto& [line, date, text, amount] = c.rows[i];
+            EXPECT_EQ(read.rows[i].line, line);
+            EXPECT_EQ(read.rows[i].date, date);
+            EXPECT_EQ(read.rows[i].text, text);
+            EXPECT_EQ(read.rows[i].amount, Currency::fromYen(amount));
+        }
+        LedgerData ld = BankYear();
+        const ImportPlan plan = Plan(ld, read.rows);
+        EXPECT_FALSE(plan.refusal);
+        EXPECT_FALSE(plan.mismatch) << plan.mismatchText().toStdString();
+        EXPECT_EQ(plan.summary(), QStringLiteral("取込 %1件 重複 0件 対象外 0件").arg(c.rows.size()));
+        EXPECT_EQ(plan.rows.back().bookBalance, Currency::fromYen(c.lastBalance));
+        EXPECT_EQ(plan.rows.front().category, DefaultImportCategory);
+
+        ASSERT_FALSE(StoreImportPlan(ld, plan));
+        ASSERT_EQ(ld.dataLines.Count(), static_cast<int>(c.rows.size()));
+        // Stored as the entry dialog stores: the bank book's own line, the cleaned description.
+        const QString first = ld.dataLines[0];
+        EXPECT_EQ(Field(first, F_Date), DateToShort(std::get<1>(c.rows[0])));
+        EXPECT_EQ(Field(first, F_Category), DefaultImportCategory);
+        EXPECT_EQ(Field(first, F_BookKind), BookKind::Bank);
+        EXPECT_EQ(Field(first, F_PartnerName), Bank);
+
+        // The same file again stores nothing.
+        const ImportPlan again = Plan(ld, read.rows);
+        EXPECT_EQ(again.summary(), QStringLiteral("取込 0件 重複 %1件 対象外 0件").arg(c.rows.size()));
+    }
+}
+
+TEST(ImportPlan, RulesGiveCategoryAndDescriptionIgnoringWidthAndCase)
+{
+    const std::vector<ImportRule> rules{
+        {QStringLiteral("デンキ"), QStringLiteral("水道光熱費"), QStringLiteral("電気料金")},
+        {QStringLiteral("amazon"), QStringLiteral("消耗品費"), QString()},
+        {QStringLiteral("ﾃﾞﾝ"), QStringLiteral("通信費"), QStringLiteral("電話代")}, // the first rule that matches wins
+    };
+    EXPECT_EQ(MatchImportRule(rules, QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ")), 0);
+    EXPECT_EQ(MatchImportRule(rules, QStringLiteral("カード ＡＭＡＺＯＮ")), 1);
+    EXPECT_EQ(MatchImportRule(rules, QStringLiteral("ﾃﾞﾝﾜ")), 2);
+    EXPECT_EQ(MatchImportRule(rules, QStringLiteral("ATM")), -1);
+
+    LedgerData ld = BankYear();
+    const Read read = ReadBytes(Fixture("bank_cp932.csv"));
+    ImportOptions options;
+    options.bookKind = BookKind::Bank;
+    options.bookName = Bank;
+    options.pickedCategory = {QStringLiteral("科目の選択"), QString(), QStringLiteral("引出")};
+    const ImportPlan plan = PlanImport(ld, read.rows, {rules[0]}, options);
+    // A category picked in the preview wins over the rule; the rule's description still holds.
+    EXPECT_EQ(plan.rows[0].category, QStringLiteral("科目の選択"));
+    EXPECT_EQ(plan.rows[0].description, QStringLiteral("電気料金"));
+    EXPECT_EQ(plan.rows[1].category, DefaultImportCategory);
+    EXPECT_EQ(plan.rows[1].description, QStringLiteral("ｷﾕｳﾖ ｶ)ﾔﾏﾀﾞ"));
+    EXPECT_EQ(plan.rows[2].category, QStringLiteral("引出"));
+
+    // The rule file: read back as written, texts that would cut a line cleaned, bad lines passed over.
+    TempDir work;
+    const QString path = ImportRulesPath(work.dir.path());
+    WriteImportRules(path, {rules[0], {QStringLiteral("a,\"b"), QStringLiteral("雑費"), QString()}});
+    const std::vector<ImportRule> back = ReadImportRules(path);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].contains, QStringLiteral("デンキ"));
+    EXPECT_EQ(back[0].description, QStringLiteral("電気料金"));
+    EXPECT_EQ(back[1].contains, QStringLiteral("ab"));
+    work.write(QStringLiteral("import/取込ルール.dat"), QByteArray("\r\nonly text\r\n,x,\r\nATM,") + "\x88\xf8\x8f\x6f" + "\r\n");
+    const std::vector<ImportRule> loose = ReadImportRules(path);
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(loose[0].category, QStringLiteral("引出"));
+    EXPECT_TRUE(ReadImportRules(work.path(QStringLiteral("none.dat"))).empty());
+}
+
+TEST(ImportPlan, DuplicatesCountOneLineOfTheBookForOneRow)
+{
+    // Two equal withdrawals on one day are two entries; one of them is in the book already, typed with
+    // the description a rule gives the statement's text.
+    const QByteArray csv = Utf8("日付,摘要,出金,入金,残高\n2026/4/3,ATM,\"10,000\",,190000\n2026/4/3,ATM,\"10,000\",,180000\n"
+                                "2026/4/4,ﾃﾞﾝｷ,500,,179500\n");
+    LedgerData ld = BankYear();
+    EntryInput typed{QDate(2026, 4, 4), BookKind::Bank, Bank, EntryPage::Category, QStringLiteral("水道光熱費"),
+                     QStringLiteral("電気料金"), {}, Currency::fromYen(500)};
+    ASSERT_TRUE(StoreEntry(ld, typed, {}, {}).stored);
+    typed.date = QDate(2026, 4, 3);
+    typed.description = QStringLiteral("ATM");
+    typed.expense = Currency::fromYen(10000);
+    ASSERT_TRUE(StoreEntry(ld, typed, {}, {}).stored);
+
+    const Read read = ReadBytes(csv);
+    const ImportPlan withoutRule = Plan(ld, read.rows);
+    EXPECT_EQ(withoutRule.summary(), QStringLiteral("取込 2件 重複 1件 対象外 0件"));
+    EXPECT_EQ(withoutRule.rows[0].mark, RowMark::Duplicate);
+    EXPECT_EQ(withoutRule.rows[1].mark, RowMark::Store);
+    EXPECT_EQ(withoutRule.rows[2].mark, RowMark::Store);
+
+    const ImportPlan withRule = Plan(ld, read.rows, {{QStringLiteral("ﾃﾞﾝｷ"), QStringLiteral("水道光熱費"), QStringLiteral("電気料金")}});
+    EXPECT_EQ(withRule.summary(), QStringLiteral("取込 1件 重複 2件 対象外 0件"));
+    EXPECT_FALSE(withRule.mismatch) << withRule.mismatchText().toStdString();
+    EXPECT_EQ(RowMarkText(withRule.rows[2].mark), QStringLiteral("重複"));
+}
+
+TEST(ImportPlan, BalanceCheckShowsTheFirstRowThatDiffers)
+{
+    const Read read = ReadBytes(Fixture("bank_cp932.csv"));
+    // The opening is 10,000 short: the first row already differs.
+    const ImportPlan shortOpening = Plan(BankYear(190000), read.rows);
+    ASSERT_TRUE(shortOpening.mismatch);
+    EXPECT_EQ(shortOpening.mismatch->row, 0);
+    EXPECT_EQ(shortOpening.mismatchText(), QStringLiteral("残高不一致 2026/04/01 帳簿 181,360 明細 191,360"));
+
+    // An entry typed by hand on 4/10 that the statement does not hold: from the 4/10 row on, the book is
+    // 1,000 lower (200,000 - 8,640 - 1,000 + 250,000 = 440,360 against 441,360).
+    LedgerData ld = BankYear();
+    ASSERT_TRUE(StoreEntry(ld, {QDate(2026, 4, 10), BookKind::Bank, Bank, EntryPage::Category, QStringLiteral("手数料"),
+                                QStringLiteral("振込手数料"), {}, Currency::fromYen(1000)}, {}, {}).stored);
+    const ImportPlan plan = Plan(ld, read.rows);
+    ASSERT_TRUE(plan.mismatch);
+    EXPECT_EQ(plan.mismatch->row, 1);
+    EXPECT_EQ(plan.mismatchText(), QStringLiteral("残高不一致 2026/04/10 帳簿 440,360 明細 441,360"));
+    // The user may still store: the check changes nothing of the plan.
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 3件 重複 0件 対象外 0件"));
+}
+
+TEST(ImportPlan, RowsOutsideTheYearLockedOrWithoutAmountAreLeftOut)
+{
+    const QByteArray csv = Utf8("日付,摘要,出金,入金,残高\n2026/3/31,前年度,100,,\n2026/4/1,前日残高,,,200000\n"
+                                "2026/5/1,ロック月,100,,\n2026/6/1,通る,100,,\n2027/4/1,翌年度,100,,\n");
+    LedgerData ld = BankYear();
+    ld.monthLock[5] = 1;
+    const ImportPlan plan = Plan(ld, ReadBytes(csv).rows);
+    std::vector<RowMark> marks;
+    for (const PlannedRow& r : plan.rows)
+        marks.push_back(r.mark);
+    EXPECT_EQ(marks, (std::vector<RowMark>{RowMark::OutsideYear, RowMark::NoAmount, RowMark::LockedMonth, RowMark::Store,
+                                            RowMark::OutsideYear}));
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 1件 重複 0件 対象外 4件"));
+}
+
+TEST(ImportPlan, StoresIntoTheMainBookAsOneChangeOrNotAtAll)
+{
+    // A card statement into the main book: the second row's text cannot be held by code page 932.
+    const QByteArray csv = Utf8("ご利用日,ご利用店名,ご利用金額\n2026/4/2,\"コンビニ, 本店\",540\n2026/4/3,café \xF0\x9F\x8D\xB0,700\n");
+    LedgerData ld = BankYear();
+    const Read read = ReadBytes(csv);
+    ImportPlan plan = Plan(ld, read.rows, {}, BookKind::Main, ld.bookTitle);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_EQ(plan.refusal->line, 3);
+
+    const LightStringList before = ld.dataLines;
+    plan.refusal.reset(); // what a window holding an old plan would try
+    const std::optional<Notice> refused = StoreImportPlan(ld, plan);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->text.startsWith(QStringLiteral("3行目: "))) << refused->text.toStdString();
+    EXPECT_EQ(Lines(ld.dataLines), Lines(before));
+
+    std::vector<StatementRow> first{read.rows[0]};
+    const ImportPlan ok = Plan(ld, first, {}, BookKind::Main, ld.bookTitle);
+    ASSERT_FALSE(StoreImportPlan(ld, ok));
+    ASSERT_EQ(ld.dataLines.Count(), 1);
+    EXPECT_EQ(ld.dataLines[0], QStringLiteral("d04=,2026/04/02,0,未分類,コンビニ 本店,0,540,,現金,現金出納帳,現金,現金出納帳,"));
+    EXPECT_EQ(ld.modified, 1);
+}

@@ -1,0 +1,113 @@
+// "決算書集計" through the main window: its command page and menu, the mapping kept in the work folder,
+// the typed-in stock kept per year, the CSV export.
+#include "app/MainWindow.h"
+#include "app/WorkFolder.h"
+#include "common/LightStringList.h"
+#include "common/WorkPaths.h"
+#include "components/NumberEdit.h"
+#include "summary/widgets/TaxMappingDialog.h"
+#include "summary/widgets/TaxStatementDialog.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TaxWindowTest = MainWindowFixture;
+
+QString AmountOf(TaxStatementDialog* d, const QString& line)
+{
+    QTableWidget* t = d->lineTable();
+    for (int row = 0; row < t->rowCount(); ++row)
+        if (t->item(row, TaxStatementDialog::NameColumn)->text() == line)
+            return t->item(row, TaxStatementDialog::AmountColumn)->text();
+    return QStringLiteral("(none)");
+}
+
+} // namespace
+
+TEST_F(TaxWindowTest, TheStatementKeepsItsStockMappingAndExportsCsv)
+{
+    SeedWorkFolder(work, QStringLiteral(ZENICHO_PROGRAM_DATA));
+    MainWindow& win = startWithYear();
+    ASSERT_NE(win.findChild<QWidget*>(QStringLiteral("btn_taxStatement")), nullptr);
+    ASSERT_NE(win.findChild<QWidget*>(QStringLiteral("btn_taxMapping")), nullptr);
+    const QString csv = tmp.path("tax.csv");
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        TaxStatementDialog* d = win.taxStatementDialog();
+        ASSERT_NE(d, nullptr);
+        // The transfer to B1 counts nowhere; the two expenses land on their lines.
+        EXPECT_EQ(AmountOf(d, QStringLiteral("消耗品費")), QStringLiteral("1,200"));
+        EXPECT_EQ(AmountOf(d, QStringLiteral("旅費交通費")), QStringLiteral("800"));
+
+        d->stockStartEdit()->SetValue(4000);
+        emit d->stockStartEdit()->OnExit();
+        EXPECT_EQ(AmountOf(d, TaxLineName::CostOfSales), QStringLiteral("4,000"));
+
+        // Sending 消耗品費 to 雑費 in the mapping dialog changes the statement at once.
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<TaxMappingDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(m, nullptr);
+            const int row = m->table()->findItems(QStringLiteral("消耗品費"), Qt::MatchExactly).first()->row();
+            m->lineChoice(row)->setCurrentIndex(m->lineChoice(row)->findText(TaxLineName::Miscellaneous));
+            m->findChild<QPushButton*>("saveButton")->click();
+        });
+        d->findChild<QPushButton*>("mappingButton")->click();
+        EXPECT_EQ(AmountOf(d, QStringLiteral("消耗品費")), QStringLiteral("0"));
+        EXPECT_EQ(AmountOf(d, TaxLineName::Miscellaneous), QStringLiteral("1,200"));
+
+        msgs.texts.push_back(csv);
+        d->findChild<QPushButton*>("csvButton")->click();
+        checked = true;
+        d->reject();
+    });
+    win.action(QStringLiteral("taxStatement"))->trigger();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(drain(), QStringList({QStringLiteral("save:CSVファイル (*.csv)"), QStringLiteral("task:確認|CSVファイルへ出力しました。")}));
+
+    EXPECT_EQ(ReadTaxInputs(WorkPaths::TaxInputsFile(work, 2024)).stockStart, Currency::fromYen(4000));
+    EXPECT_EQ(ReadTaxMapping(WorkPaths::TaxMappingFile(work)).targetOf(QStringLiteral("消耗品費")), TaxLineName::Miscellaneous);
+    LightStringList lines;
+    lines.LoadFromFile(csv);
+    EXPECT_EQ(lines[0], QStringLiteral("行,金額,"));
+    EXPECT_GE(lines.IndexOf(QStringLiteral("雑費,1200,")), 0);
+    EXPECT_GE(lines.IndexOf(QStringLiteral("期首商品(製品)棚卸高,4000,")), 0);
+
+    // The stock typed for the year comes back the next time.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = win.taxStatementDialog()->stockStartEdit()->text();
+        win.taxStatementDialog()->reject();
+    });
+    win.action(QStringLiteral("taxStatement"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("4,000"));
+}
+
+TEST_F(TaxWindowTest, AnUnreadableMappingIsReportedAndTheShippedOneUsed)
+{
+    SeedWorkFolder(work, QStringLiteral(ZENICHO_PROGRAM_DATA));
+    MainWindow& win = startWithYear();
+    QDir().mkpath(WorkPaths::ConfigFolder(work));
+    WriteFileAtomically(WorkPaths::TaxMappingFile(work), QByteArrayLiteral("[FREE_LINE]\r\n"));
+    QString amount;
+    QTimer::singleShot(0, [&] {
+        amount = AmountOf(win.taxStatementDialog(), QStringLiteral("消耗品費"));
+        win.taxStatementDialog()->reject();
+    });
+    win.action(QStringLiteral("taxStatement"))->trigger();
+    EXPECT_EQ(amount, QStringLiteral("1,200"));
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("1 行目が読めません"))) << shown[0].toStdString();
+    // Nothing was written over the user's file.
+    EXPECT_EQ(ReadWholeFile(WorkPaths::TaxMappingFile(work)), QByteArrayLiteral("[FREE_LINE]\r\n"));
+}

@@ -1,0 +1,124 @@
+// "明細の取込": the preview of a statement, its column choice, a category picked and kept as a rule,
+// the balance check shown, and the plan handed to the window.
+#include "views/widgets/ImportDialog.h"
+
+#include "ledger/Books.h"
+#include "support/LedgerFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Statement(const char* name)
+{
+    QFile f(QStringLiteral(ZENICHO_IMPORT_FIXTURES "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+LedgerData BankYear(qint64 opening)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2026, 4);
+    ld.bankBooks.Add(BookLine(BookKind::Bank, QStringLiteral("普通預金"), Currency::fromYen(opening)));
+    return ld;
+}
+
+} // namespace
+
+TEST(ImportDialog, PreviewsPicksACategoryKeepsItAsARuleAndHandsThePlanOver)
+{
+    ScriptedMessages msgs;
+    TempDir work;
+    // 10,000 short of the statement: its first row differs.
+    const LedgerData ld = BankYear(190000);
+    ImportDialog dialog(ld, work.dir.path());
+    QAbstractItemModelTester tester(dialog.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    dialog.selectBook(BookKind::Bank, QStringLiteral("普通預金"));
+    dialog.setStatement(Statement("bank_cp932.csv"), QStringLiteral("bank_cp932.csv"));
+
+    ImportPreviewModel* model = dialog.model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(dialog.columnBox(ColumnRole::Date)->currentText(), QStringLiteral("1列目 お取引日"));
+    EXPECT_EQ(dialog.columnBox(ColumnRole::Amount)->currentText(), QStringLiteral("なし"));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::Expense).data().toString(), QStringLiteral("8,640"));
+    EXPECT_EQ(model->index(1, ImportPreviewModel::Income).data().toString(), QStringLiteral("250,000"));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("未分類"));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::BookBalance).data().toString(), QStringLiteral("181,360"));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::Mark).data().toString(), QStringLiteral("残高不一致"));
+    EXPECT_EQ(dialog.summaryLabel()->text(), QStringLiteral("取込 3件 重複 0件 対象外 0件"));
+    EXPECT_TRUE(dialog.problemLabel()->text().startsWith(QStringLiteral("残高不一致 2026/04/01 帳簿 181,360 明細 191,360")));
+    // The check does not stop the user.
+    EXPECT_TRUE(dialog.storeButton()->isEnabled());
+
+    // A category typed into the first row, then kept as a rule: the rule gives it from now on.
+    ASSERT_TRUE(model->setData(model->index(0, ImportPreviewModel::Category), QStringLiteral("水道光熱費"), Qt::EditRole));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("水道光熱費"));
+    dialog.view()->selectRow(0);
+    dialog.ruleButton()->click();
+    const std::vector<ImportRule> rules = ReadImportRules(ImportRulesPath(work.dir.path()));
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0].contains, QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ"));
+    EXPECT_EQ(rules[0].category, QStringLiteral("水道光熱費"));
+    ImportDialog again(ld, work.dir.path());
+    again.selectBook(BookKind::Bank, QStringLiteral("普通預金"));
+    again.setStatement(Statement("bank_cp932.csv"), QStringLiteral("bank_cp932.csv"));
+    EXPECT_EQ(again.model()->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("水道光熱費"));
+
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB")) {
+        dialog.show();
+        dialog.view()->resizeColumnsToContents();
+        dialog.grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+    }
+
+    ImportPlan handed;
+    dialog.onStoreRequested = [&](const ImportPlan& plan) { handed = plan; };
+    dialog.storeButton()->click();
+    ASSERT_EQ(handed.rows.size(), 3u);
+    EXPECT_EQ(handed.bookName, QStringLiteral("普通預金"));
+    EXPECT_EQ(handed.rows[0].category, QStringLiteral("水道光熱費"));
+}
+
+TEST(ImportDialog, ColumnsMappedByHandAndSavedAsAProfile)
+{
+    ScriptedMessages msgs;
+    TempDir work;
+    const LedgerData ld = BankYear(200000);
+    ImportDialog dialog(ld, work.dir.path());
+    dialog.setStatement(QByteArray("Date,Memo,Amount\n2026/4/3,Shop,-540\n2026/4/4,Refund,100\n"), QStringLiteral("card.csv"));
+    EXPECT_EQ(dialog.model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.storeButton()->isEnabled());
+    EXPECT_TRUE(dialog.problemLabel()->text().startsWith(QStringLiteral("日付の列が見つかりません。")));
+
+    dialog.columnBox(ColumnRole::Date)->setCurrentIndex(1);
+    dialog.columnBox(ColumnRole::Text)->setCurrentIndex(2);
+    dialog.columnBox(ColumnRole::Amount)->setCurrentIndex(3);
+    ASSERT_EQ(dialog.model()->rowCount(), 2);
+    EXPECT_EQ(dialog.model()->index(0, ImportPreviewModel::Expense).data().toString(), QStringLiteral("540"));
+    EXPECT_EQ(dialog.model()->index(1, ImportPreviewModel::Income).data().toString(), QStringLiteral("100"));
+    EXPECT_EQ(dialog.model()->index(0, ImportPreviewModel::Description).data().toString(), QStringLiteral("Shop"));
+    EXPECT_TRUE(dialog.storeButton()->isEnabled());
+
+    // A name that would leave the profiles folder is refused; a plain one is saved and offered.
+    msgs.texts = {QStringLiteral("../card"), QStringLiteral("カード")};
+    dialog.saveProfileButton()->click();
+    EXPECT_EQ(msgs.shown.back().detail, QStringLiteral("列の設定の名前に使えない文字があります: ../card"));
+    dialog.saveProfileButton()->click();
+    EXPECT_EQ(ProfileNames(work.dir.path()), QStringList{QStringLiteral("カード")});
+    EXPECT_EQ(dialog.profileBox()->currentText(), QStringLiteral("カード"));
+    const ColumnProfile saved = ReadProfile(work.dir.path(), QStringLiteral("カード"));
+    EXPECT_EQ(saved[ColumnRole::Amount].number, 2);
+
+    ImportDialog unreadable(ld, work.dir.path());
+    unreadable.setStatement(QByteArray("\0\1\2", 3), QStringLiteral("x.csv"));
+    EXPECT_EQ(unreadable.problemLabel()->text(), QStringLiteral("CSV ファイルではありません (文字でないバイトがあります)。"));
+    EXPECT_FALSE(unreadable.storeButton()->isEnabled());
+}
