@@ -92,9 +92,9 @@ inline const QStringList HistoryColumns{QStringLiteral("#hn"), QStringLiteral("#
                                         QStringLiteral("#ha")};
 inline constexpr int HistoryRowsPerPage = 24;
 // The tax return's statement: the form's number, the line (or month), its amount (or the month's sales),
-// the month's purchases.
+// the month's purchases, and captions over those two amount columns.
 inline const QStringList TaxColumns{QStringLiteral("#xn"), QStringLiteral("#xl"), QStringLiteral("#xa"),
-                                    QStringLiteral("#xb")};
+                                    QStringLiteral("#xb"), QStringLiteral("#xc"), QStringLiteral("#xd")};
 inline constexpr int TaxRowsPerPage = 54;
 
 // What composing a page found out.

@@ -182,7 +182,8 @@ TablePageData TaxStatementSource(const TaxStatement& st, const QString& heading,
     for (const TaxStatementLine& line : st.lines)
         d.rows.push_back({CircledNumber(line.number), line.name, FormatYen(line.amount), QString()});
     d.rows.push_back({});
-    d.rows.push_back({QString(), QStringLiteral("月別売上(収入)金額及び仕入金額"), TaxLineName::Sales, TaxLineName::Purchases});
+    d.rows.push_back({QString(), QStringLiteral("月別売上(収入)金額及び仕入金額"), QString(), QString(), TaxLineName::Sales,
+                      TaxLineName::Purchases});
     for (size_t k = 0; k < st.calendarMonths.size(); ++k)
         d.rows.push_back({QString(), QStringLiteral("%1月").arg(st.calendarMonths[k]), FormatYen(st.monthSales[k]),
                           FormatYen(st.monthPurchases[k])});

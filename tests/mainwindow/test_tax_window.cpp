@@ -1,6 +1,8 @@
 // "決算書集計" through the main window: its command page and menu, the mapping kept in the work folder,
 // the typed-in stock kept per year, the CSV export.
 #include "app/MainWindow.h"
+#include "print/widgets/PrintPages.h"
+#include "print/logic/PrintSession.h"
 #include "app/WorkFolder.h"
 #include "common/LightStringList.h"
 #include "common/WorkPaths.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QFileInfo>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +94,25 @@ TEST_F(TaxWindowTest, TheStatementKeepsItsStockMappingAndExportsCsv)
     });
     win.action(QStringLiteral("taxStatement"))->trigger();
     EXPECT_EQ(shown, QStringLiteral("4,000"));
+
+    // "印刷" prints the statement through the shipped template, in the form's order.
+    QTimer::singleShot(0, [&] { win.taxStatementDialog()->findChild<QPushButton*>("printButton")->click(); });
+    win.action(QStringLiteral("taxStatement"))->trigger();
+    PrintSession* s = win.printSession();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind(), TaxReport);
+    EXPECT_EQ(QFileInfo(s->stylePath()).fileName(), QStringLiteral("決算書.sle"));
+    const RunPlan plan = s->runPlan();
+    ASSERT_FALSE(plan.pages.empty());
+    const QString printed = s->composeRunPage(plan.pages[0]).lines.join(u'\n');
+    EXPECT_LT(printed.indexOf(QStringLiteral(";売上(収入)金額;")), printed.indexOf(QStringLiteral(";雑費;")));
+    EXPECT_TRUE(printed.contains(QStringLiteral(";1,200;"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("#x")));
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB")) {
+        win.printer()->setOutputFormat(QPrinter::PdfFormat);
+        msgs.texts.push_back(qEnvironmentVariable("ZENICHO_GRAB"));
+        win.printSettings()->runButton()->click();
+    }
 }
 
 TEST_F(TaxWindowTest, AnUnreadableMappingIsReportedAndTheShippedOneUsed)

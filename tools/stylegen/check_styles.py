@@ -296,7 +296,7 @@ def check_history(style, fault):
 def check_tax(style, fault):
     need = ["#cond", "#date", "#pg", "#totalcaption"]
     for k in range(1, 55):
-        need += [f"#x{kind}{k:02d}" for kind in "nlab"]
+        need += [f"#x{kind}{k:02d}" for kind in "nlabcd"]
     require(style, fault, need)
 
 

@@ -321,6 +321,10 @@ def tax_page():
         p.text(xs[1] + 1.2, y, f"#xl{k:02d}", GOTHIC, 8, limit=int((xs[2] - xs[1] - 2) // text_height(8)))
         p.right(xs[3] - 1.2, y, f"#xa{k:02d}", GOTHIC, 8, 1.5)
         p.right(xs[4] - 1.2, y, f"#xb{k:02d}", GOTHIC, 8, 1.5)
+        # captions over the two amount columns (the monthly table's heading), left-aligned: a pitched
+        # text would crowd full-width characters
+        p.text(xs[2] + 1.2, y, f"#xc{k:02d}", GOTHIC, 8, limit=int((xs[3] - xs[2] - 2) // text_height(8)))
+        p.text(xs[3] + 1.2, y, f"#xd{k:02d}", GOTHIC, 8, limit=int((xs[4] - xs[3] - 2) // text_height(8)))
     p.text(185 - text_width("次頁へ続く", 9), bottom + 2.5, "#totalcaption", GOTHIC, 9)
     return p
 

@@ -1,0 +1,67 @@
+// "明細の取込" from the window: the statement chosen, previewed and stored into the bank book, recorded
+// as one change that one 元に戻す takes back whole.
+#include "app/MainWindow.h"
+#include "ledger/History.h"
+#include "support/MainWindowFixture.h"
+#include "views/widgets/ImportDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST_F(MainWindowFixture, AnImportedStatementIsOneChangeThatOneUndoTakesBack)
+{
+    MainWindow& win = startWithYear();
+    const int before = win.ld.dataLines.Count();
+    const QString csv = tmp.path("meisai.csv");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("お取引日,お取引内容,お引出し,お預入れ,残高\r\n"
+                              "2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n"
+                              "2024/05/02,ﾌﾘｺﾐ ﾔﾏﾀﾞ,,\"50,000\",\"278,800\"\r\n"
+                              "2024/05/02,ﾃｽｳﾘｮｳ,110,,\"278,690\"\r\n")
+                   .toUtf8());
+    file.close();
+
+    msgs.texts.push_back(csv);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = win.findChild<ImportDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectBook(BookKind::Bank, QStringLiteral("B1"));
+        // 200,000 opening and the 30,000 moved in on 04/02: the statement's balances follow the book.
+        EXPECT_EQ(dialog->summaryLabel()->text(), QStringLiteral("取込 3件 重複 0件 対象外 0件"));
+        EXPECT_TRUE(dialog->problemLabel()->text().isEmpty()) << dialog->problemLabel()->text().toStdString();
+        looked = true;
+        if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+            dialog->grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+        dialog->storeButton()->click();
+    });
+    win.action("importStatement")->trigger();
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(win.ld.dataLines.Count(), before + 3);
+    EXPECT_EQ(win.history()->pending().back().operation, HistoryOp::Import);
+    EXPECT_EQ(win.history()->pending().back().change.after.size(), 3);
+    drain();
+
+    win.action("undoChange")->trigger();
+    EXPECT_EQ(win.ld.dataLines.Count(), before);
+    win.action("redoChange")->trigger();
+    EXPECT_EQ(win.ld.dataLines.Count(), before + 3);
+
+    // The same statement again stores nothing.
+    msgs.texts.push_back(csv);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = win.findChild<ImportDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectBook(BookKind::Bank, QStringLiteral("B1"));
+        EXPECT_EQ(dialog->summaryLabel()->text(), QStringLiteral("取込 0件 重複 3件 対象外 0件"));
+        dialog->reject();
+    });
+    win.action("importStatement")->trigger();
+    EXPECT_EQ(win.ld.dataLines.Count(), before + 3);
+}
