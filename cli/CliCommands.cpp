@@ -115,7 +115,7 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
         return usage(io, QStringLiteral("--book と --all-books は一緒に使えません。"));
     QString bookKind, bookName;
     if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
-        return usage(io, QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(io, BookFormProblem(book));
     QDate date;
     if (!dateText.isEmpty() && !TryParseShortDate(dateText, date))
         return usage(io, QStringLiteral("日付は yyyy/mm/dd で指定してください: %1").arg(dateText));
@@ -123,7 +123,7 @@ int listing(const QStringList& args, const QDate& today, CliStreams io)
     if (!load(ld, args[1], today, io))
         return 1;
     if (!allBooks && !book.isEmpty() && !HasBook(ld, bookKind, bookName)) {
-        io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+        io.err << NoSuchBookMessage(book) << '\n';
         return 1;
     }
 

@@ -73,6 +73,11 @@ bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, Cli
     return true;
 }
 
+bool OpenForWriting(const QString& in, const QString& out, const QDate& today, CliStreams io, YearForWriting& year)
+{
+    return LockForWriting(out, year.lock, io) && loadForWriting(year.ld, in, today, io, year.opened);
+}
+
 void WriteWithHistory(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& operation,
                       CliStreams io)
 {
@@ -116,6 +121,16 @@ bool ParseBook(const QString& text, QString& kind, QString& name)
     kind = text.left(colon);
     name = text.mid(colon + 1);
     return kind == BookKind::Main || kind == BookKind::Petty || kind == BookKind::Bank;
+}
+
+QString BookFormProblem(const QString& text)
+{
+    return QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(text);
+}
+
+QString NoSuchBookMessage(const QString& text)
+{
+    return QStringLiteral("帳簿が見つかりません: %1").arg(text);
 }
 
 CliOptions ParseOptions(const QStringList& args, qsizetype from, const QStringList& valued, const QStringList& flags)

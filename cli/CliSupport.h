@@ -28,6 +28,9 @@ bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliSt
 int monthArgument(const QString& text);
 // "KIND:NAME" with KIND 現金, 小口 or 預金; false for any other form.
 bool ParseBook(const QString& text, QString& kind, QString& name);
+// The refusal of a --book value ParseBook cannot read, and of a book the year does not have.
+QString BookFormProblem(const QString& text);
+QString NoSuchBookMessage(const QString& text);
 void PrintNotices(CliStreams io, const std::vector<Notice>& notices);
 
 // The date --today stood in for, which the history's records then carry.
@@ -41,6 +44,15 @@ struct OpenedYear {
 };
 // Loads as `load` does and keeps what the history needs.
 bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, CliStreams io, OpenedYear& opened);
+// A year opened by a command that writes OUT: the lock of OUT, held while the command runs, and the
+// year as loadForWriting opened it.
+struct YearForWriting {
+    std::unique_ptr<WriterLock> lock;
+    LedgerData ld;
+    OpenedYear opened;
+};
+// Locks `out`, then loads `in`; false, with the cause printed, when either fails.
+bool OpenForWriting(const QString& in, const QString& out, const QDate& today, CliStreams io, YearForWriting& year);
 // Writes `ld` to `out` and, before it, OUT's history: IN's history (copied when OUT is another file),
 // then one record of `operation` for what changed since the year was opened. The history's notes (a
 // broken chain, records never applied, a change made outside) go to standard error.

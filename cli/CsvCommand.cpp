@@ -41,7 +41,7 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
     QString bookKind, bookName;
     const QString book = o.values.value(QStringLiteral("--book"));
     if (o.values.contains(QStringLiteral("--book")) && !ParseBook(book, bookKind, bookName))
-        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(BookFormProblem(book));
     CsvOptions options;
     if (o.values.contains(QStringLiteral("--columns"))
         && !ParseColumns(o.values.value(QStringLiteral("--columns")), options))
@@ -54,7 +54,7 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (!load(ld, args[1], today, io))
         return 1;
     if (!bookKind.isEmpty() && !HasBook(ld, bookKind, bookName)) {
-        io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+        io.err << NoSuchBookMessage(book) << '\n';
         return 1;
     }
     CodeTable codes;

@@ -88,9 +88,9 @@ int Store(const QString& command, const CliOptions& o, LedgerData& ld, const Ope
     if (o.values.contains(QStringLiteral("--book"))) {
         const QString book = o.values.value(QStringLiteral("--book"));
         if (!ParseBook(book, in.ownKind, in.ownName))
-            return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+            return usage(BookFormProblem(book));
         if (!HasBook(ld, in.ownKind, in.ownName))
-            return Refused(io, {QString(), QStringLiteral("帳簿が見つかりません: %1").arg(book)});
+            return Refused(io, {QString(), NoSuchBookMessage(book)});
     }
     if (o.values.contains(QStringLiteral("--page"))) {
         const QString page = o.values.value(QStringLiteral("--page"));
@@ -149,9 +149,9 @@ int MoveDown(const CliOptions& o, LedgerData& ld, const OpenedYear& opened, cons
         QString kind, name;
         const QString book = o.values.value(QStringLiteral("--book"));
         if (!ParseBook(book, kind, name))
-            return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+            return usage(BookFormProblem(book));
         if (!HasBook(ld, kind, name))
-            return Refused(io, {QString(), QStringLiteral("帳簿が見つかりません: %1").arg(book)});
+            return Refused(io, {QString(), NoSuchBookMessage(book)});
         view.switchBook(SwitchOf(kind), name);
     }
     view.selectMonth(month);
@@ -193,13 +193,11 @@ int EntryCommand(const QStringList& args, const QDate& today, CliStreams io,
         return usage(QStringLiteral("move-down には --month M と --row R が要ります。"));
 
     const QString& out = args[2];
-    std::unique_ptr<WriterLock> lock;
-    if (!LockForWriting(out, lock, io))
+    YearForWriting year;
+    if (!OpenForWriting(args[1], out, today, io, year))
         return 1;
-    LedgerData ld;
-    OpenedYear opened;
-    if (!loadForWriting(ld, args[1], today, io, opened))
-        return 1;
+    LedgerData& ld = year.ld;
+    const OpenedYear& opened = year.opened;
     if (command == u"add" || command == u"edit")
         return Store(command, o, ld, opened, out, io, usage);
     if (command == u"move-down")

@@ -79,13 +79,11 @@ int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, cons
     if (args.size() != 3 || args[1].startsWith(u"--") || args[2].startsWith(u"--"))
         return usage(QStringLiteral("undo には IN と OUT が要ります。"));
     const QString& out = args[2];
-    std::unique_ptr<WriterLock> lock;
-    if (!LockForWriting(out, lock, io))
+    YearForWriting year;
+    if (!OpenForWriting(args[1], out, today, io, year))
         return 1;
-    LedgerData ld;
-    OpenedYear opened;
-    if (!loadForWriting(ld, args[1], today, io, opened))
-        return 1;
+    LedgerData& ld = year.ld;
+    const OpenedYear& opened = year.opened;
     HistoryFile history = ReadHistory(HistoryPath(opened.path));
     // Only what the file holds can be taken back: records a killed save never applied do not count.
     const HistoryCheck check = CheckHistory(history, opened.bytes);

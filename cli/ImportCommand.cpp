@@ -40,7 +40,7 @@ int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
     QString kind, name;
     const QString book = o.values.value(QStringLiteral("--book"));
     if (!ParseBook(book, kind, name))
-        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(BookFormProblem(book));
     ColumnProfile columns = BuiltInColumns();
     if (o.has(QStringLiteral("--columns"))) {
         QString problem;
@@ -52,15 +52,13 @@ int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
         return usage(QStringLiteral("--category-default には科目が要ります。"));
 
     const QString& out = args[2];
-    std::unique_ptr<WriterLock> lock;
-    if (!LockForWriting(out, lock, io))
+    YearForWriting year;
+    if (!OpenForWriting(args[1], out, today, io, year))
         return 1;
-    LedgerData ld;
-    OpenedYear opened;
-    if (!loadForWriting(ld, args[1], today, io, opened))
-        return 1;
+    LedgerData& ld = year.ld;
+    const OpenedYear& opened = year.opened;
     if (!HasBook(ld, kind, name))
-        return Failed(io, QStringLiteral("帳簿が見つかりません: %1").arg(book));
+        return Failed(io, NoSuchBookMessage(book));
 
     const QString workFolder = DefaultWorkFolder();
     if (o.has(QStringLiteral("--profile")))

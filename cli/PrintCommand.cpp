@@ -91,7 +91,7 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     QString bookKind = BookKind::Main, bookName;
     const QString book = o.values.value(QStringLiteral("--book"));
     if (!book.isEmpty() && !ParseBook(book, bookKind, bookName))
-        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(BookFormProblem(book));
     if (PrintsByMonth(kind) && PrintSession::BookReportKind(bookKind, !category.isEmpty()) != kind)
         return usage(QStringLiteral("この帳簿と検索の印刷は --report %1 です。").arg(PrintSession::BookReportKind(bookKind, !category.isEmpty())));
     if (kind == MonthlyDetailReport && category.isEmpty())
@@ -101,7 +101,7 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     if (!load(ld, args[1], today, io))
         return 1;
     if (!book.isEmpty() && !HasBook(ld, bookKind, bookName))
-        return fail(io, QStringLiteral("帳簿が見つかりません: %1").arg(book));
+        return fail(io, NoSuchBookMessage(book));
 
     // The window's steps: the book, the search, the month.
     ViewState vs;

@@ -41,7 +41,7 @@ int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (allBooks && o.values.contains(QStringLiteral("--book")))
         return usage(QStringLiteral("--book と --all-books は一緒に使えません。"));
     if (o.values.contains(QStringLiteral("--book")) && !ParseBook(book, c.bookKind, c.bookName))
-        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(BookFormProblem(book));
     const QString problem = SearchCriteriaProblem(c);
     if (!problem.isEmpty())
         return usage(problem);
@@ -50,7 +50,7 @@ int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (!load(ld, args[1], today, io))
         return 1;
     if (!c.bookKind.isEmpty() && !HasBook(ld, c.bookKind, c.bookName)) {
-        io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+        io.err << NoSuchBookMessage(book) << '\n';
         return 1;
     }
     if (!allBooks && c.bookKind.isEmpty()) {

@@ -30,7 +30,7 @@ int TaxCommand(const QStringList& args, const QDate& today, CliStreams io,
     TaxOptions options;
     const QString book = o.values.value(QStringLiteral("--book"));
     if (o.has(QStringLiteral("--book")) && !ParseBook(book, options.kindSel, options.nameSel))
-        return usage(QStringLiteral("帳簿は 現金:帳簿名, 小口:帳簿名 または 預金:帳簿名 で指定してください: %1").arg(book));
+        return usage(BookFormProblem(book));
     struct StockOption {
         QString name;
         Currency TaxInputs::*field;
@@ -49,7 +49,7 @@ int TaxCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (!load(ld, args[1], today, io))
         return 1;
     if (!options.allBooks() && !HasBook(ld, options.kindSel, options.nameSel)) {
-        io.err << QStringLiteral("帳簿が見つかりません: %1").arg(book) << '\n';
+        io.err << NoSuchBookMessage(book) << '\n';
         return 1;
     }
     // What the window would use: the work folder's table and the year's typed-in figures, unless named.
