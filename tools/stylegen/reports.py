@@ -194,6 +194,28 @@ def balance_page():
     return p
 
 
+def table_frame(p, title, xs, cond_y, cond_limit, top, head_h, row_h, rows, heads, head_size, title_size=18):
+    """A page that is one table: the title, "#cond", the print date and the page number above it, the
+    shaded heading row with its captions, then `rows` banded rows between rules."""
+    left, right = xs[0], xs[-1]
+    body_top = top + head_h
+    bottom = body_top + rows * row_h
+    title_block(p, title, (left + right) / 2, size=title_size)
+    p.text(left, cond_y, "#cond", GOTHIC, 9, limit=cond_limit)
+    p.print_date(right, 8, "#date", GOTHIC, 9)
+    p.right(right, cond_y, "No.#pg", GOTHIC, 10, 1.8)
+    p.shade(left, top, right, body_top, SHADE)
+    for r in range(2, rows + 1, 2):
+        p.shade(left, body_top + (r - 1) * row_h, right, body_top + r * row_h, BAND)
+    for r in range(1, rows):
+        p.line(left, body_top + r * row_h, right, body_top + r * row_h, 0)
+    p.grid(xs[1:-1], top, bottom, 1)
+    p.line(left, body_top, right, body_top, 2)
+    p.rect(left, top, right, bottom, 4)
+    for (x1, x2), head in zip(zip(xs, xs[1:]), heads):
+        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, head_size)
+
+
 # ---- 詳細検索結果 (A4 portrait) ----------------------------------------------------------------------------
 # Rows #sd/#sb/#sk/#st/#si/#se 01..SEARCH_ROWS; the totals row is filled on the last page only.
 
@@ -207,22 +229,9 @@ def search_page():
     bottom = body_top + SEARCH_ROWS * row_h
     xs = [12.0, 34.0, 66.0, 94.0, 152.0, 175.0, 198.0]
 
-    title_block(p, "詳細検索結果", 105)
     # "#cond" becomes the conditions searched, "期間 2026/04/01～2026/09/30 金額 1,000～ 文字 ガス"
-    p.text(12, 27, "#cond", GOTHIC, 9, limit=70)
-    p.print_date(198, 8, "#date", GOTHIC, 9)
-    p.right(198, 27, "No.#pg", GOTHIC, 10, 1.8)
-
-    p.shade(xs[0], top, xs[-1], body_top, SHADE)
-    for r in range(2, SEARCH_ROWS + 1, 2):
-        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
-    for r in range(1, SEARCH_ROWS):
-        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
-    p.grid(xs[1:-1], top, bottom, 1)
-    p.line(xs[0], body_top, xs[-1], body_top, 2)
-    p.rect(xs[0], top, xs[-1], bottom, 4)
-    for (x1, x2), head in zip(zip(xs, xs[1:]), ["日　付", "帳　簿", "科　目", "摘　要", "収　入", "支　出"]):
-        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 10)
+    table_frame(p, "詳細検索結果", xs, 27, 70, top, head_h, row_h, SEARCH_ROWS,
+                ["日　付", "帳　簿", "科　目", "摘　要", "収　入", "支　出"], 10)
     for k in range(1, SEARCH_ROWS + 1):
         y = body_top + (k - 1) * row_h + (row_h - text_height(9)) / 2
         p.text(xs[0] + 1.2, y, f"#sd{k:02d}", GOTHIC, 9)
@@ -256,22 +265,9 @@ def history_page():
     bottom = body_top + HISTORY_ROWS * row_h
     xs = [10.0, 22.0, 52.0, 66.0, 96.0, 110.0, 198.5, 287.0]
 
-    title_block(p, "変更履歴", 148.5)
     # "#cond" becomes the filter and the chain's state, "操作 すべて　改ざんは検出されていません"
-    p.text(10, 25, "#cond", GOTHIC, 9, limit=100)
-    p.print_date(287, 8, "#date", GOTHIC, 9)
-    p.right(287, 25, "No.#pg", GOTHIC, 10, 1.8)
-
-    p.shade(xs[0], top, xs[-1], body_top, SHADE)
-    for r in range(2, HISTORY_ROWS + 1, 2):
-        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
-    for r in range(1, HISTORY_ROWS):
-        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
-    p.grid(xs[1:-1], top, bottom, 1)
-    p.line(xs[0], body_top, xs[-1], body_top, 2)
-    p.rect(xs[0], top, xs[-1], bottom, 4)
-    for (x1, x2), head in zip(zip(xs, xs[1:]), ["番号", "日　時", "操作", "利用者", "遅延", "変　更　前", "変　更　後"]):
-        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 9)
+    table_frame(p, "変更履歴", xs, 25, 100, top, head_h, row_h, HISTORY_ROWS,
+                ["番号", "日　時", "操作", "利用者", "遅延", "変　更　前", "変　更　後"], 9)
     for k in range(1, HISTORY_ROWS + 1):
         y = body_top + (k - 1) * row_h + (row_h - text_height(7)) / 2
         p.right(xs[1] - 1.2, y, f"#hn{k:02d}", GOTHIC, 7, 1.3)
@@ -285,7 +281,7 @@ def history_page():
 
 
 # ---- 決算書 (A4 portrait) ---------------------------------------------------------------------------------
-# Rows #xn/#xl/#xa/#xb 01..TAX_ROWS: the form's number, the line, its amount; then the monthly table of
+# Rows #xn/#xl/#xa/#xb/#xc/#xd 01..TAX_ROWS: the form's number, the line, its amount; then the monthly table of
 # page 2 under its own heading row (month, sales, purchases). Drawn in the form's order and wording, not
 # as a copy of the form.
 
@@ -299,22 +295,9 @@ def tax_page():
     bottom = body_top + TAX_ROWS * row_h
     xs = [25.0, 35.0, 105.0, 145.0, 185.0]
 
-    title_block(p, "青色申告決算書（一般用）　損益計算書", 105, size=16)
     # "#cond" becomes the fiscal year and the book, "2024年度　全帳簿"
-    p.text(25, 24, "#cond", GOTHIC, 9, limit=60)
-    p.print_date(185, 8, "#date", GOTHIC, 9)
-    p.right(185, 24, "No.#pg", GOTHIC, 10, 1.8)
-
-    p.shade(xs[0], top, xs[-1], body_top, SHADE)
-    for r in range(2, TAX_ROWS + 1, 2):
-        p.shade(xs[0], body_top + (r - 1) * row_h, xs[-1], body_top + r * row_h, BAND)
-    for r in range(1, TAX_ROWS):
-        p.line(xs[0], body_top + r * row_h, xs[-1], body_top + r * row_h, 0)
-    p.grid(xs[1:-1], top, bottom, 1)
-    p.line(xs[0], body_top, xs[-1], body_top, 2)
-    p.rect(xs[0], top, xs[-1], bottom, 4)
-    for (x1, x2), head in zip(zip(xs, xs[1:]), ["", "科　目", "金　額（円）", ""]):
-        p.in_cell(x1, x2, top, head_h, head, PGOTHIC, 9)
+    table_frame(p, "青色申告決算書（一般用）　損益計算書", xs, 24, 60, top, head_h, row_h, TAX_ROWS,
+                ["", "科　目", "金　額（円）", ""], 9, title_size=16)
     for k in range(1, TAX_ROWS + 1):
         y = body_top + (k - 1) * row_h + (row_h - text_height(8)) / 2
         p.text(xs[0] + 1.5, y, f"#xn{k:02d}", GOTHIC, 8)
