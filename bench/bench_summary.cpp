@@ -3,6 +3,7 @@
 #include "ledger/YearFile.h"
 #include "summary/logic/GraphFigures.h"
 #include "summary/logic/MonthlySummary.h"
+#include "summary/logic/TaxStatement.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -46,7 +47,19 @@ void BM_SummaryOneBook(benchmark::State& state)
     }
 }
 
+// The tax return's statement of the whole year, all books, with the shipped mapping.
+void BM_TaxStatement(benchmark::State& state)
+{
+    const LedgerData& ld = year(static_cast<int>(state.range(0)));
+    const TaxMapping mapping = DefaultTaxMapping();
+    for (auto _ : state) {
+        const TaxStatement st = BuildTaxStatement(ld, mapping, TaxOptions{});
+        benchmark::DoNotOptimize(st.lines.size());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SummaryAllBooks)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryOneBook)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxStatement)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -140,14 +140,21 @@ bool SameBook(QStringView kind, QStringView name, const QString& bookKind, const
     return kind == bookKind && name == bookName;
 }
 
-// How many lines of the book hold each (date, income, expense, description), as the book lists them:
-// a transfer from another book with its income and expense exchanged.
-QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const QString& name)
+// How many lines of the book dated `first`..`last` hold each (date, income, expense, description), as
+// the book lists them: a transfer from another book with its income and expense exchanged.
+QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const QString& name, const QDate& first,
+                                const QDate& last)
 {
     QHash<LineKey, int> counts;
     LineFields f;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
-        SplitLine(ld.dataLines[i], f);
+        const QString& line = ld.dataLines[i];
+        // Most lines of a year lie outside the statement's days: their date alone rules them out.
+        const qsizetype comma = line.indexOf(u',');
+        QDate day;
+        if (comma >= 0 && TryParseShortDate(QStringView(line).sliced(comma + 1).left(10), day) && (day < first || day > last))
+            continue;
+        SplitLine(line, f);
         const bool own = SameBook(f[F_BookKind], f[F_BookName], kind, name, ld.bookTitle);
         const bool partner = !own && SameBook(f[F_PartnerKind], f[F_PartnerName], kind, name, ld.bookTitle);
         if (!own && !partner)
@@ -179,26 +186,30 @@ EntryInput InputOf(const ImportPlan& plan, const PlannedRow& row)
 }
 
 struct RowRefusal {
-    size_t row = 0;
+    int line = 0; // of the statement; 0 for a refusal of the year as a whole (its balances' range)
     QString text;
 };
 
-// Stores the rows marked Store into `ld`; the line each went to, or the refusal of the first refused row.
+// Stores the rows marked Store into `ld`, all at once as the entry dialog would store them one by one;
+// the line each went to, or the refusal (of the first refused row, or of the balances' range).
 std::optional<RowRefusal> StoreRows(LedgerData& ld, const ImportPlan& plan, std::vector<int>& lineOfRow)
 {
     lineOfRow.assign(plan.rows.size(), -1);
+    std::vector<EntryInput> inputs;
+    std::vector<size_t> rowOfInput;
     for (size_t i = 0; i < plan.rows.size(); ++i) {
-        const PlannedRow& row = plan.rows[i];
-        if (row.mark != RowMark::Store)
+        if (plan.rows[i].mark != RowMark::Store)
             continue;
-        const StoreResult r = StoreEntry(ld, InputOf(plan, row), EntryTarget{}, [](const QString&) { return false; });
-        if (!r.stored)
-            return RowRefusal{i, r.refusal ? r.refusal->text : QStringLiteral("登録できません。")};
-        for (int& line : lineOfRow)
-            if (line >= r.lineIndex)
-                ++line;
-        lineOfRow[i] = r.lineIndex;
+        inputs.push_back(InputOf(plan, plan.rows[i]));
+        rowOfInput.push_back(i);
     }
+    const BatchStoreResult r = StoreNewEntries(ld, inputs);
+    if (r.refusal) {
+        const int line = r.refusedAt ? plan.rows[rowOfInput[*r.refusedAt]].source.line : 0;
+        return RowRefusal{line, r.refusal->text};
+    }
+    for (size_t k = 0; k < r.lineIndex.size(); ++k)
+        lineOfRow[rowOfInput[k]] = r.lineIndex[k];
     return std::nullopt;
 }
 
@@ -210,7 +221,14 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
     ImportPlan plan;
     plan.bookKind = options.bookKind;
     plan.bookName = options.bookName;
-    QHash<LineKey, int> existing = LinesOfBook(ld, options.bookKind, options.bookName);
+    QDate first, last;
+    for (const StatementRow& row : rows) {
+        if (!first.isValid() || row.date < first)
+            first = row.date;
+        if (!last.isValid() || row.date > last)
+            last = row.date;
+    }
+    QHash<LineKey, int> existing = LinesOfBook(ld, options.bookKind, options.bookName, first, last);
     for (size_t i = 0; i < rows.size(); ++i) {
         PlannedRow p;
         p.source = rows[i];
@@ -243,7 +261,7 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
     LedgerData trial = ld;
     std::vector<int> lineOfRow;
     if (const std::optional<RowRefusal> refused = StoreRows(trial, plan, lineOfRow)) {
-        plan.refusal = StatementProblem{plan.rows[refused->row].source.line, 0, {}, refused->text};
+        plan.refusal = StatementProblem{refused->line, 0, {}, refused->text};
         return plan;
     }
     try {
@@ -269,11 +287,10 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
 
 std::optional<Notice> StoreImportPlan(LedgerData& ld, const ImportPlan& plan)
 {
-    LedgerData before = ld;
+    // A refused store leaves the year as it was.
     std::vector<int> lineOfRow;
     if (const std::optional<RowRefusal> refused = StoreRows(ld, plan, lineOfRow)) {
-        ld = std::move(before);
-        const StatementProblem problem{plan.rows[refused->row].source.line, 0, {}, refused->text};
+        const StatementProblem problem{refused->line, 0, {}, refused->text};
         return Notice{CheckHeading, problem.message()};
     }
     return std::nullopt;

@@ -76,14 +76,26 @@ Partner PartnerFor(const LedgerData& ld, const EntryInput& in, const QString& it
 
 } // namespace
 
-StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& target,
-                       const std::function<bool(const QString& question)>& askBlankLine)
-{
+namespace {
+
+// What a store checks and builds before its line takes a place: the refusal, a declined blank line
+// (neither refused nor ready), or the line with its month and texts. `serial` is the line's number.
+struct PreparedEntry {
     StoreResult r;
+    QString line;
+    bool editing = false;
+    bool ready = false;
+};
+
+PreparedEntry PrepareEntry(const LedgerData& ld, const EntryInput& in, const EntryTarget& target, int serial,
+                           const std::function<bool(const QString& question)>& askBlankLine)
+{
+    PreparedEntry prepared;
+    StoreResult& r = prepared.r;
     const Currency zero;
     if (in.income > zero && in.expense > zero) {
         r.refusal = Refusal(QStringLiteral("収入・支出に金額が入力されています。どちらか一方のみ入力して下さい"));
-        return r;
+        return prepared;
     }
     const bool noAmount = in.income == zero && in.expense == zero;
     const bool noItem = TrimWide(in.item).isEmpty();
@@ -91,41 +103,42 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     bool blankLine = false;
     if (noAmount && noItem && noDescription) {
         if (!askBlankLine || !askBlankLine(BlankLineQuestion))
-            return r;
+            return prepared;
         blankLine = true;
     }
     if (noAmount && !blankLine) {
         r.refusal = Refusal(QStringLiteral("収入・支出がどちらも入力されていません。どちらか一方には必ず入力して下さい"));
-        return r;
+        return prepared;
     }
     if (!blankLine && noItem) {
         r.refusal = Refusal(QStringLiteral("科目が入力されていません"));
-        return r;
+        return prepared;
     }
     if (!blankLine && noDescription) {
         r.refusal = Refusal(QStringLiteral("摘要が入力されていません"));
-        return r;
+        return prepared;
     }
     const QDate first = ld.periodStart[static_cast<size_t>(ld.startMonth >= 1 && ld.startMonth <= 12 ? ld.startMonth : 1)];
     if (!in.date.isValid() || (first.isValid() && in.date < first.addDays(-1))) {
         r.refusal = Refusal(QStringLiteral("開始日以前の日付は入力できません\r\n記録開始日は") + DateToShort(first)
                             + QStringLiteral("です"));
-        return r;
+        return prepared;
     }
     const int month = PeriodMonthOf(ld, in.date);
     if (month == 0) {
         r.refusal = Refusal(QStringLiteral("指定された日付はどの月切にも該当しません。環境設定の期間設定を確認して下さい。"));
-        return r;
+        return prepared;
     }
     if (ld.monthLock[static_cast<size_t>(month)] == 1) {
         r.refusal = Refusal(QStringLiteral("この月のデ－タはロックされていますので入力はできません。"));
-        return r;
+        return prepared;
     }
     // The line being changed may stand in a locked month even when its new date does not.
     const bool editing = target.index >= 0 && target.index < ld.dataLines.Count();
+    prepared.editing = editing;
     if (editing && MonthLocked(ld, target.storedDate)) {
         r.refusal = Refusal(LockedNoChange);
-        return r;
+        return prepared;
     }
 
     // A blank line holds no text, not the blanks that made it one.
@@ -136,17 +149,48 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
         const QString notice = UnencodableNotice(*text);
         if (!notice.isEmpty()) {
             r.refusal = Refusal(notice);
-            return r;
+            return prepared;
         }
     }
 
     const Partner partner = PartnerFor(ld, in, r.item);
-    LightStringList& lines = ld.dataLines;
-    const QString line = MonthTag(month) + u',' + DateToShort(in.date) + u',' + QString::number(lines.Count()) + u','
+    prepared.line = MonthTag(month) + u',' + DateToShort(in.date) + u',' + QString::number(serial) + u','
                        + partner.category + u',' + r.description + u',' + AmountToText(in.income) + u','
                        + AmountToText(in.expense) + QStringLiteral(",,") + in.ownKind + u',' + in.ownName + u','
                        + partner.kind + u',' + partner.name + u',';
 
+    r.month = month;
+    prepared.ready = true;
+    return prepared;
+}
+
+// Where a new line of day `day` goes among `count` lines whose days `dayOf` gives: after the last line
+// of its day or before, at the start when every line is later.
+template <class DayOf>
+int PlaceOfDay(int count, qint64 day, DayOf&& dayOf)
+{
+    if (count == 0 || day >= dayOf(count - 1))
+        return count;
+    if (day < dayOf(0))
+        return 0;
+    for (int i = count - 1; i >= 0; --i)
+        if (dayOf(i) <= day)
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& target,
+                       const std::function<bool(const QString& question)>& askBlankLine)
+{
+    PreparedEntry prepared = PrepareEntry(ld, in, target, ld.dataLines.Count(), askBlankLine);
+    StoreResult r = std::move(prepared.r);
+    if (!prepared.ready)
+        return r;
+    const bool editing = prepared.editing;
+    const QString& line = prepared.line;
+    LightStringList& lines = ld.dataLines;
     const QString replaced = editing ? lines[target.index] : QString();
     if (editing && target.storedDate == in.date) {
         lines.Put(target.index, line);
@@ -154,27 +198,12 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     } else {
         if (editing)
             lines.Delete(target.index);
-        const int count = lines.Count();
         // The scan reads the dates the recalculation parsed already; a line it could not read is read here.
         ld.parsed.sync(lines);
-        const qint64 day = in.date.toJulianDay();
-        const auto dayOf = [&](int i) {
+        r.lineIndex = PlaceOfDay(lines.Count(), in.date.toJulianDay(), [&](int i) {
             const ParsedLine& p = ld.parsed[i];
             return p.dateOk ? p.day : LineDate(lines[i]).toJulianDay();
-        };
-        if (count == 0 || day >= dayOf(count - 1)) {
-            r.lineIndex = count;
-        } else if (day >= dayOf(0)) {
-            r.lineIndex = 0;
-            for (int i = count - 1; i >= 0; --i) {
-                if (dayOf(i) <= day) {
-                    r.lineIndex = i + 1;
-                    break;
-                }
-            }
-        } else {
-            r.lineIndex = 0;
-        }
+        });
         lines.Insert(r.lineIndex, line);
     }
     if (std::optional<Notice> refusal = BalanceRangeRefusal(ld)) {
@@ -191,8 +220,66 @@ StoreResult StoreEntry(LedgerData& ld, const EntryInput& in, const EntryTarget& 
     }
     ld.modified = 1;
     r.stored = true;
-    r.month = month;
     return r;
+}
+
+BatchStoreResult StoreNewEntries(LedgerData& ld, const std::vector<EntryInput>& inputs)
+{
+    BatchStoreResult out;
+    LightStringList& lines = ld.dataLines;
+    const int oldCount = lines.Count();
+    ld.parsed.sync(lines);
+    // The days of the lines as each store finds them, and which line stands at each place: an old line
+    // (its index) or a new one (-1 - its input), so that the list is built once at the end.
+    std::vector<qint64> days(static_cast<size_t>(oldCount));
+    std::vector<int> placed(static_cast<size_t>(oldCount));
+    for (int i = 0; i < oldCount; ++i) {
+        const ParsedLine& p = ld.parsed[i];
+        days[static_cast<size_t>(i)] = p.dateOk ? p.day : LineDate(lines[i]).toJulianDay();
+        placed[static_cast<size_t>(i)] = i;
+    }
+    std::vector<QString> newLines;
+    newLines.reserve(inputs.size());
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        PreparedEntry prepared = PrepareEntry(ld, inputs[k], EntryTarget{}, oldCount + static_cast<int>(k), {});
+        if (!prepared.ready) {
+            out.refusedAt = k;
+            out.refusal = prepared.r.refusal ? prepared.r.refusal : Refusal(QStringLiteral("収入・支出がどちらも入力されていません。どちらか一方には必ず入力して下さい"));
+            return out;
+        }
+        const qint64 day = inputs[k].date.toJulianDay();
+        const int at = PlaceOfDay(static_cast<int>(days.size()), day, [&](int i) { return days[static_cast<size_t>(i)]; });
+        days.insert(days.begin() + at, day);
+        placed.insert(placed.begin() + at, -1 - static_cast<int>(k));
+        newLines.push_back(std::move(prepared.line));
+        out.months.push_back(prepared.r.month);
+    }
+    if (newLines.empty())
+        return out;
+
+    LightStringList before = lines;
+    LightStringList built;
+    built.SetCapacity(static_cast<int>(placed.size()));
+    out.lineIndex.assign(inputs.size(), -1);
+    for (size_t at = 0; at < placed.size(); ++at) {
+        const int from = placed[at];
+        if (from >= 0) {
+            built.Add(before[from]);
+        } else {
+            out.lineIndex[static_cast<size_t>(-1 - from)] = static_cast<int>(at);
+            built.Add(newLines[static_cast<size_t>(-1 - from)]);
+        }
+    }
+    lines = std::move(built);
+    if (std::optional<Notice> refusal = BalanceRangeRefusal(ld)) {
+        lines = std::move(before);
+        out.lineIndex.clear();
+        out.months.clear();
+        out.refusal = std::move(refusal);
+        return out;
+    }
+    ld.modified = 1;
+    return out;
 }
 
 EntryInput EditInputOf(const LineValues& v)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The page of the entry dialog the category field was filled from.
 enum class EntryPage { Category = 0, Petty = 1, Bank = 2 };
@@ -45,6 +46,19 @@ struct StoreResult {
     int lineIndex = -1;           // where the line now stands in dataLines
     QString item, description;    // the texts as stored (commas and double quotes removed)
 };
+
+// New entries stored as StoreEntry stores them one after the other (the same checks, the same line,
+// the same place after the last line of its day), with the range of the balances checked once for all,
+// and the list rebuilt once: a statement of many rows costs about one store. A refused entry leaves the
+// year as it was; a refusal of the range names no entry.
+struct BatchStoreResult {
+    std::vector<int> lineIndex;      // where each entry now stands
+    std::vector<int> months;         // the period month of each entry's date
+    std::optional<size_t> refusedAt; // the entry refused, when one was
+    std::optional<Notice> refusal;
+    bool stored() const { return !refusal; }
+};
+BatchStoreResult StoreNewEntries(LedgerData& ld, const std::vector<EntryInput>& inputs);
 
 // The partner books the entry dialog offers on the petty-cash or bank page of the own book (kind,
 // name): the books of that page's kind in list order, the own book left out, and the main book's title

@@ -232,3 +232,51 @@ TEST_F(EntriesTest, BookPagesOfferTheOtherBooksOfTheirKindAndTheMainBookFromABoo
 }
 
 } // namespace
+
+// Many new entries at once land exactly where storing them one by one puts them, lines out of date
+// order and days already taken included; a refused one, or balances out of range, change nothing.
+TEST_F(EntriesTest, EntriesStoredTogetherLandWhereOneByOneWouldPutThem)
+{
+    ld.dataLines.Add(Entry("2024/04/05", "0", "100"));
+    ld.dataLines.Add(Entry("2024/04/03", "0", "200")); // out of order, as an old file may be
+    ld.dataLines.Add(Entry("2024/04/10", "0", "300"));
+    ld.dataLines.Add(Entry("2024/04/10", "50", "0"));
+    const std::vector<EntryInput> inputs{
+        Input(QDate(2024, 4, 10), "売上", "a", 1, 0), Input(QDate(2024, 4, 1), "雑費", "b", 0, 2),
+        Input(QDate(2024, 4, 4), "雑費", "c", 0, 3),  Input(QDate(2024, 4, 30), "雑費", "d", 0, 4),
+        Input(QDate(2024, 4, 4), "雑費", "e", 0, 5),  Input(QDate(2024, 4, 3), "雑費", "f", 0, 6),
+    };
+    LedgerData oneByOne = ld;
+    std::vector<int> lastPlace;
+    for (const EntryInput& in : inputs) {
+        const StoreResult r = StoreEntry(oneByOne, in, {}, {});
+        ASSERT_TRUE(r.stored);
+        for (int& at : lastPlace)
+            if (at >= r.lineIndex)
+                ++at;
+        lastPlace.push_back(r.lineIndex);
+    }
+    const BatchStoreResult together = StoreNewEntries(ld, inputs);
+    ASSERT_TRUE(together.stored());
+    EXPECT_EQ(Lines(ld.dataLines), Lines(oneByOne.dataLines));
+    EXPECT_EQ(together.lineIndex, lastPlace);
+    EXPECT_EQ(together.months, std::vector<int>(inputs.size(), 4));
+    EXPECT_EQ(ld.modified, 1);
+
+    // A row in a locked month, then balances out of range: the year stays as it was.
+    const QStringList before = Lines(ld.dataLines);
+    ld.modified = 0;
+    ld.monthLock[5] = 1;
+    const BatchStoreResult locked = StoreNewEntries(ld, {Input(QDate(2024, 4, 2), "雑費", "g", 0, 1),
+                                                        Input(QDate(2024, 5, 2), "雑費", "h", 0, 1)});
+    ASSERT_FALSE(locked.stored());
+    EXPECT_EQ(locked.refusedAt, std::optional<size_t>(1));
+    EXPECT_EQ(Lines(ld.dataLines), before);
+    EntryInput huge = Input(QDate(2024, 4, 20), "売上", "i", 0, 0);
+    huge.income = Currency::fromYen(99999999999999);
+    const BatchStoreResult range = StoreNewEntries(ld, std::vector<EntryInput>(10, huge)); // each alone fits
+    ASSERT_FALSE(range.stored());
+    EXPECT_FALSE(range.refusedAt);
+    EXPECT_EQ(Lines(ld.dataLines), before);
+    EXPECT_EQ(ld.modified, 0);
+}
