@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/LightStringList.h"
 #include "common/Messages.h"
+#include "import/StatementCsv.h"
 #include "ledger/History.h"
 #include "views/widgets/ImportDialog.h"
 
@@ -17,7 +18,7 @@ void MainWindow::importStatement()
         return;
     QByteArray bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadStatementFile(path);
     } catch (const AppError& e) {
         InfoMessage(QStringLiteral("明細の取込"), e.message());
         return;

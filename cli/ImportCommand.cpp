@@ -2,9 +2,11 @@
 #include "cli/CliSupport.h"
 #include "cli/ReportCommands.h"
 
+#include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/LightStringList.h"
 #include "import/ImportPlan.h"
+#include "import/StatementCsv.h"
 #include "ledger/BookBalances.h"
 #include "ledger/Books.h"
 #include "ledger/History.h"
@@ -71,7 +73,13 @@ int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
     const QString csv = o.values.value(QStringLiteral("--csv"));
     StatementTable table;
     StatementProblem problem;
-    if (!ReadStatementCsv(ReadWholeFile(csv), table, problem))
+    QByteArray bytes;
+    try {
+        bytes = ReadStatementFile(csv);
+    } catch (const AppError& e) {
+        return Failed(io, e.message());
+    }
+    if (!ReadStatementCsv(bytes, table, problem))
         return Failed(io, csv + QStringLiteral(": ") + problem.message());
     const std::optional<ColumnMap> map = FindColumns(table, columns);
     if (!map)

@@ -1,5 +1,6 @@
 #include "import/ImportPlan.h"
 
+#include "common/Cp932.h"
 #include "common/Fields.h"
 #include "import/StatementValues.h"
 #include "ledger/Entries.h"
@@ -11,10 +12,43 @@
 
 namespace {
 
-// Total lines have no date; "合計" or "小計" in the date column says so too.
-bool IsTotalCell(const QString& cell)
+// A total line: "合計", "小計" or "total" in any of its cells.
+bool IsTotalRecord(const CsvRecord& record)
 {
-    return cell.isEmpty() || cell.contains(u'計') || cell.contains(QStringLiteral("total"), Qt::CaseInsensitive);
+    return std::any_of(record.cells.begin(), record.cells.end(), [](const QString& cell) {
+        return cell.contains(u'計') || cell.contains(QStringLiteral("total"), Qt::CaseInsensitive);
+    });
+}
+
+bool HasAmountCell(const CsvRecord& record, const ColumnMap& map)
+{
+    for (const ColumnRole role : {ColumnRole::Out, ColumnRole::In, ColumnRole::Amount})
+        if (map[role] >= 0 && !record.cell(map[role]).isEmpty())
+            return true;
+    return false;
+}
+
+// Which way the statement runs: newest first when its balances follow its amounts read backwards
+// (what dates alone cannot tell for a statement of one day), or when it ends earlier than it starts.
+bool NewestFirst(const std::vector<StatementRow>& rows)
+{
+    if (rows.size() < 2)
+        return false;
+    int forward = 0, backward = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const StatementRow& a = rows[i - 1];
+        const StatementRow& b = rows[i];
+        if (!a.balance || !b.balance)
+            continue;
+        Currency sum;
+        if (Currency::checkedAdd(*a.balance, b.amount, sum) && sum == *b.balance)
+            ++forward;
+        if (Currency::checkedAdd(*b.balance, a.amount, sum) && sum == *a.balance)
+            ++backward;
+    }
+    if (forward != backward)
+        return backward > forward;
+    return rows.front().date > rows.back().date;
 }
 
 bool ReadAmountCell(const CsvRecord& record, const ColumnMap& map, ColumnRole role, Currency& out, bool& present,
@@ -48,21 +82,31 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
     }
     const int dateColumn = map[ColumnRole::Date];
     bool started = map.header >= 0;
+    std::optional<StatementProblem> firstUnread; // before the first date, without a header
     for (size_t r = map.header >= 0 ? static_cast<size_t>(map.header) + 1 : 0; r < table.records.size(); ++r) {
         const CsvRecord& record = table.records[r];
         const QString dateCell = record.cell(dateColumn);
         StatementRow row;
         row.line = record.line;
         if (!ReadStatementDate(dateCell, row.date)) {
-            if (!started || IsTotalCell(dateCell))
+            // Total lines and lines with no amount (blank or a note) are passed over; a line with an
+            // amount and no date would be lost without a word.
+            if (IsTotalRecord(record) || (dateCell.isEmpty() && !HasAmountCell(record, map)))
                 continue;
-            problem = {record.line, dateColumn + 1, ColumnRoleName(ColumnRole::Date),
-                       QStringLiteral("日付として読めません: %1").arg(dateCell)};
+            const StatementProblem unread{record.line, dateColumn + 1, ColumnRoleName(ColumnRole::Date),
+                                          dateCell.isEmpty() ? QStringLiteral("日付がありません。")
+                                                             : QStringLiteral("日付として読めません: %1").arg(dateCell)};
+            if (!started) {
+                if (!firstUnread && !dateCell.isEmpty())
+                    firstUnread = unread;
+                continue;
+            }
+            problem = unread;
             return false;
         }
         started = true;
         if (map[ColumnRole::Text] >= 0)
-            row.text = record.cell(map[ColumnRole::Text]);
+            row.text = CodePageLookAlikes(record.cell(map[ColumnRole::Text]));
         Currency out, in, amount, balance;
         bool hasOut = false, hasIn = false, hasAmount = false, hasBalance = false;
         if (!ReadAmountCell(record, map, ColumnRole::Out, out, hasOut, problem)
@@ -81,7 +125,12 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
             row.balance = balance;
         rows.push_back(std::move(row));
     }
-    if (rows.size() > 1 && rows.front().date > rows.back().date)
+    // Columns that give no date at all (a wrong date column): said, rather than "nothing to import".
+    if (rows.empty() && firstUnread) {
+        problem = *firstUnread;
+        return false;
+    }
+    if (NewestFirst(rows))
         std::reverse(rows.begin(), rows.end());
     return true;
 }
@@ -94,6 +143,7 @@ QString RowMarkText(RowMark mark)
     case RowMark::OutsideYear: return QStringLiteral("対象外");
     case RowMark::LockedMonth: return QStringLiteral("ロック中");
     case RowMark::NoAmount: return QStringLiteral("金額なし");
+    case RowMark::BadText: return QStringLiteral("使えない文字");
     }
     return {};
 }
@@ -105,7 +155,7 @@ int ImportPlan::count(RowMark mark) const
 
 int ImportPlan::leftOut() const
 {
-    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount);
+    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount) + count(RowMark::BadText);
 }
 
 QString ImportPlan::summary() const
@@ -169,6 +219,20 @@ QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const
         ++counts[LineKey{date.toJulianDay(), income.raw(), expense.raw(), f[F_Description].toString()}];
     }
     return counts;
+}
+
+// Takes a line of the book that `row` repeats: the same day and amount, and the description it would
+// be stored with or the statement's own text (a rule added since the book took the row).
+bool TakeDuplicate(QHash<LineKey, int>& existing, const PlannedRow& row, const QString& statementText)
+{
+    for (const QString& text : {row.description, statementText}) {
+        const auto it = existing.find(LineKey{row.source.date.toJulianDay(), row.income.raw(), row.expense.raw(), text});
+        if (it != existing.end() && it.value() > 0) {
+            --it.value();
+            return true;
+        }
+    }
+    return false;
 }
 
 EntryInput InputOf(const ImportPlan& plan, const PlannedRow& row)
@@ -236,7 +300,11 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
         const ImportRule* rule = p.rule >= 0 ? &rules[static_cast<size_t>(p.rule)] : nullptr;
         const QString picked = i < options.pickedCategory.size() ? options.pickedCategory[i] : QString();
         p.category = CleanRecordText(!picked.isEmpty() ? picked : rule ? rule->category : options.defaultCategory);
-        p.description = CleanRecordText(rule && !rule->description.isEmpty() ? rule->description : p.source.text);
+        const QString statementText = CleanRecordText(p.source.text);
+        p.description = rule && !rule->description.isEmpty() ? CleanRecordText(rule->description) : statementText;
+        // The entry dialog stores no entry without a description (an interest line may have none).
+        if (p.description.trimmed().isEmpty())
+            p.description = NoDescription;
         if (p.source.amount > Currency())
             p.income = p.source.amount;
         else
@@ -248,11 +316,10 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
             p.mark = RowMark::OutsideYear;
         else if (ld.monthLock[static_cast<size_t>(month)] == 1)
             p.mark = RowMark::LockedMonth;
-        else if (int& left = existing[LineKey{p.source.date.toJulianDay(), p.income.raw(), p.expense.raw(), p.description}];
-                 left > 0) {
-            --left;
+        else if (!UnencodableNotice(p.description).isEmpty() || !UnencodableNotice(p.category).isEmpty())
+            p.mark = RowMark::BadText;
+        else if (TakeDuplicate(existing, p, statementText))
             p.mark = RowMark::Duplicate;
-        }
         plan.rows.push_back(std::move(p));
     }
 
@@ -275,12 +342,27 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
             continue;
         SplitLine(trial.dataLines[lineOfRow[i]], f);
         Currency balance;
-        if (!TryTextToAmount(f[F_Balance], balance))
-            continue;
-        PlannedRow& row = plan.rows[i];
-        row.bookBalance = balance;
-        if (!plan.mismatch && row.source.balance && *row.source.balance != balance)
-            plan.mismatch = BalanceMismatch{static_cast<int>(i), row.source.date, balance, *row.source.balance};
+        if (TryTextToAmount(f[F_Balance], balance))
+            plan.rows[i].bookBalance = balance;
+    }
+    // Compared at the end of each day: the stored rows follow every line the book has of their day, so
+    // within a day the book's order may differ from the statement's while both end the day alike.
+    for (size_t from = 0; from < plan.rows.size() && !plan.mismatch;) {
+        size_t to = from;
+        while (to < plan.rows.size() && plan.rows[to].source.date == plan.rows[from].source.date)
+            ++to;
+        std::optional<Currency> book;
+        std::optional<size_t> last;
+        for (size_t i = from; i < to; ++i) {
+            if (lineOfRow[i] >= 0 && plan.rows[i].bookBalance)
+                book = plan.rows[i].bookBalance;
+            if (plan.rows[i].source.balance)
+                last = i;
+        }
+        if (book && last && *plan.rows[*last].source.balance != *book)
+            plan.mismatch = BalanceMismatch{static_cast<int>(*last), plan.rows[*last].source.date, *book,
+                                            *plan.rows[*last].source.balance};
+        from = to;
     }
     return plan;
 }

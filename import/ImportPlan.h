@@ -31,8 +31,8 @@ struct StatementRow {
 bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::vector<StatementRow>& rows,
                        StatementProblem& problem);
 
-enum class RowMark { Store, Duplicate, OutsideYear, LockedMonth, NoAmount };
-// "" for a row that is stored, "重複", "対象外", "ロック中", "金額なし".
+enum class RowMark { Store, Duplicate, OutsideYear, LockedMonth, NoAmount, BadText };
+// "" for a row that is stored, "重複", "対象外", "ロック中", "金額なし", "使えない文字".
 QString RowMarkText(RowMark mark);
 
 struct PlannedRow {
@@ -52,6 +52,8 @@ struct BalanceMismatch {
 };
 
 inline const QString DefaultImportCategory = QStringLiteral("未分類");
+// The description of a row whose statement gives none (an interest line).
+inline const QString NoDescription = QStringLiteral("（摘要なし）");
 
 struct ImportOptions {
     QString bookKind, bookName;

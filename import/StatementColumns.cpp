@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,49 @@ constexpr int HeaderSearchRecords = 30;
 QString ProfileKey(ColumnRole role)
 {
     return u'[' + ColumnRoleKey(role).toUpper() + u']';
+}
+
+// Banks spell their headers in many ways ("支払い金額", "お取り扱い内容", "受入金額", "入出金(円)"): a
+// header cell no listed name matches is taken by the words it contains, the most telling first.
+void FindByWords(const QStringList& cells, std::array<int, ColumnRoleCount>& found, std::vector<bool>& taken)
+{
+    static const std::vector<std::pair<ColumnRole, QStringList>> words = [] {
+        const std::vector<std::pair<ColumnRole, std::vector<const char16_t*>>> raw{
+            {ColumnRole::Balance, {u"残高"}},
+            // before the money words: "入出金先内容" is a description
+            {ColumnRole::Text, {u"摘要", u"内容", u"取引名", u"明細", u"店名", u"利用先", u"備考"}},
+            {ColumnRole::Amount, {u"入出金", u"入払"}},
+            {ColumnRole::Out, {u"引出", u"引き出", u"支払", u"支出", u"出金", u"払出", u"払い出", u"払戻", u"利用金額"}},
+            {ColumnRole::In, {u"預入", u"預け入", u"預か", u"預り", u"入金", u"受入", u"受け入"}},
+            {ColumnRole::Date, {u"日付", u"年月日", u"取引日", u"取扱日", u"取り扱い日", u"利用日", u"勘定日"}},
+            {ColumnRole::Amount, {u"金額"}},
+        };
+        std::vector<std::pair<ColumnRole, QStringList>> folded;
+        for (const auto& [role, list] : raw) {
+            QStringList keys;
+            for (const char16_t* w : list)
+                keys << HeaderKey(QStringView(w));
+            folded.emplace_back(role, keys);
+        }
+        return folded;
+    }();
+    for (const auto& [role, keys] : words) {
+        const size_t i = static_cast<size_t>(role);
+        if (found[i] >= 0)
+            continue;
+        for (int c = 0; c < cells.size() && found[i] < 0; ++c) {
+            if (taken[static_cast<size_t>(c)])
+                continue;
+            const QString key = HeaderKey(cells[c]);
+            for (const QString& word : keys) {
+                if (key.contains(word)) {
+                    found[i] = c;
+                    taken[static_cast<size_t>(c)] = true;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -113,16 +158,19 @@ std::optional<ColumnMap> FindColumns(const StatementTable& table, const ColumnPr
         for (int r = 0; r < last && map.header < 0; ++r) {
             const QStringList& cells = table.records[static_cast<size_t>(r)].cells;
             std::array<int, ColumnRoleCount> found{-1, -1, -1, -1, -1, -1};
+            std::vector<bool> taken(static_cast<size_t>(cells.size()), false);
             for (int c = 0; c < cells.size(); ++c) {
                 const QString key = HeaderKey(cells[c]);
                 for (const ColumnRole role : AllRoles) {
                     const size_t i = static_cast<size_t>(role);
                     if (found[i] < 0 && keys[i].contains(key)) {
                         found[i] = c;
+                        taken[static_cast<size_t>(c)] = true;
                         break;
                     }
                 }
             }
+            FindByWords(cells, found, taken);
             const size_t date = static_cast<size_t>(ColumnRole::Date);
             if (map[ColumnRole::Date] >= 0 ? std::any_of(found.begin(), found.end(), [](int c) { return c >= 0; })
                                            : found[date] >= 0) {

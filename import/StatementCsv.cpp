@@ -1,5 +1,9 @@
 #include "import/StatementCsv.h"
 
+#include "common/Errors.h"
+#include "common/LightStringList.h"
+
+#include <QFileInfo>
 #include <QStringDecoder>
 
 QString StatementProblem::message() const
@@ -74,8 +78,10 @@ QString TrimCell(QStringView cell)
 
 } // namespace
 
-std::vector<CsvRecord> SplitCsv(QStringView text)
+std::vector<CsvRecord> SplitCsv(QStringView text, int* unclosedQuote)
 {
+    if (unclosedQuote)
+        *unclosedQuote = 0;
     std::vector<CsvRecord> records;
     const qsizetype n = text.size();
     qsizetype pos = 0;
@@ -92,6 +98,8 @@ std::vector<CsvRecord> SplitCsv(QStringView text)
             while (look < n && (text[look] == u' ' || text[look] == u'\t'))
                 ++look;
             if (look < n && text[look] == u'"') {
+                const int opened = line;
+                bool closed = false;
                 pos = look + 1;
                 while (pos < n) {
                     const QChar c = text[pos];
@@ -102,6 +110,7 @@ std::vector<CsvRecord> SplitCsv(QStringView text)
                             continue;
                         }
                         ++pos;
+                        closed = true;
                         break;
                     }
                     if (c == u'\n' || (c == u'\r' && !(pos + 1 < n && text[pos + 1] == u'\n')))
@@ -109,6 +118,8 @@ std::vector<CsvRecord> SplitCsv(QStringView text)
                     cell += c;
                     ++pos;
                 }
+                if (!closed && unclosedQuote && *unclosedQuote == 0)
+                    *unclosedQuote = opened;
                 // Text after the closing quote is kept, as spreadsheets do.
                 while (pos < n && text[pos] != u',' && text[pos] != u'\n' && text[pos] != u'\r')
                     cell += text[pos++];
@@ -146,10 +157,27 @@ bool ReadStatementCsv(const QByteArray& bytes, StatementTable& out, StatementPro
     QString text;
     if (!DecodeStatement(bytes, text, out.encoding, problem))
         return false;
-    out.records = SplitCsv(text);
+    int unclosed = 0;
+    out.records = SplitCsv(text, &unclosed);
+    // The rest of the file would be one cell: the rows after it would go missing without a word.
+    if (unclosed > 0) {
+        problem = {unclosed, 0, {}, QStringLiteral("引用符 (\") が閉じていません。")};
+        return false;
+    }
     for (const CsvRecord& r : out.records)
         if (r.cells.size() >= 2)
             return true;
     problem = {0, 0, {}, QStringLiteral("CSV ファイルではありません (カンマで区切られた行がありません)。")};
     return false;
+}
+
+QByteArray ReadStatementFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw IoError(QStringLiteral("明細のファイルがありません: %1").arg(path));
+    // A device or a huge file chosen by mistake must not fill the memory of the open window.
+    if (info.size() > MaxStatementBytes)
+        throw IoError(QStringLiteral("%1: ファイルが大きすぎます (%2 バイト)。").arg(path).arg(info.size()));
+    return ReadWholeFile(path);
 }

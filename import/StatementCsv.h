@@ -42,7 +42,11 @@ bool DecodeStatement(const QByteArray& bytes, QString& text, StatementEncoding& 
 
 // Splits CSV text: "," between cells, double quotes around a cell that holds commas, quotes ("" for
 // one) or line breaks; CR LF, LF or CR end a record. A quote left open runs to the end of the text.
-std::vector<CsvRecord> SplitCsv(QStringView text);
+// `unclosedQuote`, when given, gets the line of a quote the text never closes (0 for none).
+std::vector<CsvRecord> SplitCsv(QStringView text, int* unclosedQuote = nullptr);
 
 // DecodeStatement and SplitCsv. A file whose records hold fewer than two cells everywhere is no CSV.
 bool ReadStatementCsv(const QByteArray& bytes, StatementTable& out, StatementProblem& problem);
+// The bytes of the statement file `path`. Throws IoError, naming the file, for a path that is no file
+// or a file larger than MaxStatementBytes, before reading any of it.
+QByteArray ReadStatementFile(const QString& path);

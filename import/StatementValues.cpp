@@ -127,3 +127,14 @@ bool ReadStatementAmount(QStringView text, Currency& out, bool& present)
     present = true;
     return true;
 }
+
+QString CodePageLookAlikes(QString text)
+{
+    static const std::pair<char16_t, char16_t> LookAlikes[] = {
+        {u'\u301C', u'\uFF5E'}, {u'\u2212', u'\uFF0D'}, {u'\u2016', u'\u2225'}, {u'\u00A2', u'\uFFE0'},
+        {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'}, {u'\u00A0', u' '},
+    };
+    for (const auto& [from, to] : LookAlikes)
+        text.replace(QChar(from), QChar(to));
+    return text;
+}

@@ -12,6 +12,10 @@
 // signs "-"; other characters stay.
 QString NarrowStatementText(QStringView text);
 
+// Characters of UTF-8 statements that code page 932 writes as a look-alike of its own (the wave dash
+// U+301C, the minus sign U+2212, ¢ £ ¬, the no-break space) given as that look-alike; others stay.
+QString CodePageLookAlikes(QString text);
+
 // False for a text that is no date of these forms (or no day of the calendar).
 bool ReadStatementDate(QStringView text, QDate& out);
 

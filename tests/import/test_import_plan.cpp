@@ -230,25 +230,70 @@ TEST(ImportPlan, RowsOutsideTheYearLockedOrWithoutAmountAreLeftOut)
 
 TEST(ImportPlan, StoresIntoTheMainBookAsOneChangeOrNotAtAll)
 {
-    // A card statement into the main book: the second row's text cannot be held by code page 932.
-    const QByteArray csv = Utf8("ご利用日,ご利用店名,ご利用金額\n2026/4/2,\"コンビニ, 本店\",540\n2026/4/3,café \xF0\x9F\x8D\xB0,700\n");
+    // A card statement into the main book: the second row's text cannot be held by code page 932 and is
+    // left out; the third is stored after the first.
+    const QByteArray csv = Utf8("ご利用日,ご利用店名,ご利用金額\n2026/4/2,\"コンビニ, 本店\",540\n2026/4/3,café \xF0\x9F\x8D\xB0,700\n"
+                                "2026/4/4,書店,1200\n");
     LedgerData ld = BankYear();
     const Read read = ReadBytes(csv);
-    ImportPlan plan = Plan(ld, read.rows, {}, BookKind::Main, ld.bookTitle);
-    ASSERT_TRUE(plan.refusal);
-    EXPECT_EQ(plan.refusal->line, 3);
+    const ImportPlan plan = Plan(ld, read.rows, {}, BookKind::Main, ld.bookTitle);
+    ASSERT_FALSE(plan.refusal);
+    EXPECT_EQ(plan.rows[1].mark, RowMark::BadText);
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 2件 重複 0件 対象外 1件"));
 
+    // A plan made before the month was locked: nothing of it is stored, and the row is named.
     const LightStringList before = ld.dataLines;
-    plan.refusal.reset(); // what a window holding an old plan would try
+    ld.monthLock[4] = 1;
     const std::optional<Notice> refused = StoreImportPlan(ld, plan);
     ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->text.startsWith(QStringLiteral("3行目: "))) << refused->text.toStdString();
+    EXPECT_TRUE(refused->text.startsWith(QStringLiteral("2行目: "))) << refused->text.toStdString();
     EXPECT_EQ(Lines(ld.dataLines), Lines(before));
+    EXPECT_EQ(ld.modified, 0);
 
-    std::vector<StatementRow> first{read.rows[0]};
-    const ImportPlan ok = Plan(ld, first, {}, BookKind::Main, ld.bookTitle);
-    ASSERT_FALSE(StoreImportPlan(ld, ok));
-    ASSERT_EQ(ld.dataLines.Count(), 1);
+    ld.monthLock[4] = 0;
+    ASSERT_FALSE(StoreImportPlan(ld, plan));
+    ASSERT_EQ(ld.dataLines.Count(), 2);
     EXPECT_EQ(ld.dataLines[0], QStringLiteral("d04=,2026/04/02,0,未分類,コンビニ 本店,0,540,,現金,現金出納帳,現金,現金出納帳,"));
+    EXPECT_EQ(ld.dataLines[1], QStringLiteral("d04=,2026/04/04,1,未分類,書店,0,1200,,現金,現金出納帳,現金,現金出納帳,"));
     EXPECT_EQ(ld.modified, 1);
+}
+
+// Statements that once went wrong: a rule added after the book took a row, a row without a description,
+// characters code page 932 writes differently or not at all, a day listed newest first, and a day whose
+// rows the book holds in another order than the statement.
+TEST(ImportPlan, StatementsThatOnceWentWrong)
+{
+    LedgerData ld = BankYear();
+    EntryInput typed{QDate(2026, 4, 1), BookKind::Bank, Bank, EntryPage::Category, QStringLiteral("未分類"),
+                     QStringLiteral("ﾃﾞﾝｷ"), {}, Currency::fromYen(500)};
+    ASSERT_TRUE(StoreEntry(ld, typed, {}, {}).stored); // imported before the rule existed
+    typed.description = QStringLiteral("ATM");
+    typed.expense = Currency::fromYen(30000);
+    ASSERT_TRUE(StoreEntry(ld, typed, {}, {}).stored); // typed by hand, after the 4/1 salary on the statement
+
+    // 4/1: the salary came in before the ATM withdrawal; the book holds the ATM line first, so only the
+    // day's end can be compared: 200,000 - 500 - 30,000 + 250,000 = 419,500.
+    const QByteArray csv = Utf8("日付,摘要,出金,入金,残高\n"
+                                "2026/4/1,ﾃﾞﾝｷ,500,,199500\n2026/4/1,給与,,\"250,000\",449500\n2026/4/1,ATM,\"30,000\",,419500\n"
+                                "2026/4/30,,,12,419512\n2026/5/1,CAFÉ,300,,419212\n2026/5/2,ｼｮｯﾌﾟ〜ﾐﾅﾐ,200,,419012\n");
+    const std::vector<ImportRule> rules{{QStringLiteral("ﾃﾞﾝｷ"), QStringLiteral("水道光熱費"), QStringLiteral("電気料金")}};
+    const ImportPlan plan = Plan(ld, ReadBytes(csv).rows, rules);
+    std::vector<RowMark> marks;
+    for (const PlannedRow& r : plan.rows)
+        marks.push_back(r.mark);
+    EXPECT_EQ(marks, (std::vector<RowMark>{RowMark::Duplicate, RowMark::Store, RowMark::Duplicate, RowMark::Store,
+                                            RowMark::BadText, RowMark::Store}));
+    EXPECT_EQ(plan.rows[3].description, NoDescription);
+    EXPECT_EQ(plan.rows[5].description, QStringLiteral("ｼｮｯﾌﾟ～ﾐﾅﾐ"));
+    EXPECT_EQ(RowMarkText(RowMark::BadText), QStringLiteral("使えない文字"));
+    // The CAFÉ row left out, the book ends 300 higher than the statement from 5/1 on: 419,512 - 200.
+    ASSERT_TRUE(plan.mismatch);
+    EXPECT_EQ(plan.mismatchText(), QStringLiteral("残高不一致 2026/05/02 帳簿 419,312 明細 419,012"));
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 3件 重複 2件 対象外 1件"));
+
+    // A day listed newest first reads in its own order by the balances.
+    const Read newestFirst = ReadBytes(Utf8("日付,摘要,出金,入金,残高\n2026/6/1,B,100,,199800\n2026/6/1,A,100,,199900\n"));
+    ASSERT_EQ(newestFirst.rows.size(), 2u);
+    EXPECT_EQ(newestFirst.rows[0].text, QStringLiteral("A"));
+    EXPECT_FALSE(Plan(BankYear(), newestFirst.rows).mismatch);
 }

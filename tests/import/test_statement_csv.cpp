@@ -155,6 +155,27 @@ TEST(StatementColumns, FindsTheHeaderAfterPreambleLinesAndItsVariants)
         EXPECT_FALSE(ParseColumnNumbers(QString::fromUtf8(text), numbers, problem)) << text;
 }
 
+// Banks' own spellings, found by the words they contain when no listed name matches.
+TEST(StatementColumns, HeadersSpelledTheBanksWayAreFoundByTheirWords)
+{
+    const struct {
+        const char16_t* csv;
+        std::array<int, ColumnRoleCount> columns; // date, text, out, in, amount, balance
+    } cases[] = {
+        {u"日付,摘要,摘要内容,支払い金額,預かり金額,差引残高\n", {0, 1, 3, 4, -1, 5}},
+        {u"年月日,お引出し,お預入れ,お取り扱い内容,残高\n", {0, 3, 1, 2, -1, 4}},
+        {u"取扱日付,受入金額（円）,払出金額（円）,詳しい内容,現在（貸付）高\n", {0, 3, 2, 1, -1, -1}},
+        {u"取引日,入出金(円),取引後残高(円),入出金先内容\n", {0, 3, -1, -1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        StatementTable table;
+        table.records = SplitCsv(c.csv);
+        const std::optional<ColumnMap> map = FindColumns(table, BuiltInColumns());
+        ASSERT_TRUE(map) << QString::fromUtf16(c.csv).toStdString();
+        EXPECT_EQ(map->column, c.columns) << QString::fromUtf16(c.csv).toStdString();
+    }
+}
+
 TEST(StatementColumns, ProfilesRoundTripAndNamesStayInsideTheFolder)
 {
     TempDir work;
@@ -210,6 +231,11 @@ TEST(StatementFiles, BadFilesNameTheLineAndColumn)
          "4行目 日付 (1列目): 日付として読めません: 2026/13/45"},
         {Cp932("日付,摘要,出金,入金\r\n2026/4/1,a,1O0,\r\n"), "2行目 出金 (3列目): 金額として読めません: 1O0"},
         {Cp932("日付,摘要,金額,残高\r\n2026/4/1,a,100,1.2.3\r\n"), "2行目 残高 (4列目): 金額として読めません: 1.2.3"},
+        // A quote never closed would swallow every row after it.
+        {Cp932("日付,摘要,出金,入金\r\n2026/4/1,\"ｶ)ﾔﾏﾀﾞ,1000,\r\n2026/4/2,b,5,\r\n"), "2行目: 引用符 (\") が閉じていません。"},
+        // A row with an amount and no date is said, not dropped; a total line is passed over.
+        {Cp932("日付,摘要,出金,入金\r\n2026/4/1,a,1000,\r\n,b,500,\r\n"), "3行目 日付 (1列目): 日付がありません。"},
+        {Cp932("日付,摘要,出金,入金\r\n2026/4/1,a,1000,\r\n,合計,1000,\r\n"), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadProblem(c.bytes), QString::fromUtf8(c.message)) << c.message;

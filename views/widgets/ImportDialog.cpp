@@ -132,6 +132,8 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
             if (m_filling)
                 return;
             m_map[role] = m_columns[static_cast<size_t>(role)]->currentData().toInt();
+            // Other columns make other rows: a category picked for a row must not land on another.
+            m_picked.clear();
             replan();
         });
     }
@@ -233,6 +235,7 @@ void ImportDialog::setStatement(const QByteArray& bytes, const QString& fileName
     m_readable = ReadStatementCsv(bytes, m_table, problem);
     if (!m_readable) {
         m_table = {};
+        m_map = {};
         m_problem->setText(problem.message());
     }
     applyProfile();
@@ -254,6 +257,7 @@ void ImportDialog::applyProfile()
         }
     }
     m_map = FindColumns(m_table, profile).value_or(ColumnMap{});
+    m_picked.clear();
     fillColumnBoxes();
     replan();
 }
