@@ -227,7 +227,8 @@ private:
     void exportCsvLines(const QString& fileName,
                         const std::function<LightStringList(const CsvOptions&, const QHash<QString, QString>&)>& lines);
     void editFoundEntry(const SearchRow& row);
-    TaxMapping readTaxMapping();
+    // `unreadable`, when given, tells that the file was there but could not be read.
+    TaxMapping readTaxMapping(bool* unreadable = nullptr);
     void exportTaxStatementCsv(const TaxStatement& statement);
     // Layout (WindowLayout.cpp).
     void BuildWindow();

@@ -34,31 +34,44 @@ QStringList MappedCategories(const QListWidget* master, const TaxStatement& year
 
 // A mapping file that cannot be read is reported and left alone: the statement then shows the shipped
 // table, and saving from the dialog replaces the file only when the user says so.
-TaxMapping MainWindow::readTaxMapping()
+TaxMapping MainWindow::readTaxMapping(bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     try {
         return ReadTaxMapping(WorkPaths::TaxMappingFile(m_env.workFolder));
     } catch (const AppError& e) {
         InfoMessage(QStringLiteral("確認してください。"), e.message());
+        if (unreadable)
+            *unreadable = true;
         return DefaultTaxMapping();
     }
 }
 
 bool MainWindow::editTaxMapping()
 {
-    const TaxMapping current = readTaxMapping();
+    bool unreadable = false;
+    const TaxMapping current = readTaxMapping(&unreadable);
     const TaxStatement year = BuildTaxStatement(ld, current, {});
     QHash<QString, TaxSide> sides;
     for (const TaxCategory& c : year.categories)
-        if (c.incomeTotal().value() != Currency() || c.expenseTotal().value() != Currency())
-            sides.insert(c.name, c.side());
+        if (c.yearSide)
+            sides.insert(c.name, *c.yearSide);
     TaxMappingDialog dialog(this);
     dialog.setCategories(MappedCategories(m_categories, year), sides);
     dialog.setMapping(current);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QString path = WorkPaths::TaxMappingFile(m_env.workFolder);
+    // A file we could not read may be the user's table with one bad line: replacing it is theirs to decide.
+    if (unreadable
+        && TaskMessage(ApplicationTitle(), QStringLiteral("読めなかった科目対応のファイルを置き換えますか？"), IconQuestion,
+                       BtnYes | BtnNo,
+                       QStringLiteral("%1\r\nいいえを選ぶと、ファイルはそのまま残り、この対応は保存されません。").arg(path))
+               != mrYes)
+        return false;
     QDir().mkpath(WorkPaths::ConfigFolder(m_env.workFolder));
-    WriteTaxMapping(WorkPaths::TaxMappingFile(m_env.workFolder), dialog.mapping());
+    WriteTaxMapping(path, dialog.mapping());
     return true;
 }
 
@@ -68,7 +81,10 @@ void MainWindow::openTaxStatement()
     const QString inputsFile = WorkPaths::TaxInputsFile(m_env.workFolder, ld.fiscalYear);
     TaxInputs inputs;
     try {
-        inputs = ReadTaxInputs(inputsFile);
+        QStringList problems;
+        inputs = ReadTaxInputs(inputsFile, problems);
+        for (const QString& problem : problems)
+            InfoMessage(QStringLiteral("確認してください。"), problem);
     } catch (const AppError& e) {
         InfoMessage(QStringLiteral("確認してください。"), e.message());
     }

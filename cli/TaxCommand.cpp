@@ -2,10 +2,13 @@
 #include "cli/ReportCommands.h"
 
 #include "cli/CliSupport.h"
+#include "common/Errors.h"
 #include "common/Formats.h"
 #include "common/WorkPaths.h"
 #include "ledger/Books.h"
 #include "summary/logic/TaxStatement.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -45,6 +48,14 @@ int TaxCommand(const QStringList& args, const QDate& today, CliStreams io,
             return usage(QStringLiteral("%1 は 0 以上の金額で指定してください: %2").arg(stock.name, text));
     }
 
+    // Only the work folder's own table may be missing (it then is the shipped one): a named file that is
+    // not there is a typing slip, and figures from the shipped table would pass for the user's.
+    const QString namedMapping = o.values.value(QStringLiteral("--mapping"));
+    if (o.has(QStringLiteral("--mapping")) && !QFileInfo::exists(namedMapping)) {
+        io.err << QStringLiteral("科目対応のファイルが見つかりません: ") << namedMapping << '\n';
+        return 1;
+    }
+
     LedgerData ld;
     if (!load(ld, args[1], today, io))
         return 1;
@@ -54,8 +65,11 @@ int TaxCommand(const QStringList& args, const QDate& today, CliStreams io,
     }
     // What the window would use: the work folder's table and the year's typed-in figures, unless named.
     const QString workFolder = DefaultWorkFolder();
-    const TaxMapping mapping = ReadTaxMapping(o.values.value(QStringLiteral("--mapping"), WorkPaths::TaxMappingFile(workFolder)));
-    options.inputs = ReadTaxInputs(WorkPaths::TaxInputsFile(workFolder, ld.fiscalYear));
+    const TaxMapping mapping = ReadTaxMapping(o.has(QStringLiteral("--mapping")) ? namedMapping : WorkPaths::TaxMappingFile(workFolder));
+    QStringList problems;
+    options.inputs = ReadTaxInputs(WorkPaths::TaxInputsFile(workFolder, ld.fiscalYear), problems);
+    if (!problems.isEmpty())
+        throw IoError(problems.join(QStringLiteral("\r\n")));
     if (o.has(QStringLiteral("--stock-start")))
         options.inputs.stockStart = TextToAmount(o.values.value(QStringLiteral("--stock-start")));
     if (o.has(QStringLiteral("--stock-end")))

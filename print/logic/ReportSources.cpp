@@ -3,6 +3,8 @@
 #include "common/Fields.h"
 #include "common/LightStringList.h"
 
+#include <algorithm>
+
 QStringList BookExport(const Listing& listing)
 {
     QStringList out;
@@ -172,6 +174,27 @@ TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFi
     return d;
 }
 
+namespace {
+
+// The characters the shipped statement template's line column (#xl) prints before it cuts.
+constexpr qsizetype TaxNoteWidth = 24;
+
+// A note cut into rows of the line column, so that none of it is cut off on paper.
+QStringList TaxNoteLines(const QString& text)
+{
+    QStringList out;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min<qsizetype>(TaxNoteWidth, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
+            --n; // a character outside the basic plane stays whole
+        out << text.mid(at, n);
+        at += n;
+    }
+    return out;
+}
+
+} // namespace
+
 TablePageData TaxStatementSource(const TaxStatement& st, const QString& heading, const PrintEnvironment& env)
 {
     TablePageData d;
@@ -191,5 +214,17 @@ TablePageData TaxStatementSource(const TaxStatement& st, const QString& heading,
     d.rows.push_back({QString(), TaxLineName::OtherIncome, FormatYen(st.otherIncome), QString()});
     d.rows.push_back({QString(), TaxLineName::ExpenseTotal, FormatYen(st.line(TaxLineName::Sales)->amount),
                       FormatYen(st.line(TaxLineName::Purchases)->amount)});
+    // What the page shows in red: the figures left out and the mappings that look wrong. A long list
+    // runs onto a second page.
+    const std::vector<const TaxCategory*> unmapped = st.unmapped();
+    if (!unmapped.empty() || !st.warnings.empty())
+        d.rows.push_back({});
+    for (const TaxCategory* c : unmapped)
+        d.rows.push_back({TaxLineName::Unmapped, c->name, FormatYen(c->netTotal(c->side())), QString()});
+    for (const TaxWarning& w : st.warnings) {
+        const QStringList pieces = TaxNoteLines(w.text());
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            d.rows.push_back({i == 0 ? QStringLiteral("注意") : QString(), pieces[i], QString(), QString()});
+    }
     return d;
 }

@@ -45,7 +45,8 @@ TablePageData SearchSource(const SearchCriteria& criteria, const SearchResult& r
 // The records as the history page lists them, with its filter and the chain's state as the heading.
 TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFilter& filter, const QString& chainState,
                             const PrintEnvironment& env);
-// The statement in the form's order: page 1's lines, then page 2's monthly table under its own heading row.
+// The statement in the form's order: page 1's lines, then page 2's monthly table under its own heading row,
+// then the categories left out and the warnings the page shows.
 TablePageData TaxStatementSource(const TaxStatement& statement, const QString& heading, const PrintEnvironment& env);
 BalancePageData BalanceSource(const LedgerData& ld, const Listing& listing, const QString& summaryTitle,
                               const PrintEnvironment& env);

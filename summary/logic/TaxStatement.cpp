@@ -1,6 +1,7 @@
 #include "summary/logic/TaxStatement.h"
 
 #include "common/ConfFile.h"
+#include "common/Cp932.h"
 #include "common/Errors.h"
 #include "ledger/LineFields.h"
 
@@ -137,15 +138,24 @@ QString TaxMappingProblem(const TaxMapping& m)
             return QStringLiteral("%1 番目の追加の行に名前がありません。").arg(i + 1);
         if (HasControlCharacter(name) || name.contains(u',') || name.contains(u'"'))
             return QStringLiteral("追加の行の名前「%1」に使えない文字があります。").arg(TextForMessage(name));
+        if (const QString notice = UnencodableNotice(name); !notice.isEmpty())
+            return QStringLiteral("追加の行の名前「%1」\r\n%2").arg(name, notice);
         if (ReservedNames().contains(name))
             return QStringLiteral("「%1」は決算書にある行の名前です。別の名前を付けてください。").arg(name);
         if (m.freeLines.indexOf(name) != i)
             return QStringLiteral("追加の行「%1」が二つあります。").arg(name);
     }
     const QStringList targets = m.targets();
-    for (auto it = m.lineOf.cbegin(); it != m.lineOf.cend(); ++it) {
-        if (!it->isEmpty() && !targets.contains(*it))
-            return QStringLiteral("科目「%1」の対応先「%2」は決算書の行にありません。").arg(TextForMessage(it.key()), TextForMessage(*it));
+    // In name order, so that a table with several faults is always refused with the same one.
+    const std::map<QString, QString> sorted(m.lineOf.keyValueBegin(), m.lineOf.keyValueEnd());
+    for (const auto& [category, line] : sorted) {
+        // The file separates its fields with TABs and is code page 932.
+        if (HasControlCharacter(category))
+            return QStringLiteral("科目「%1」に使えない文字があります。").arg(TextForMessage(category));
+        if (const QString notice = UnencodableNotice(category); !notice.isEmpty())
+            return QStringLiteral("科目「%1」\r\n%2").arg(category, notice);
+        if (!line.isEmpty() && !targets.contains(line))
+            return QStringLiteral("科目「%1」の対応先「%2」は決算書の行にありません。").arg(TextForMessage(category), TextForMessage(line));
     }
     return {};
 }
@@ -184,15 +194,12 @@ void WriteTaxMapping(const QString& path, const TaxMapping& m)
         text.lines << FreeLineKey + u'\t' + name;
     // Sorted, so that the same table always gives the same file.
     const std::map<QString, QString> sorted(m.lineOf.keyValueBegin(), m.lineOf.keyValueEnd());
-    for (const auto& [category, line] : sorted) {
-        if (HasControlCharacter(category))
-            throw IoError(QStringLiteral("科目「%1」に使えない文字があります。").arg(TextForMessage(category)));
+    for (const auto& [category, line] : sorted)
         text.lines << LineKey + u'\t' + category + u'\t' + line;
-    }
     WriteTextLines(path, text);
 }
 
-TaxInputs ReadTaxInputs(const QString& path)
+TaxInputs ReadTaxInputs(const QString& path, QStringList& problems)
 {
     TaxInputs in;
     ReadConfFile(path, [&](QStringView key, QStringView value) {
@@ -200,8 +207,13 @@ TaxInputs ReadTaxInputs(const QString& path)
                            : key == StockEndKey ? &in.stockEnd
                            : key == HomeUseKey  ? &in.homeUse
                                                 : nullptr;
-        if (target && !TryTextToAmount(value, *target))
-            throw IoError(QStringLiteral("%1\r\n%2 の値「%3」は金額ではありません。").arg(path, key.toString(), TextForMessage(value)));
+        Currency amount;
+        if (!target)
+            return;
+        if (TryTextToAmount(value, amount))
+            *target = amount;
+        else
+            problems << QStringLiteral("%1\r\n%2 の値「%3」は金額ではありません。").arg(path, key.toString(), TextForMessage(value));
     });
     return in;
 }
@@ -281,35 +293,48 @@ TaxStatement BuildTaxStatement(const LedgerData& ld, const TaxMapping& mapping, 
         st.calendarMonths[static_cast<size_t>(k - 1)] = FiscalToCalendarMonth(k, ld.startMonth);
 
     // Sorted by name so that the drill-down and the unmapped list keep one order.
-    std::map<QString, TaxCategory> byName;
+    struct Seen {
+        TaxCategory category;  // in the chosen book(s)
+        CheckedTotal yearNet;  // income less expense over the year in all books
+        bool shown = false;    // has a line in the chosen book(s)
+    };
+    std::map<QString, Seen> byName;
     LineFields s;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         SplitLine(ld.dataLines[i], s);
         if (s[F_BookKind] != s[F_PartnerKind] || s[F_BookName] != s[F_PartnerName])
             continue; // a transfer moves money between the owner's own books: no income, no expense
-        if (!o.allBooks() && (s[F_BookKind] != o.kindSel || s[F_BookName] != o.nameSel))
-            continue;
         const int mm = TagMonth(s[F_MonthTag]);
         if (mm == 0)
             continue;
+        const Currency income = AmountOf(s[F_Income]), expense = AmountOf(s[F_Expense]);
+        Seen& seen = byName[s[F_Category].toString()];
+        seen.yearNet += income;
+        seen.yearNet -= expense;
+        if (!o.allBooks() && (s[F_BookKind] != o.kindSel || s[F_BookName] != o.nameSel))
+            continue;
         const size_t k = static_cast<size_t>(fiscalOf[static_cast<size_t>(mm)] - 1);
-        TaxCategory& c = byName[s[F_Category].toString()];
-        c.income[k] += AmountOf(s[F_Income]);
-        c.expense[k] += AmountOf(s[F_Expense]);
+        seen.shown = true;
+        seen.category.income[k] += income;
+        seen.category.expense[k] += expense;
     }
 
     std::map<QString, CheckedTotal> lineTotals;
-    for (auto& [name, c] : byName) {
+    for (auto& [name, seen] : byName) {
+        if (!seen.shown)
+            continue;
+        TaxCategory& c = seen.category;
         c.name = name;
         c.line = mapping.targetOf(name);
+        if (!seen.yearNet.isOutOfRange() && seen.yearNet.value() != Currency())
+            c.yearSide = seen.yearNet.value() > Currency() ? TaxSide::Income : TaxSide::Expense;
         st.categories.push_back(c);
     }
     for (const TaxCategory& c : st.categories) {
         if (c.line.isEmpty() || c.line == TaxLineName::NotCounted)
             continue;
         const TaxSide side = SideOfLine(c.line);
-        const bool hasFigures = c.incomeTotal().value() != Currency() || c.expenseTotal().value() != Currency();
-        if (hasFigures && c.side() != side)
+        if (c.yearSide && *c.yearSide != side)
             st.warnings.push_back({c.name, c.line});
         lineTotals[c.line] += c.netTotal(side);
         for (int k = 0; k < 12; ++k) {
@@ -380,23 +405,39 @@ SummaryTable TaxLineDetail(const TaxStatement& st, const QString& line, int star
     t.hasLines = true;
     const TaxSide side = SideOfLine(line);
     FiscalMonths total{};
-    for (const TaxCategory* c : st.categoriesOf(line)) {
-        SummaryTable::Row row;
-        row[1] = c->name;
-        for (int k = 0; k < 12; ++k) {
-            const CheckedTotal month = c->net(side, k);
-            row[static_cast<size_t>(k + 2)] = FormatYen(month);
-            total[static_cast<size_t>(k)] += month;
+    CheckedTotal yearTotal;
+    const auto addCategories = [&](const QString& of) {
+        for (const TaxCategory* c : st.categoriesOf(of)) {
+            SummaryTable::Row row;
+            row[1] = c->name;
+            for (int k = 0; k < 12; ++k) {
+                const CheckedTotal month = c->net(side, k);
+                row[static_cast<size_t>(k + 2)] = FormatYen(month);
+                total[static_cast<size_t>(k)] += month;
+            }
+            const CheckedTotal year = c->netTotal(side);
+            row[14] = FormatYen(year);
+            yearTotal += year;
+            t.rows.push_back(row);
         }
-        row[14] = FormatYen(c->netTotal(side));
-        t.rows.push_back(row);
+    };
+    addCategories(line);
+    // ① adds 雑収入 and the typed-in 家事消費等 to the months' sales.
+    if (line == TaxLineName::Sales) {
+        addCategories(TaxLineName::OtherIncome);
+        SummaryTable::Row homeUse;
+        homeUse[0] = QStringLiteral("-"); // typed in: no entries to open
+        homeUse[1] = TaxLineName::HomeUse;
+        homeUse[14] = FormatYen(st.homeUse);
+        yearTotal += st.homeUse;
+        t.rows.push_back(homeUse);
     }
     SummaryTable::Row totalRow;
     totalRow[0] = QStringLiteral("=");
     totalRow[1] = TotalLabel;
     for (int k = 0; k < 12; ++k)
         totalRow[static_cast<size_t>(k + 2)] = FormatYen(total[static_cast<size_t>(k)]);
-    totalRow[14] = FormatYen(Sum(total));
+    totalRow[14] = FormatYen(yearTotal);
     t.rows.push_back(totalRow);
     (side == TaxSide::Income ? t.incomeTotalRow : t.expenseTotalRow) = static_cast<int>(t.rows.size()) - 1;
     return t;
@@ -413,19 +454,21 @@ LightStringList TaxStatementCsvLines(const TaxStatement& st)
             row += field + u',';
         out.Add(row);
     };
-    add({QStringLiteral("行"), QStringLiteral("金額")});
+    // The form's number comes first: page 1 has two 差引金額, and page 2's 計 is not page 1's. The rows
+    // without a number leave that column empty, so that every row's name stands in the second.
+    add({QStringLiteral("番号"), QStringLiteral("行"), QStringLiteral("金額")});
     for (const TaxStatementLine& l : st.lines)
-        add({l.name, Figure(l.amount)});
-    add({QStringLiteral("月"), TaxLineName::Sales, TaxLineName::Purchases});
+        add({QString::number(l.number), l.name, Figure(l.amount)});
+    add({QString(), QStringLiteral("月"), TaxLineName::Sales, TaxLineName::Purchases});
     for (int k = 0; k < 12; ++k)
-        add({QStringLiteral("%1月").arg(st.calendarMonths[static_cast<size_t>(k)]),
+        add({QString(), QStringLiteral("%1月").arg(st.calendarMonths[static_cast<size_t>(k)]),
              Figure(st.monthSales[static_cast<size_t>(k)]), Figure(st.monthPurchases[static_cast<size_t>(k)])});
-    add({TaxLineName::HomeUse, Figure(st.homeUse), QString()});
-    add({TaxLineName::OtherIncome, Figure(st.otherIncome), QString()});
+    add({QString(), TaxLineName::HomeUse, Figure(st.homeUse), QString()});
+    add({QString(), TaxLineName::OtherIncome, Figure(st.otherIncome), QString()});
     const TaxStatementLine* sales = st.line(TaxLineName::Sales);
     const TaxStatementLine* purchases = st.line(TaxLineName::Purchases);
-    add({TaxLineName::ExpenseTotal, Figure(sales->amount), Figure(purchases->amount)});
+    add({QString(), TaxLineName::ExpenseTotal, Figure(sales->amount), Figure(purchases->amount)});
     for (const TaxCategory* c : st.unmapped())
-        add({TaxLineName::Unmapped, c->name, Figure(c->netTotal(c->side()))});
+        add({QString(), TaxLineName::Unmapped, c->name, Figure(c->netTotal(c->side()))});
     return out;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace TaxLineName {
@@ -64,7 +65,8 @@ TaxMapping ReadTaxMapping(const QString& path);
 // Refuses (throws IoError) a table the reader would refuse; writes the whole file or nothing.
 void WriteTaxMapping(const QString& path, const TaxMapping& mapping);
 // What is wrong with a table the user made, or empty: too many free lines, an empty or doubled free line
-// name, a free line named like a fixed line, a category sent to a line that does not exist.
+// name, a free line named like a fixed line, a category sent to a line that does not exist, a name or
+// category the file cannot hold (a control character, a character code page 932 lacks).
 QString TaxMappingProblem(const TaxMapping& mapping);
 
 // The figures typed in by the user for one year, kept in the work folder (WorkPaths::TaxInputsFile).
@@ -72,9 +74,11 @@ struct TaxInputs {
     Currency stockStart;
     Currency stockEnd;
     Currency homeUse; // 家事消費等
+    bool operator==(const TaxInputs&) const = default;
 };
-// A missing file gives zeros; a value that is no amount throws IoError naming the file and the key.
-TaxInputs ReadTaxInputs(const QString& path);
+// A missing file gives zeros. Each figure is read on its own: one that is no amount stays zero and is
+// named (file and key) in `problems`, the others are kept.
+TaxInputs ReadTaxInputs(const QString& path, QStringList& problems);
 void WriteTaxInputs(const QString& path, const TaxInputs& inputs);
 
 struct TaxOptions {
@@ -92,6 +96,9 @@ struct TaxCategory {
     QString line; // its target, empty when unmapped
     FiscalMonths income{};
     FiscalMonths expense{};
+    // The side the category takes over the whole year in all books, whichever book is shown, so that
+    // a book holding only its refunds does not turn it round; none when it nets to zero.
+    std::optional<TaxSide> yearSide;
     CheckedTotal incomeTotal() const;
     CheckedTotal expenseTotal() const;
     // Income when more came in than went out.
@@ -144,9 +151,11 @@ TaxStatement BuildTaxStatement(const LedgerData& ld, const TaxMapping& mapping, 
 
 // The drill-down of a line: a table of the monthly summary's shape whose rows are the line's categories
 // (the figure each gives the line, month by month), a total row and no net row. Double-clicking a row
-// then opens the monthly summary's description table of that category.
+// then opens the monthly summary's description table of that category. 売上(収入)金額 also lists the
+// 雑収入 categories and a 家事消費等 row (a year's figure, no months), so that its total is the line's.
 SummaryTable TaxLineDetail(const TaxStatement& statement, const QString& line, int startMonth);
 
-// The CSV of the statement for a tax program: "line,amount" for page 1, then the monthly table
-// "month,sales,purchases" and its last rows, and the unmapped categories; amounts in whole yen.
+// The CSV of the statement for a tax program: "number,line,amount" for page 1, then the monthly table
+// ",month,sales,purchases" and its last rows, and ",未対応,category,amount"; amounts in whole yen. The
+// number tells apart the names the form uses twice (差引金額, 計).
 LightStringList TaxStatementCsvLines(const TaxStatement& statement);

@@ -21,8 +21,8 @@ public:
 
     explicit TaxMappingDialog(QWidget* parent = nullptr);
 
-    // The categories to list (the master's, then the year's others) and the side each took in the year;
-    // a category without figures has no side and is never warned about.
+    // The categories to list (the master's, then the year's others) and the side each took over the year
+    // in all books; a category that nets to zero has no side and is never warned about.
     void setCategories(const QStringList& categories, const QHash<QString, TaxSide>& sides);
     void setMapping(const TaxMapping& mapping);
     // The table as the dialog shows it; categories it does not list keep their entries.

@@ -189,6 +189,7 @@ void TaxStatementDialog::setInputs(const TaxInputs& in)
     m_stockStart->SetValue(static_cast<Extended>(in.stockStart.raw()) / Currency::Scale);
     m_stockEnd->SetValue(static_cast<Extended>(in.stockEnd.raw()) / Currency::Scale);
     m_homeUse->SetValue(static_cast<Extended>(in.homeUse.raw()) / Currency::Scale);
+    m_keptInputs = inputs();
 }
 
 TaxInputs TaxStatementDialog::inputs() const
@@ -214,10 +215,16 @@ void TaxStatementDialog::rebuild()
     showStatement();
 }
 
+// Every focus-out lands here: only a changed figure is kept, so that passing through the fields never
+// rewrites the file (a file with one unreadable figure keeps its others until the user types).
 void TaxStatementDialog::inputsEdited()
 {
+    const TaxInputs typed = inputs();
+    if (typed == m_keptInputs)
+        return;
+    m_keptInputs = typed;
     if (onInputsChanged)
-        onInputsChanged(inputs());
+        onInputsChanged(typed);
     rebuild();
 }
 

@@ -33,8 +33,8 @@ public:
     void rebuild();
     const TaxStatement& statement() const { return m_statement; }
 
-    // The window's parts: the typed-in figures are kept, the mapping edited, the statement printed
-    // or exported by the window.
+    // The window's parts: the typed-in figures are kept (called only when one changed), the mapping
+    // edited, the statement printed or exported by the window.
     std::function<void(const TaxInputs&)> onInputsChanged;
     std::function<void()> onMappingRequested;
     std::function<void()> onPrintRequested;
@@ -64,6 +64,7 @@ private:
 
     const LedgerData& m_ld;
     TaxMapping m_mapping;
+    TaxInputs m_keptInputs; // as last set or handed to onInputsChanged
     TaxStatement m_statement;
     QComboBox* m_bookChoice = nullptr;
     QStringList m_bookKinds;

@@ -78,13 +78,15 @@ TEST_F(TaxWindowTest, TheStatementKeepsItsStockMappingAndExportsCsv)
     ASSERT_TRUE(checked);
     EXPECT_EQ(drain(), QStringList({QStringLiteral("save:CSVファイル (*.csv)"), QStringLiteral("task:確認|CSVファイルへ出力しました。")}));
 
-    EXPECT_EQ(ReadTaxInputs(WorkPaths::TaxInputsFile(work, 2024)).stockStart, Currency::fromYen(4000));
+    QStringList problems;
+    EXPECT_EQ(ReadTaxInputs(WorkPaths::TaxInputsFile(work, 2024), problems).stockStart, Currency::fromYen(4000));
     EXPECT_EQ(ReadTaxMapping(WorkPaths::TaxMappingFile(work)).targetOf(QStringLiteral("消耗品費")), TaxLineName::Miscellaneous);
     LightStringList lines;
     lines.LoadFromFile(csv);
-    EXPECT_EQ(lines[0], QStringLiteral("行,金額,"));
-    EXPECT_GE(lines.IndexOf(QStringLiteral("雑費,1200,")), 0);
-    EXPECT_GE(lines.IndexOf(QStringLiteral("期首商品(製品)棚卸高,4000,")), 0);
+    EXPECT_EQ(lines[0], QStringLiteral("番号,行,金額,"));
+    EXPECT_GE(lines.IndexOf(QStringLiteral("31,雑費,1200,")), 0);
+    EXPECT_GE(lines.IndexOf(QStringLiteral("2,期首商品(製品)棚卸高,4000,")), 0);
+    EXPECT_GE(lines.IndexOf(QStringLiteral("33,差引金額,-6000,")), 0);
 
     // The stock typed for the year comes back the next time.
     QString shown;
@@ -133,4 +135,61 @@ TEST_F(TaxWindowTest, AnUnreadableMappingIsReportedAndTheShippedOneUsed)
     EXPECT_TRUE(shown[0].contains(QStringLiteral("1 行目が読めません"))) << shown[0].toStdString();
     // Nothing was written over the user's file.
     EXPECT_EQ(ReadWholeFile(WorkPaths::TaxMappingFile(work)), QByteArrayLiteral("[FREE_LINE]\r\n"));
+
+    // The mapping dialog starts from the shipped table; 更新 asks before it replaces the file, and No
+    // leaves it as it was.
+    const auto saveMapping = [&] {
+        QTimer::singleShot(0, [] {
+            auto* m = qobject_cast<TaxMappingDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(m, nullptr);
+            m->findChild<QPushButton*>("saveButton")->click();
+        });
+        win.action(QStringLiteral("taxMapping"))->trigger();
+    };
+    saveMapping();
+    QStringList asked = drain();
+    ASSERT_EQ(asked.size(), 2) << asked.join('\n').toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("1 行目が読めません")));
+    EXPECT_EQ(asked[1], QStringLiteral("task:読めなかった科目対応のファイルを置き換えますか？|") + WorkPaths::TaxMappingFile(work)
+                            + QStringLiteral("\r\nいいえを選ぶと、ファイルはそのまま残り、この対応は保存されません。"));
+    EXPECT_EQ(ReadWholeFile(WorkPaths::TaxMappingFile(work)), QByteArrayLiteral("[FREE_LINE]\r\n"));
+
+    msgs.answers = {mrOk, mrYes}; // the notice of the unreadable file, then the question
+    saveMapping();
+    EXPECT_EQ(drain().size(), 2);
+    EXPECT_EQ(ReadTaxMapping(WorkPaths::TaxMappingFile(work)).freeLines, DefaultTaxMapping().freeLines);
+
+    // A readable file is replaced without a question.
+    saveMapping();
+    EXPECT_EQ(drain(), QStringList());
+}
+
+// One figure of the year's file that is no amount is named; the others are shown and kept, and the file
+// is not written until a figure changes.
+TEST_F(TaxWindowTest, ABadTypedFigureLosesOnlyItself)
+{
+    SeedWorkFolder(work, QStringLiteral(ZENICHO_PROGRAM_DATA));
+    MainWindow& win = startWithYear();
+    QDir().mkpath(WorkPaths::ConfigFolder(work));
+    const QString file = WorkPaths::TaxInputsFile(work, 2024);
+    const QByteArray bytes("[STOCK_START]=abc\r\n[STOCK_END]=120000\r\n[HOME_USE]=4500\r\n");
+    WriteFileAtomically(file, bytes);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        TaxStatementDialog* d = win.taxStatementDialog();
+        shown << d->stockStartEdit()->text() << d->stockEndEdit()->text() << d->homeUseEdit()->text();
+        for (NumberEdit* edit : {d->stockStartEdit(), d->stockEndEdit(), d->homeUseEdit()})
+            emit edit->OnExit();
+        EXPECT_EQ(ReadWholeFile(file), bytes);
+        d->stockEndEdit()->SetValue(130000);
+        emit d->stockEndEdit()->OnExit();
+        d->reject();
+    });
+    win.action(QStringLiteral("taxStatement"))->trigger();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("0"), QStringLiteral("120,000"), QStringLiteral("4,500")}));
+    EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認してください。|") + file
+                                   + QStringLiteral("\r\n[STOCK_START] の値「abc」は金額ではありません。")});
+    QStringList problems;
+    EXPECT_EQ(ReadTaxInputs(file, problems), (TaxInputs{Currency(), Currency::fromYen(130000), Currency::fromYen(4500)}));
+    EXPECT_TRUE(problems.isEmpty());
 }

@@ -1,6 +1,8 @@
 // The page compositions on small templates: paging, placeholders, side effects and clean-up.
 #include "print/logic/PageCompose.h"
 #include "print/logic/PrintRun.h"
+#include "print/logic/ReportSources.h"
+#include "support/LedgerFixture.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -397,4 +399,52 @@ TEST(TablePage, TheHistoryHasNoTotalsAndAShortRowLeavesItsLastCellsBlank)
     EXPECT_TRUE(ComposeTablePage(lines, d, 2).last);
     EXPECT_EQ(textOf(lines[1]), QStringLiteral("1  |"));
     EXPECT_EQ(textOf(lines[3]), QString());
+}
+
+// The statement's printout ends with what its page shows in red: the categories with no line and the
+// warnings, cut to the width of the line column; a page filled exactly has no page after it, one row
+// more runs onto a second.
+TEST(TablePage, TheTaxStatementPrintsItsUnmappedAndWarningsOnAsManyPagesAsTheyTake)
+{
+    LedgerData ld;
+    SetFiscalYear(ld, 2024, 4);
+    for (const QString& c : {QStringLiteral("交通費"), QStringLiteral("謝礼"), QStringLiteral("お茶代"), QStringLiteral("会費")})
+        ld.dataLines.Add(Entry("2024/04/01", "0", "100", BookKind::Main, CashBookTitle, {}, {}, c));
+    TaxMapping mapping = DefaultTaxMapping();
+    const StyleLines style{QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), textLine(QStringLiteral("#xn01|#xl01|#xa01")),
+                           textLine(QStringLiteral("#xn02|#xl02")), textLine(QStringLiteral("#xn54|#xl54|#xa54")),
+                           textLine(QStringLiteral("#totalcaption"))};
+
+    // 32 lines (five free ones), a blank row, the monthly table's 16 rows, a blank row, four categories.
+    TablePageData d = TaxStatementSource(BuildTaxStatement(ld, mapping, {}), QStringLiteral("2024年度"), {});
+    ASSERT_EQ(d.rows.size(), static_cast<size_t>(TaxRowsPerPage));
+    StyleLines lines = style;
+    EXPECT_TRUE(ComposeTablePage(lines, d, 1).last);
+    EXPECT_EQ(textOf(lines[3]), QStringLiteral("未対応|謝礼|100"));
+    EXPECT_EQ(textOf(lines[4]), QString());
+
+    // An income category on an expense line, and an expense one on an income line whose warning would be
+    // cut inside a character outside the basic plane.
+    const QString longName = QString(17, u'ア') + QString::fromUcs4(U"\U000F0000");
+    ld.dataLines.Add(Entry("2024/05/01", "500", "0", BookKind::Main, CashBookTitle, {}, {}, QStringLiteral("雑収入")));
+    ld.dataLines.Add(Entry("2024/05/02", "0", "70", BookKind::Main, CashBookTitle, {}, {}, longName));
+    mapping.lineOf.insert(QStringLiteral("雑収入"), QStringLiteral("消耗品費"));
+    mapping.lineOf.insert(longName, TaxLineName::Sales);
+    const TaxStatement st = BuildTaxStatement(ld, mapping, {});
+    ASSERT_EQ(st.warnings.size(), 2u);
+    d = TaxStatementSource(st, QStringLiteral("2024年度"), {});
+    ASSERT_EQ(d.rows.size(), static_cast<size_t>(TaxRowsPerPage + 5));
+    lines = style;
+    EXPECT_FALSE(ComposeTablePage(lines, d, 1).last);
+    EXPECT_EQ(textOf(lines[4]), QStringLiteral("次頁へ続く"));
+    lines = style;
+    EXPECT_TRUE(ComposeTablePage(lines, d, 2).last);
+    const QString first = st.warnings[0].text(), second = st.warnings[1].text();
+    ASSERT_EQ(first, QStringLiteral("支出の科目「") + longName + QStringLiteral("」が収入の行「売上(収入)金額」に対応しています。"));
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("注意|") + first.left(23) + u'|'); // the pair stays whole
+    EXPECT_EQ(textOf(lines[2]), u'|' + first.mid(23, 24));
+    EXPECT_EQ(textOf(lines[4]), QString());
+    EXPECT_EQ(d.rows[static_cast<size_t>(TaxRowsPerPage + 3)],
+              QStringList({QStringLiteral("注意"), second.left(24), QString(), QString()}));
+    EXPECT_EQ(d.rows.back()[1], second.mid(24));
 }

@@ -106,18 +106,67 @@ TEST(TaxMapping, BadFilesAndTablesAreRefusedNamingTheFault)
     EXPECT_EQ(ReadWholeFile(path), before);
 }
 
-TEST(TaxInputs, KeptPerYearAndABadValueIsRefused)
+// The file cannot hold what the table names (a TAB splits its fields, code page 932 lacks 𠮷): refused
+// where the table is checked, so that the dialog stays open with the message instead of a failed write.
+TEST(TaxMapping, NamesTheFileCannotHoldAreProblemsOfTheTable)
+{
+    struct Case {
+        QStringList freeLines;
+        QString category, line;
+        QString message; // empty: the table is fine
+    };
+    const QString noYoshi = QStringLiteral("「𠮷」はファイルに保存できない文字です。");
+    const Case cases[] = {
+        {{QStringLiteral("𠮷野家代")}, {}, {}, noYoshi},
+        {{}, QStringLiteral("𠮷野家"), QStringLiteral("接待交際費"), noYoshi},
+        {{}, QStringLiteral("𠮷野家"), QString(), noYoshi}, // kept off the statement, still a line of the file
+        {{}, QStringLiteral("交通\t費"), QStringLiteral("旅費交通費"), QStringLiteral("に使えない文字があります")},
+        // What code page 932 does hold: half-width kana, the NEC circled digits, the full-width tilde.
+        {{QStringLiteral("①会議～打合せ")}, QStringLiteral("ｶﾞｿﾘﾝ代"), QStringLiteral("旅費交通費"), {}},
+    };
+    TempDir dir;
+    const QString path = dir.path(QStringLiteral("taxmap.dat"));
+    for (const Case& c : cases) {
+        TaxMapping m;
+        m.freeLines = c.freeLines;
+        if (!c.category.isEmpty())
+            m.lineOf.insert(c.category, c.line);
+        const QString problem = TaxMappingProblem(m);
+        const std::string label = (c.freeLines.join(u'|') + u'/' + c.category).toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(problem, QString()) << label;
+            WriteTaxMapping(path, m);
+            EXPECT_EQ(ReadTaxMapping(path).lineOf, m.lineOf) << label;
+        } else {
+            EXPECT_TRUE(problem.contains(c.message)) << label << ": " << problem.toStdString();
+        }
+    }
+}
+
+TEST(TaxInputs, KeptPerYearAndABadValueLosesOnlyItself)
 {
     TempDir dir;
     const QString path = dir.path(QStringLiteral("tax2024.conf"));
-    EXPECT_EQ(ReadTaxInputs(path).stockStart, Currency());
+    QStringList problems;
+    EXPECT_EQ(ReadTaxInputs(path, problems).stockStart, Currency());
     WriteTaxInputs(path, {Currency::fromYen(300000), Currency::fromYen(120000), Currency::fromYen(4500)});
-    const TaxInputs back = ReadTaxInputs(path);
-    EXPECT_EQ(back.stockStart, Currency::fromYen(300000));
-    EXPECT_EQ(back.stockEnd, Currency::fromYen(120000));
-    EXPECT_EQ(back.homeUse, Currency::fromYen(4500));
-    WriteBytes(path, "[STOCK_START]=三千円\r\n");
-    EXPECT_THROW(ReadTaxInputs(path), IoError);
+    const TaxInputs back = ReadTaxInputs(path, problems);
+    EXPECT_EQ(back, (TaxInputs{Currency::fromYen(300000), Currency::fromYen(120000), Currency::fromYen(4500)}));
+    EXPECT_TRUE(problems.isEmpty());
+
+    WriteBytes(path, "[STOCK_START]=\x8e\x4f\x90\xe7\x89\x7e\r\n[STOCK_END]=120000\r\n[HOME_USE]=4500\r\n"); // 三千円
+    const TaxInputs kept = ReadTaxInputs(path, problems);
+    EXPECT_EQ(kept, (TaxInputs{Currency(), Currency::fromYen(120000), Currency::fromYen(4500)}));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0], path + QStringLiteral("\r\n[STOCK_START] の値「三千円」は金額ではありません。"));
+
+    // Each bad key is named; a later good line of the same key still counts.
+    problems.clear();
+    WriteBytes(path, "[STOCK_END]=1,2,3\r\n[HOME_USE]=x\r\n[STOCK_START]=500\r\n[STOCK_END]=700\r\n");
+    EXPECT_EQ(ReadTaxInputs(path, problems), (TaxInputs{Currency::fromYen(500), Currency::fromYen(700), Currency()}));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("[STOCK_END]")));
+    EXPECT_TRUE(problems[1].contains(QStringLiteral("[HOME_USE]")));
 }
 
 struct TaxFixture : ::testing::Test {
@@ -190,6 +239,36 @@ TEST_F(TaxFixture, ACategoryOnTheWrongSideIsWarnedAbout)
     EXPECT_EQ(Amount(st, TaxLineName::Sales), "-100");
 }
 
+// A category's side is the whole year's in all books: a book that holds only the refunds of purchases
+// does not make 仕入 an income, and a category that nets to zero has no side to be wrong about.
+TEST_F(TaxFixture, TheSideOfACategoryIsTheWholeYearsInAllBooks)
+{
+    const QString bank = BookKind::Bank, account = QStringLiteral("普通");
+    ld.dataLines.Add(At("2024/10/01", QStringLiteral("仕入"), "0", "3000", bank, account));
+    ld.dataLines.Add(At("2024/10/20", QStringLiteral("仕入"), "400", "0")); // a refund paid in cash
+    ld.dataLines.Add(At("2024/11/01", QStringLiteral("売上"), "500", "0"));
+    ld.dataLines.Add(At("2024/11/02", QStringLiteral("売上"), "0", "500")); // the whole sale refunded
+    ld.dataLines.Add(At("2024/12/01", QStringLiteral("雑収入"), "800", "0", bank, account));
+    ld.dataLines.Add(At("2024/12/02", QStringLiteral("雑収入"), "0", "100"));
+    // A transfer does not decide a side either.
+    ld.dataLines.Add(At("2024/12/03", QStringLiteral("雑収入"), "0", "5000", BookKind::Main, CashBookTitle, bank, account));
+    mapping.lineOf.insert(QStringLiteral("雑収入"), QStringLiteral("消耗品費"));
+
+    const auto warned = [&] {
+        QStringList out;
+        for (const TaxWarning& w : build().warnings)
+            out << w.category;
+        return out;
+    };
+    EXPECT_EQ(warned(), QStringList{QStringLiteral("雑収入")});
+    options.kindSel = BookKind::Main;
+    options.nameSel = CashBookTitle;
+    EXPECT_EQ(warned(), QStringList{QStringLiteral("雑収入")});
+    options.kindSel = bank;
+    options.nameSel = account;
+    EXPECT_EQ(warned(), QStringList{QStringLiteral("雑収入")});
+}
+
 TEST_F(TaxFixture, FreeLinesStandBeforeMiscellaneousInTheirOrder)
 {
     mapping = TaxMapping{};
@@ -227,17 +306,42 @@ TEST_F(TaxFixture, TheDrillDownListsTheLinesCategoriesByMonth)
     EXPECT_EQ(DrillDownLabel(t, 3), QString());
 }
 
-TEST_F(TaxFixture, CsvGivesEveryLineTheMonthsAndTheUnmapped)
+// ① is what its drill-down adds up to: the sales, the 雑収入 categories and the typed-in 家事消費等.
+TEST_F(TaxFixture, TheDrillDownOfSalesAddsUpToTheLine)
+{
+    ld.dataLines.Add(At("2024/10/01", QStringLiteral("売上"), "1000", "0"));
+    ld.dataLines.Add(At("2024/11/01", QStringLiteral("雑収入"), "200", "0"));
+    ld.dataLines.Add(At("2024/11/05", QStringLiteral("受取利息"), "30", "0"));
+    mapping.lineOf.insert(QStringLiteral("受取利息"), TaxLineName::OtherIncome);
+    options.inputs.homeUse = Currency::fromYen(300);
+    const TaxStatement st = build();
+    ASSERT_EQ(Amount(st, TaxLineName::Sales), "1530");
+    const SummaryTable t = TaxLineDetail(st, TaxLineName::Sales, ld.startMonth);
+    QStringList names;
+    for (size_t r = 1; r < t.rows.size(); ++r)
+        names << t.rows[r][1];
+    EXPECT_EQ(names, QStringList({QStringLiteral("売上"), QStringLiteral("受取利息"), QStringLiteral("雑収入"),
+                                  TaxLineName::HomeUse, TotalLabel}));
+    EXPECT_EQ(t.rows.back()[14], QStringLiteral("1,530"));
+    EXPECT_EQ(t.rows.back()[3], QStringLiteral("230")); // November: the months add what has months
+    EXPECT_EQ(t.rows[4][14], QStringLiteral("300"));
+    EXPECT_EQ(DrillDownLabel(t, 3), QStringLiteral("雑収入"));
+    EXPECT_EQ(DrillDownLabel(t, 4), QString()); // typed in: no entries behind it
+}
+
+// A tax program reads rows by name; the form's number tells apart the names it uses twice.
+TEST_F(TaxFixture, CsvGivesEveryLineItsNumberTheMonthsAndTheUnmapped)
 {
     ld.dataLines.Add(At("2024/10/01", QStringLiteral("売上"), "1000", "0"));
     ld.dataLines.Add(At("2024/10/02", QStringLiteral("交通費"), "0", "300"));
+    ld.dataLines.Add(At("2024/10/03", QStringLiteral("通信費"), "0", "200"));
     const TaxStatement st = build();
     const QStringList lines = Lines(TaxStatementCsvLines(st));
-    EXPECT_EQ(lines.first(), QStringLiteral("行,金額,"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("売上(収入)金額,1000,")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("10月,1000,0,")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("計,1000,0,")));
-    EXPECT_EQ(lines.last(), QStringLiteral("未対応,交通費,300,"));
+    EXPECT_EQ(lines.first(), QStringLiteral("番号,行,金額,"));
+    for (const char* line : {"1,売上(収入)金額,1000,", "7,差引金額,1000,", "12,通信費,200,", "32,計,200,",
+                             "33,差引金額,800,", ",月,売上(収入)金額,仕入金額,", ",10月,1000,0,", ",計,1000,0,"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(lines.last(), QStringLiteral(",未対応,交通費,300,"));
     EXPECT_EQ(lines.size(), static_cast<qsizetype>(st.lines.size() + 1 + 1 + 12 + 3 + 1));
 }
 

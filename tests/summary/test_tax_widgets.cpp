@@ -103,15 +103,33 @@ TEST_F(TaxMappingDialogTest, FreeLinesAreNamedAndCategoriesSentAnywhere)
     EXPECT_EQ(choiceOf("通信費"), "通信費");
 }
 
-TEST_F(TaxMappingDialogTest, AFreeLineNamedLikeAFormLineIsRefusedAndTheDialogStays)
+// A table the file could not keep is refused while the edits are still on the screen.
+TEST_F(TaxMappingDialogTest, ATableTheFileCannotKeepIsRefusedAndTheDialogStays)
 {
-    dialog.freeLineEdit(5)->setText("通信費");
-    dialog.findChild<QPushButton*>("saveButton")->click();
-    EXPECT_EQ(messages.texts_shown(),
-              QStringList{"task:確認してください。|「通信費」は決算書にある行の名前です。別の名前を付けてください。"});
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_TRUE(dialog.isVisible());
+    struct Case {
+        QString freeLine, category; // the sixth free line's name; a category of the year sent to 雑費
+        QString message;
+    };
+    const Case cases[] = {
+        {"通信費", {}, "「通信費」は決算書にある行の名前です。別の名前を付けてください。"},
+        {"𠮷野家代", {}, "追加の行の名前「𠮷野家代」\r\n「𠮷」はファイルに保存できない文字です。別の文字に置き換えてください。"},
+        {{}, "交通\t費", "科目「交通\\x09費」に使えない文字があります。"},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        dialog.setCategories({"通信費", "交通費", c.category}, {});
+        dialog.setMapping(DefaultTaxMapping());
+        dialog.freeLineEdit(5)->setText(c.freeLine);
+        if (!c.category.isEmpty())
+            choose(c.category, TaxLineName::Miscellaneous);
+        dialog.findChild<QPushButton*>("saveButton")->click();
+        EXPECT_EQ(messages.texts_shown(), QStringList{"task:確認してください。|" + c.message}) << c.freeLine.toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.freeLineEdit(5)->text(), c.freeLine); // the edits are still there
+    }
 
+    dialog.setCategories({"通信費", "交通費"}, {});
     dialog.freeLineEdit(5)->setText("");
     dialog.findChild<QPushButton*>("saveButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -184,6 +202,11 @@ TEST_F(TaxStatementDialogTest, ShowsTheLinesTheMonthsAndWhatHasNoLine)
 
 TEST_F(TaxStatementDialogTest, TypedStockIsKeptAndTheCostOfSalesFollows)
 {
+    // Passing through the fields keeps nothing: the file is written only when a figure changes.
+    for (NumberEdit* edit : {dialog->stockStartEdit(), dialog->stockEndEdit(), dialog->homeUseEdit(), dialog->stockStartEdit()})
+        edit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(kept.empty());
+
     dialog->stockStartEdit()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(dialog->stockStartEdit(), "9000");
     dialog->stockEndEdit()->setFocus(Qt::TabFocusReason); // leaving the field takes the figure
@@ -192,6 +215,8 @@ TEST_F(TaxStatementDialogTest, TypedStockIsKeptAndTheCostOfSalesFollows)
     QTest::keyClicks(dialog->stockEndEdit(), "12000");
     dialog->homeUseEdit()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(kept.back().stockEnd, Currency::fromYen(12000));
+    dialog->stockStartEdit()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(kept.size(), 2u);
     // 9,000 + 20,000 - 12,000: the stock grew by 3,000.
     EXPECT_EQ(amountOf(TaxLineName::CostOfSales), "17,000");
     EXPECT_EQ(amountOf(TaxLineName::Subtotal), "29,000");
