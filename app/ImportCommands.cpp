@@ -4,8 +4,10 @@
 #include "common/Errors.h"
 #include "common/LightStringList.h"
 #include "common/Messages.h"
+#include "common/WorkPaths.h"
 #include "import/StatementCsv.h"
 #include "ledger/History.h"
+#include "views/logic/Masters.h"
 #include "views/widgets/ImportDialog.h"
 
 #include <QFileInfo>
@@ -24,6 +26,7 @@ void MainWindow::importStatement()
         return;
     }
     ImportDialog dialog(ld, m_env.workFolder, this);
+    dialog.setCategories(LoadCategoryItems(WorkPaths::CategoryMaster(m_env.workFolder, ld.mode() == BookMode::Cash)));
     if (vs.bookKind != BookKind::All)
         dialog.selectBook(vs.bookKind, vs.bookName);
     dialog.setStatement(bytes, QFileInfo(path).fileName());

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -59,8 +60,20 @@ TEST(ImportDialog, PreviewsPicksACategoryKeepsItAsARuleAndHandsThePlanOver)
     // The check does not stop the user.
     EXPECT_TRUE(dialog.storeButton()->isEnabled());
 
-    // A category typed into the first row, then kept as a rule: the rule gives it from now on.
-    ASSERT_TRUE(model->setData(model->index(0, ImportPreviewModel::Category), QStringLiteral("水道光熱費"), Qt::EditRole));
+    // The first row's category picked from the master in its cell, then kept as a rule: the rule gives
+    // it from now on.
+    dialog.setCategories({QStringLiteral("売上"), QStringLiteral("水道光熱費"), QStringLiteral("雑費")});
+    const QModelIndex cell = model->index(0, ImportPreviewModel::Category);
+    QAbstractItemDelegate* choice = dialog.view()->itemDelegateForColumn(ImportPreviewModel::Category);
+    ASSERT_NE(choice, nullptr);
+    std::unique_ptr<QWidget> editor(choice->createEditor(dialog.view()->viewport(), {}, cell));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    choice->setEditorData(box, cell);
+    EXPECT_EQ(box->currentText(), QStringLiteral("未分類"));
+    box->setCurrentIndex(1);
+    choice->setModelData(box, model, cell);
     EXPECT_EQ(model->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("水道光熱費"));
     dialog.view()->selectRow(0);
     dialog.ruleButton()->click();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,6 +23,36 @@ QString YenOrEmpty(Currency amount)
 {
     return amount == Currency() ? QString() : FormatYen(amount);
 }
+
+} // namespace
+
+namespace {
+
+// The category cell: the category master to pick from, or a category typed.
+class CategoryChoice : public QStyledItemDelegate {
+public:
+    CategoryChoice(const QStringList& categories, QObject* parent) : QStyledItemDelegate(parent), m_categories(categories) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(m_categories);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    const QStringList& m_categories; // the dialog's, which outlives its view
+};
 
 } // namespace
 
@@ -156,6 +187,7 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
                             | QAbstractItemView::AnyKeyPressed);
     m_view->horizontalHeader()->setSectionResizeMode(ImportPreviewModel::Description, QHeaderView::Stretch);
     m_view->verticalHeader()->setDefaultSectionSize(22);
+    m_view->setItemDelegateForColumn(ImportPreviewModel::Category, new CategoryChoice(m_categories, m_view));
     layout->addWidget(m_view, 1);
 
     m_problem = new QLabel(this);
@@ -360,4 +392,9 @@ void ImportDialog::saveProfile()
     m_filling = true;
     m_profile->setCurrentText(name);
     m_filling = false;
+}
+
+void ImportDialog::setCategories(const QStringList& categories)
+{
+    m_categories = categories;
 }

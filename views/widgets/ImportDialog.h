@@ -48,6 +48,8 @@ public:
     void setStatement(const QByteArray& bytes, const QString& fileName);
     // Selects the book (kind, name) in the book box.
     void selectBook(const QString& kind, const QString& name);
+    // The categories the category cell offers (the category master); another may still be typed.
+    void setCategories(const QStringList& categories);
     // The plan as shown; the window stores it.
     const ImportPlan& plan() const { return m_model->plan(); }
     std::function<void(const ImportPlan& plan)> onStoreRequested;
@@ -76,6 +78,7 @@ private:
     void replan();
 
     const LedgerData& m_ld;
+    QStringList m_categories;
     QString m_workFolder;
     StatementTable m_table;
     bool m_readable = false;
