@@ -525,17 +525,31 @@ ComposedPage ComposeTablePage(StyleLines& lines, const TablePageData& d, int pag
         if (!line.contains(u'#'))
             continue;
         replaceHeading(line, d.common.today, nullptr, pageNumber, QString(), QString());
-        replaceIn(line, QStringLiteral("#cond"), d.heading);
+        // The cells hold what users typed: every placeholder is found in the line as the template has
+        // it and filled from the right, so that a description reading "#st05" is never filled again.
+        struct Fill {
+            qsizetype at, length;
+            QString value;
+        };
+        std::vector<Fill> fills;
+        const auto find = [&](const QString& key, QString value) {
+            const qsizetype at = line.indexOf(key);
+            if (at >= 0)
+                fills.push_back({at, key.size(), value.replace(u';', u'；')}); // a ';' would end the text field
+        };
+        find(QStringLiteral("#cond"), d.heading);
         for (qsizetype k = 1; k <= perPage; ++k) {
             const qsizetype r = first + k - 1;
+            const QStringList* row = r < count ? &d.rows[static_cast<size_t>(r)] : nullptr;
             const QString kk = twoDigits(static_cast<int>(k));
-            for (qsizetype c = 0; c < d.columns.size(); ++c) {
-                const QStringList* row = r < count ? &d.rows[static_cast<size_t>(r)] : nullptr;
-                // A semicolon in a description would end the style line's text field early.
-                QString cell = row && c < row->size() ? row->at(c) : QString();
-                replaceIn(line, d.columns[c] + kk, cell.replace(u';', u'；'));
-            }
+            for (qsizetype c = 0; c < d.columns.size(); ++c)
+                find(d.columns[c] + kk, row && c < row->size() ? row->at(c) : QString());
         }
+        std::sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.at > b.at; });
+        for (const Fill& f : fills)
+            line.replace(f.at, f.length, f.value);
+        if (line.isEmpty())
+            line = QStringLiteral("    ");
         if (d.totals) {
             replaceIn(line, QStringLiteral("#totalcaption"), last ? QStringLiteral("【合  計】") : QStringLiteral("次頁へ続く"));
             replaceIn(line, QStringLiteral("#income"), last ? d.totalIncome : QString());

@@ -385,14 +385,15 @@ TEST(TablePage, TheHistoryHasNoTotalsAndAShortRowLeavesItsLastCellsBlank)
     TablePageData d;
     d.columns = HistoryColumns;
     d.rowsPerPage = 2;
-    d.rows = {{QStringLiteral("3"), QStringLiteral("2024/06/01 10:00:00"), QStringLiteral("入力"), {}, {}, {},
+    // Row 1's operation cell reads like row 2's placeholder: it is printed as it stands.
+    d.rows = {{QStringLiteral("3"), QStringLiteral("2024/06/01 10:00:00"), QStringLiteral("入力#hn02"), {}, {}, {},
                QStringLiteral("d04=,2024/04/01,0,雑費,切手;はがき,")},
               {QStringLiteral("2")}, {QStringLiteral("1")}};
     const StyleLines style{QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), textLine(QStringLiteral("#hn01 #ht01 #ho01|#ha01")),
                            textLine(QStringLiteral("#hn02[#ho02]")), textLine(QStringLiteral("#totalcaption"))};
     StyleLines lines = style;
     EXPECT_FALSE(ComposeTablePage(lines, d, 1).last);
-    EXPECT_EQ(textOf(lines[1]), QStringLiteral("3 2024/06/01 10:00:00 入力|d04=,2024/04/01,0,雑費,切手；はがき,"));
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("3 2024/06/01 10:00:00 入力#hn02|d04=,2024/04/01,0,雑費,切手；はがき,"));
     EXPECT_EQ(textOf(lines[2]), QStringLiteral("2[]"));
     EXPECT_EQ(textOf(lines[3]), QStringLiteral("次頁へ続く"));
     lines = style;
