@@ -285,11 +285,11 @@ void WriteProfile(const QString& workFolder, const ColumnProfile& profile)
     const QString path = ProfilePath(workFolder, profile.name);
     LightStringList lines;
     for (const ColumnRole role : AllRoles) {
-        const ColumnSpec& spec = profile[role];
-        if (spec.number >= 0)
-            lines.Add(ProfileKey(role) + u'=' + QString::number(spec.number + 1));
-        else if (!spec.names.isEmpty())
-            lines.Add(ProfileKey(role) + u'=' + spec.names.join(u'|'));
+        const ColumnSpec& choice = profile[role];
+        if (choice.number >= 0)
+            lines.Add(ProfileKey(role) + u'=' + QString::number(choice.number + 1));
+        else if (!choice.names.isEmpty())
+            lines.Add(ProfileKey(role) + u'=' + choice.names.join(u'|'));
     }
     QDir().mkpath(ProfilesFolder(workFolder));
     lines.SaveToFile(path);
