@@ -11,10 +11,11 @@ namespace {
 // "windows-31j" rather than "Shift_JIS": the latter maps 81 60 to WAVE DASH instead of U+FF5E.
 constexpr const char* kCodec = "windows-31j";
 constexpr char16_t kInvalid = 0xFFFD;
-// Bytes code page 932 leaves undefined (an unassigned pair, a lead byte without its trail) read as
-// characters of this private plane and are written back as the same bytes, so that every year that
-// opens can be saved: U+F0000 + byte, or U+F0000 + (lead << 8 | trail).
+// Byte pairs code page 932 leaves unassigned read as characters of this private plane and are written
+// back as the same bytes, so that every year that opens can be saved: U+F0000 + (lead << 8 | trail).
 constexpr char32_t kPrivateBase = 0xF0000;
+// What a lead byte without its trail reads as: the code page's own substitution mark (81 AC).
+constexpr char16_t kSubstitution = u'\u3013';
 
 bool isLead(unsigned char b)
 {
@@ -145,13 +146,9 @@ int privateBytes(const Tables& t, char32_t cp, unsigned char out[2])
     if (cp < kPrivateBase || cp > kPrivateBase + 0xFFFF)
         return 0;
     const unsigned v = static_cast<unsigned>(cp - kPrivateBase);
-    if (v < 0x100) {
-        const auto b = static_cast<unsigned char>(v);
-        if (b < 0x80 || (!isLead(b) && t.single[b] != kInvalid))
-            return 0;
-        out[0] = b;
-        return 1;
-    }
+    // A single byte is never written this way: a lone lead byte would join the byte after it.
+    if (v < 0x100)
+        return 0;
     const auto lead = static_cast<unsigned char>(v >> 8), trail = static_cast<unsigned char>(v & 0xFF);
     if (!isLead(lead) || !isTrail(trail) || t.pair[v] != kInvalid)
         return 0;
@@ -175,8 +172,10 @@ namespace {
 // Decodes into `o`, which has room for at least one unit per byte; a private-plane character takes
 // one unit more than its bytes, and `grow(units)` is asked first for room for that many.
 template <class Grow>
-qsizetype decodeInto(QByteArrayView bytes, char16_t* o, Grow&& grow)
+qsizetype decodeInto(QByteArrayView bytes, char16_t* o, Grow&& grow, Cp932ReadNotes* notes)
 {
+    if (notes)
+        *notes = {};
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -197,24 +196,27 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t* o, Grow&& grow)
             i += 2;
             continue;
         }
-        unsigned privateValue;
-        if (isLead(b)) {
-            if (i + 1 < n && isTrail(p[i + 1])) {
-                privateValue = code;
-                i += 2;
-            } else {
-                // A lead byte without its trail: the next byte is read again on its own.
-                privateValue = b;
-                ++i;
+        const qsizetype at = i;
+        if ((isLead(b) && !(i + 1 < n && isTrail(p[i + 1]))) || (!isLead(b) && t.single[b] == kInvalid)) {
+            // A lead byte without its trail: the next byte is read again on its own.
+            if (notes) {
+                if (notes->firstUndecodable < 0)
+                    notes->firstUndecodable = at;
+                notes->substituted = true;
             }
-        } else if (t.single[b] != kInvalid) {
+            o[w++] = kSubstitution;
+            ++i;
+            continue;
+        }
+        if (!isLead(b)) {
             o[w++] = t.single[b];
             ++i;
             continue;
-        } else {
-            privateValue = b;
-            ++i;
         }
+        const unsigned privateValue = code;
+        i += 2;
+        if (notes && notes->firstUndecodable < 0)
+            notes->firstUndecodable = at;
         o = grow(n + ++extra);
         putPrivate(o, w, privateValue);
     }
@@ -223,7 +225,7 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t* o, Grow&& grow)
 
 } // namespace
 
-QString DecodeCp932(QByteArrayView bytes)
+QString DecodeCp932(QByteArrayView bytes, Cp932ReadNotes* notes)
 {
     // Decoded into a scratch buffer and then copied, so that the text gets a block of its own size:
     // a year keeps its lines in memory as long as it is open. The buffer grows only when a
@@ -233,13 +235,13 @@ QString DecodeCp932(QByteArrayView bytes)
         if (units + 2 > buffer.size())
             buffer.resize(2 * units - bytes.size() + 16);
         return buffer.data();
-    });
+    }, notes);
     return QString(reinterpret_cast<const QChar*>(buffer.data()), w);
 }
 
-qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out)
+qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out, Cp932ReadNotes* notes)
 {
-    return decodeInto(bytes, out, [out](qsizetype) { return out; });
+    return decodeInto(bytes, out, [out](qsizetype) { return out; }, notes);
 }
 
 qsizetype EncodeCp932(QStringView text, char* out)

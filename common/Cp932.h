@@ -6,9 +6,17 @@
 #include <QString>
 #include <QStringView>
 
-QString DecodeCp932(QByteArrayView bytes);
+// What reading met that the code page does not define.
+struct Cp932ReadNotes {
+    qsizetype firstUndecodable = -1; // offset of the first such byte, or -1
+    bool substituted = false;        // a lead byte without its trail was read as "〓"
+};
+// An unassigned byte pair reads as a private-use character that is written back as the same two bytes.
+// A lead byte without its trail reads as the code page's substitution mark "〓": kept as a byte of its
+// own it would join whatever byte came to follow it once the text was cleaned or edited.
+QString DecodeCp932(QByteArrayView bytes, Cp932ReadNotes* notes = nullptr);
 // The same into `out`, which has room for two units per byte: the units written.
-qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out);
+qsizetype DecodeCp932(QByteArrayView bytes, char16_t* out, Cp932ReadNotes* notes = nullptr);
 // False when some character has no code page 932 form; `out` is then unusable.
 bool TryEncodeCp932(QStringView text, QByteArray& out);
 // The same into `out`, which has room for two bytes per unit of `text`: the bytes written, or -1.

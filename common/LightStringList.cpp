@@ -440,17 +440,39 @@ void addFileLine(LightStringList& list, QByteArrayView line, Decode& decode)
 // A file's lines are many and short: they are decoded straight into shared blocks.
 class Cp932Lines {
 public:
+    explicit Cp932Lines(LightStringList::UndecodableBytes* undecodable = nullptr) : m_undecodable(undecodable)
+    {
+        if (m_undecodable)
+            *m_undecodable = {};
+    }
+
     QString operator()(QByteArrayView line)
     {
+        ++m_lines;
+        Cp932ReadNotes notes;
+        Cp932ReadNotes* const ask = m_undecodable ? &notes : nullptr;
+        QString text;
         // Room for a line's worst case, twice its bytes, would leave a block mostly empty for a long line.
-        if (2 * line.size() >= StringPacker::BlockUnits / 8)
-            return DecodeCp932(line);
-        char16_t* out = m_packer.room(2 * line.size());
-        return m_packer.take(DecodeCp932(line, out));
+        if (2 * line.size() >= StringPacker::BlockUnits / 8) {
+            text = DecodeCp932(line, ask);
+        } else {
+            char16_t* out = m_packer.room(2 * line.size());
+            text = m_packer.take(DecodeCp932(line, out, ask));
+        }
+        if (ask && notes.firstUndecodable >= 0) {
+            if (m_undecodable->line == 0) {
+                m_undecodable->line = m_lines;
+                m_undecodable->byte = notes.firstUndecodable + 1;
+            }
+            m_undecodable->substituted = m_undecodable->substituted || notes.substituted;
+        }
+        return text;
     }
 
 private:
     StringPacker m_packer;
+    LightStringList::UndecodableBytes* m_undecodable;
+    int m_lines = 0;
 };
 
 struct Utf8Lines {
@@ -485,7 +507,7 @@ QByteArray ReadWholeFile(const QString& path)
 }
 
 // A line ends at LF or CR LF; a lone CR is dropped; Ctrl-Z ends the file; no BOM is recognised.
-void LightStringList::LoadFromFile(const QString& fileName)
+void LightStringList::LoadFromFile(const QString& fileName, UndecodableBytes* undecodable)
 {
     Clear();
     QFile file(fileName);
@@ -494,7 +516,7 @@ void LightStringList::LoadFromFile(const QString& fileName)
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             readFailed(file);
-        loadLines(*this, bytes, Cp932Lines());
+        loadLines(*this, bytes, Cp932Lines(undecodable));
         return;
     }
     if (file.size() > MaxFileBytes)
@@ -508,7 +530,7 @@ void LightStringList::LoadFromFile(const QString& fileName)
     SetCapacity(static_cast<int>(lines));
     if (!file.seek(0))
         readFailed(file);
-    Cp932Lines decode;
+    Cp932Lines decode(undecodable);
     readLines(file, [this, &decode](QByteArrayView line) { addFileLine(*this, line, decode); });
     SetCapacity(m_count);
 }

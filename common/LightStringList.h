@@ -67,8 +67,15 @@ public:
     void Assign(const QStringList& source);
     void CopyTo(QStringList& dest) const;
 
+    // Where a file holds bytes that are no code page 932 character (DecodeCp932 says how they read):
+    // the first one's line and byte within that line, both 1-based.
+    struct UndecodableBytes {
+        int line = 0; // 0: none
+        qsizetype byte = 0;
+        bool substituted = false; // some lead byte without its trail was read as "〓"
+    };
     // Code page 932, CR LF after every line; see the .cpp for the line-break rules.
-    void LoadFromFile(const QString& fileName);
+    void LoadFromFile(const QString& fileName, UndecodableBytes* undecodable = nullptr);
     // Writes the whole file or nothing (temporary file, then rename).
     void SaveToFile(const QString& fileName) const;
     // The bytes SaveToFile writes; throws IoError naming the line with an unencodable character.

@@ -102,6 +102,15 @@ bool readPeriodsAndHeader(LedgerData& ld, const QString& path, const QDate& toda
 
 } // namespace
 
+QString UndecodableBytesNotice(const QString& path, const LightStringList::UndecodableBytes& place)
+{
+    return QStringLiteral("%1\r\n%2 行目の %3 バイト目ほかに Shift-JIS の文字として読めないバイトがあります。"
+                          "途中で切れた文字は「〓」に置き換え、定義のない文字はそのまま残します。")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(place.line)
+        .arg(place.byte);
+}
+
 LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& ctx)
 {
     LoadResult result;
@@ -119,7 +128,12 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
     fresh.fiscalYear = ld.fiscalYear;
     fresh.ResetPeriods(ctx.today.year());
     fresh.currentFile = path;
-    fresh.dataLines.LoadFromFile(path);
+    LightStringList::UndecodableBytes undecodable;
+    fresh.dataLines.LoadFromFile(path, &undecodable);
+    // Every such text still saves; the user should know that one does not read as written (an editor
+    // cut a character, or the file is no year).
+    if (undecodable.line > 0)
+        result.notices.push_back({QStringLiteral("確認"), UndecodableBytesNotice(path, undecodable)});
     result.saveTarget = withExtension(path, QStringLiteral("exv"));
 
     if (!readPeriodsAndHeader(fresh, path, ctx.today))
@@ -226,8 +240,8 @@ LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& 
         throw ConvertError(QDir::toNativeSeparators(path) + QStringLiteral("\r\n")
                            + BalanceOutOfRangeText(fileLineOf[static_cast<size_t>(bad)] - 1));
     RecalculateBooks(fresh, BookKind::Main, fresh.bookTitle);
-    // A cleaned line differs from the file until the year is saved.
-    fresh.modified = cleanedLines > 0 ? 1 : 0;
+    // A cleaned line, or a cut character made "〓", differs from the file until the year is saved.
+    fresh.modified = cleanedLines > 0 || undecodable.substituted ? 1 : 0;
     if (cleanedLines > 0)
         result.notices.push_back(
             {QStringLiteral("確認"),

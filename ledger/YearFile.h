@@ -31,6 +31,8 @@ struct LoadResult {
 // (AppError naming file, line and field) `ld` keeps what it held.
 // The main book is recalculated last, as the main window leaves it after a load.
 LoadResult LoadYearFile(LedgerData& ld, const QString& path, const LoadContext& ctx = {});
+// The notice of a year whose bytes at `place` are no code page 932 character.
+QString UndecodableBytesNotice(const QString& path, const LightStringList::UndecodableBytes& place);
 
 // The period line "f,start,end,lock" of month 1..12 and the header line "g,opening,start month,mode,year,"
 // as the year file holds them.

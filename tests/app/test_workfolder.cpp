@@ -71,7 +71,7 @@ TEST_F(ProgramFolderFixture, AnExistingFolderKeepsItsFilesAndGetsOnlyNewTemplate
 
 TEST_F(ProgramFolderFixture, AFailedCopyIsSilentAndTheOthersStillHappen)
 {
-    // A master that cannot be read (a folder in its place); a lone lead byte reads and is copied as it is.
+    // A master that cannot be read (a folder in its place); a lone lead byte reads as 〓 and is copied so.
     QDir().mkpath(program + "/cldata/kamoku2.dat");
     tmp.write("prog/cldata/tekiya1.dat", "\x81");
     // The style target cannot be written: a file sits where the style folder goes.
@@ -80,7 +80,7 @@ TEST_F(ProgramFolderFixture, AFailedCopyIsSilentAndTheOthersStillHappen)
 
     EXPECT_NO_THROW(SeedWorkFolder(work, program));
     EXPECT_FALSE(QFileInfo::exists(work + "/cldata/kamoku2.dat"));
-    EXPECT_EQ(tmp.read(work + "/cldata/tekiya1.dat"), QByteArray("\x81\r\n"));
+    EXPECT_EQ(tmp.read(work + "/cldata/tekiya1.dat"), QByteArray("\x81\xac\r\n"));
     EXPECT_EQ(tmp.read(work + "/cldata/kamoku1.dat"), kamoku1);
     EXPECT_EQ(tmp.read(work + "/cldata/tekiya3.dat"), tekiya3);
     EXPECT_TRUE(QFileInfo(work + "/ini").isDir());

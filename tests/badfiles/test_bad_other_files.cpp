@@ -6,6 +6,7 @@
 #include "badfiles/BadInputs.h"
 #include "common/ConfFile.h"
 #include "common/Errors.h"
+#include "common/Fields.h"
 #include "common/WorkPaths.h"
 #include "ledger/Backups.h"
 #include "print/logic/FieldCursor.h"
@@ -59,7 +60,7 @@ TEST(BadOtherFiles, SettingsFile)
                  {{"cut in a line", CutAfter(good, "[OPTION2]=TR")},
                   "file=/home/u/帳簿/2024.exv; company=山田商店; red=0; start=1"},
                  {{"cut in a character", CutInCharAfter(good, Cp932("[COMPANY_NAME]=山田"))},
-                  "file=/home/u/帳簿/2024.exv; company=山田{8F}; red=0; start=1"},
+                  "file=/home/u/帳簿/2024.exv; company=山田〓; red=0; start=1"},
                  {{"UTF-8", Utf8(text)},
                   "file=" + Show(AsCp932("/home/u/帳簿/2024.exv")) + "; company=" + Show(AsCp932("山田商店"))
                       + "; red=1; start=2"},
@@ -106,7 +107,7 @@ TEST(BadOtherFiles, BackupList)
                  {{"cut in a line", CutAfter(good, "[BACK_FILE_2]=/w/2024")},
                   slot1 + "2 2024.exv(2024/03/04 09:00:00)|/w/2024; last "},
                  {{"cut in a character", CutInCharAfter(good, "[Last_Filename]=/home/u/")},
-                  slot1 + slot2 + "last /home/u/{92}"},
+                  slot1 + slot2 + "last /home/u/〓"},
                  {{"UTF-8", Utf8(text)}, slot1 + slot2 + "last " + Show(AsCp932("/home/u/帳簿/2024.exv"), 60)},
                  {{"UTF-8 with BOM", Utf8Bom(text)}, slot1 + slot2 + last},
                  {{"UTF-16", Utf16(text)}, "last "},
@@ -167,16 +168,18 @@ TEST(BadOtherFiles, CategoryMaster)
                  {{"good", good}, "4 items: 売上|仕入||消耗品費"},
                  {{"empty", {}}, "0 items: "},
                  {{"binary noise", Noise()}, "1 items: {U+F8F3}*"},
-                 {{"NUL bytes before line 2", InsertAtLine(good, 2, Nul)}, "4 items: 売上|\\x00\\x00仕入||消耗品費"},
+                 // Read as a store keeps a text: control characters at either end dropped, commas removed.
+                 {{"NUL bytes before line 2", InsertAtLine(good, 2, Nul)}, "4 items: 売上|仕入||消耗品費"},
                  {{"cut in a line", CutAfter(good, Cp932("\r\n\r\n消耗"))}, "4 items: 売上|仕入||消耗"},
-                 {{"cut in a character", CutInCharAfter(good, Cp932("\r\n\r\n消"))}, "4 items: 売上|仕入||消{96}"},
+                 {{"cut in a character", CutInCharAfter(good, Cp932("\r\n\r\n消"))}, "4 items: 売上|仕入||消〓"},
                  {{"UTF-8", Utf8(text)},
-                  "4 items: " + Show(AsCp932("売上")) + '|' + Show(AsCp932("仕入")) + "||" + Show(AsCp932("消耗品費"))},
+                  "4 items: " + Show(CleanRecordText(AsCp932("売上"))) + '|' + Show(CleanRecordText(AsCp932("仕入"))) + "||"
+                      + Show(CleanRecordText(AsCp932("消耗品費")))},
                  {{"UTF-8 with BOM", Utf8Bom(text)}, "4 items: {EFBB}ｿ" + Show(AsCp932("売上")) + "|*"},
                  // Every 0A byte ends a line (上 is U+4E0A), and the last line is a lone NUL.
-                 {{"UTF-16", Utf16(text)}, "6 items: *|\\x00"},
+                 {{"UTF-16", Utf16(text)}, "6 items: *|"},
                  {{"1,000 fields", Replace(good, Cp932("仕入"), QByteArray("a,").repeated(1000))},
-                  "4 items: 売上|" + Show(QString("a,").repeated(1000)) + "||消耗品費"},
+                  "4 items: 売上|" + Show(QString("a").repeated(1000)) + "||消耗品費"},
              },
              [](const QString& path) {
                  const QStringList items = LoadCategoryItems(path);
@@ -259,7 +262,7 @@ TEST(BadOtherFiles, StyleFile)
                  {{"cut in a line", CutAfter(good, "rect;10;20;10")}, all},
                  {{"cut in a character", CutInCharAfter(good, "rect;10;20;100;60;2;")},
                   "3 lines; " + header + "; 1 elements; stops: スタイルファイル「bad.sle」の 3 行目が読めません。"
-                      "13 番目の項目「{94}」は整数ではありません。" + rest},
+                      "13 番目の項目「〓」は整数ではありません。" + rest},
                  // Unknown line-style words draw solid lines.
                  {{"UTF-8", Utf8(text)}, all},
                  {{"UTF-8 with BOM", Utf8Bom(text)}, all},
@@ -370,7 +373,7 @@ TEST(BadOtherFiles, CodeTable)
                  {{"binary noise", Noise()}, "refused: " + t.path("in_code.dat") + " の 1 行目: コードに*"},
                  {{"NUL bytes before line 2", InsertAtLine(good, 2, Nul)}, "3 rows: 売上=401|\\x00\\x00仕入=501|雑費="},
                  {{"cut in a line", CutAfter(good, "=50")}, "2 rows: 売上=401|仕入=50"},
-                 {{"cut in a character", CutInCharAfter(good, "501\r\n")}, "3 rows: 売上=401|仕入=501|{8E}="},
+                 {{"cut in a character", CutInCharAfter(good, "501\r\n")}, "3 rows: 売上=401|仕入=501|〓="},
                  {{"UTF-8", Utf8(text)},
                   "3 rows: " + Show(AsCp932("売上")) + "=401|" + Show(AsCp932("仕入")) + "=501|" + Show(AsCp932("雑費")) + '='},
                  // The table is kept in the encoding it was read in, which a byte-order mark names.
@@ -424,7 +427,7 @@ TEST(BadOtherFiles, CalculatorHandOff)
                  {{"NUL bytes before line 2", InsertAtLine(good, 2, Nul)}, "style /d/style/金種計算A4.sle; title "},
                  {{"cut in a line", CutAfter(good, "[STYLE_FILE]=/d/sty")}, "style /d/sty; title 金種計算電卓"},
                  {{"cut in a character", CutInCharAfter(good, "[STYLE_FILE]=/d/style/")},
-                  "style /d/style/{8B}; title 金種計算電卓"},
+                  "style /d/style/〓; title 金種計算電卓"},
                  {{"UTF-8", Utf8(text)},
                   "style " + Show(AsCp932("/d/style/金種計算A4.sle"), 60) + "; title " + Show(AsCp932("金種計算電卓"), 60)},
                  // Written by the calculator in code page 932 and read so: no mark is recognised.

@@ -60,14 +60,22 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
     ctx.today = QDate(2024, 6, 15);
 
     const QString notice = "; notice " + PeriodSettingsNotice;
+    // Bytes that are no code page 932 character: the first place is named.
+    const auto undecodable = [](int line, int byte) {
+        return QStringLiteral("; notice FILE / %1 行目の %2 バイト目ほかに Shift-JIS の文字として読めないバイトがあります。"
+                              "途中で切れた文字は「〓」に置き換え、定義のない文字はそのまま残します。")
+            .arg(line)
+            .arg(byte);
+    };
+    const QString nothingReadFrom = QStringLiteral("0 entries; books []; g 7000/1/1/2023; balance 7000");
     const QString good = QStringLiteral("3 entries; books [小口:予備]; g 100000/4/1/2024; balance 96200");
-    const QString nothingRead = "0 entries; books []; g 7000/1/1/2023; balance 7000" + notice;
+    const QString nothingRead = nothingReadFrom + notice;
     const QString refused = QStringLiteral("refused: FILE / ");
     const std::vector<Row> rows = {
         {{"good", year}, good},
         {{"empty", {}}, nothingRead},
         {{"header only", "g,100000,4,1,2024,\r\n"}, nothingRead},
-        {{"binary noise", Noise()}, nothingRead},
+        {{"binary noise", Noise()}, nothingReadFrom + undecodable(1, 5) + notice + "; modified; lines "},
         // A line that does not begin with "d" is no entry: the second entry is dropped.
         {{"NUL bytes before line 2", InsertAtLine(year, 2, QByteArray("\0\0", 2))},
          "2 entries; books [小口:予備]; g 100000/4/1/2024; balance 96500"},
@@ -76,13 +84,16 @@ TEST(BadYearFiles, EachIsRefusedWithFileLineAndFieldOrLoadsAsTheFormatSays)
         {{"long amount", Replace(year, ",0,300,", ",0," + QByteArray(100'000, '9') + ",")},
          refused + "2 行目の支出「" + QString(40, u'9') + "…」を読み取れません。"},
         {{"cut in a line", CutAfter(year, "\r\nd04=,2024/04/0")}, refused + "2 行目の日付「2024/04/0」を読み取れません。"},
-        // The book line keeps a lone lead byte as its name; no period block, so the open year's header stays.
+        // The book line's name is a cut character, read as 〓; no period block, so the open year's header stays.
         {{"cut in a character", CutInCharAfter(year, Cp932("z,小口,"))},
-         "3 entries; books [小口:{97}]; g 7000/1/1/2023; balance 3200" + notice},
+         "3 entries; books [小口:〓]; g 7000/1/1/2023; balance 3200" + undecodable(4, 8) + notice
+             + "; modified; lines 店頭売上|文具|補充"},
         // Read as code page 932: the book words are no longer 現金 or 小口, so no line is in the main book.
-        {{"UTF-8", Utf8(text)}, "3 entries; books []; g 100000/4/1/2024; balance 100000"},
-        {{"UTF-8 with BOM", Utf8Bom(text)}, "2 entries; books []; g 100000/4/1/2024; balance 100000"},
-        {{"UTF-16", Utf16(text)}, nothingRead},
+        {{"UTF-8", Utf8(text)}, "3 entries; books []; g 100000/4/1/2024; balance 100000" + undecodable(1, 24)
+                                     + "; modified; lines *"},
+        {{"UTF-8 with BOM", Utf8Bom(text)}, "2 entries; books []; g 100000/4/1/2024; balance 100000" + undecodable(1, 1)
+                                              + "; modified; lines *"},
+        {{"UTF-16", Utf16(text)}, nothingReadFrom + undecodable(3, 23) + notice + "; modified; lines "},
         {{"1,000 fields", Replace(year, "\r\nd05", QByteArray("x,").repeated(988) + "\r\nd05")},
          good},
         {{"2024/02/30", Replace(year, "2024/04/05", "2024/02/30")}, refused + "2 行目の日付「2024/02/30」を読み取れません。"},

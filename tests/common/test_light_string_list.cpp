@@ -317,36 +317,52 @@ TEST(LightStringsFile, EmptyListWritesEmptyFileAndMissingFileIsAnError)
     EXPECT_THROW(l.SaveToFile(t.path("no/such/folder/x.txt")), IoError);
 }
 
-TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackTheSame)
+TEST(LightStringsFile, EveryByteSequenceReadsAndWritesBackAsItRead)
 {
     TempDir t;
-    struct Case { const char* name; QByteArray bytes; QString text; };
+    struct Case { const char* name; QByteArray bytes; QString text; QByteArray written; };
+    const QString mark = QString::fromUtf16(u"\u3013");
     const Case cases[] = {
         // The single bytes Windows maps although the converter does not.
-        {"windows bytes", QByteArray("\x80\xa0\xfd\xfe\xff", 5), QString::fromUtf16(u"\u0080\uf8f0\uf8f1\uf8f2\uf8f3")},
-        // An unassigned pair and a lead byte before a byte that is no trail: private characters.
-        {"unassigned pair", QByteArray("a\x85\x40z", 4), QStringLiteral("a") + QString::fromUcs4(U"\U000F8540") + u'z'},
-        {"lead without trail", QByteArray("\x81\x7f", 2), QString::fromUcs4(U"\U000F0081") + QChar(0x7F)},
-        {"cut at the end", QByteArray("ok\x82", 3), QStringLiteral("ok") + QString::fromUcs4(U"\U000F0082")},
+        {"windows bytes", QByteArray("\x80\xa0\xfd\xfe\xff", 5), QString::fromUtf16(u"\u0080\uf8f0\uf8f1\uf8f2\uf8f3"),
+         QByteArray("\x80\xa0\xfd\xfe\xff", 5)},
+        // An unassigned pair is a private character written back as its two bytes.
+        {"unassigned pair", QByteArray("a\x85\x40z", 4), QStringLiteral("a") + QString::fromUcs4(U"\U000F8540") + u'z',
+         QByteArray("a\x85\x40z", 4)},
+        // A lead byte without its trail is the substitution mark 〓 (81 AC): kept as a byte, it would join
+        // the byte after it once the quote between them was cleaned away (90 94 is 数).
+        {"lead without trail", QByteArray("\x81\x7f", 2), mark + QChar(0x7F), QByteArray("\x81\xac\x7f", 3)},
+        {"lead before a quote", QByteArray("\x90\"\x94\xe9", 4), mark + u'"' + QString::fromUtf16(u"\u79d8"),
+         QByteArray("\x81\xac\"\x94\xe9", 5)},
+        {"cut at the end", QByteArray("ok\x82", 3), QStringLiteral("ok") + mark, QByteArray("ok\x81\xac", 4)},
     };
     for (const Case& c : cases) {
         LightStringList l;
-        l.LoadFromFile(t.write(QString::fromUtf8(c.name), c.bytes + "\r\n"));
-        ASSERT_EQ(l.Count(), 1) << c.name;
-        EXPECT_EQ(l[0], c.text) << c.name;
+        LightStringList::UndecodableBytes undecodable;
+        l.LoadFromFile(t.write(QString::fromUtf8(c.name), "x\r\n" + c.bytes + "\r\n"), &undecodable);
+        ASSERT_EQ(l.Count(), 2) << c.name;
+        EXPECT_EQ(l[1], c.text) << c.name;
         l.SaveToFile(t.path(QStringLiteral("back")));
-        EXPECT_EQ(t.read(QStringLiteral("back")), c.bytes + "\r\n") << c.name;
+        EXPECT_EQ(t.read(QStringLiteral("back")), "x\r\n" + c.written + "\r\n") << c.name;
+        // What was written reads back as the same text.
+        l.LoadFromFile(t.path(QStringLiteral("back")));
+        EXPECT_EQ(l[1], c.text) << c.name;
+        const bool windows = c.bytes == c.written && !c.bytes.contains("\x85");
+        EXPECT_EQ(undecodable.line, windows ? 0 : 2) << c.name;
+        EXPECT_EQ(undecodable.substituted, c.bytes != c.written) << c.name;
     }
-    // A line of nothing but private characters holds more units than bytes.
-    const QByteArray many = QByteArray("\x81\x7f", 2).repeated(500) + "\r\n";
+    // A line of nothing but private characters.
+    const QByteArray many = QByteArray("\x85\x40", 2).repeated(500) + "\r\n";
     LightStringList l;
     l.LoadFromFile(t.write(QStringLiteral("many"), many));
-    EXPECT_EQ(l[0].size(), 1500);
+    EXPECT_EQ(l[0].size(), 1000);
     l.SaveToFile(t.path(QStringLiteral("many-back")));
     EXPECT_EQ(t.read(QStringLiteral("many-back")), many);
-    // A private character nobody read from a file is not turned into bytes: 82 A0 is a defined pair.
-    EXPECT_EQ(UnencodableNotice(QString::fromUcs4(U"\U000F82A0")), QStringLiteral("「") + QString::fromUcs4(U"\U000F82A0")
-                                                                     + QStringLiteral("」はファイルに保存できない文字です。別の文字に置き換えてください。"));
+    // A private character nobody read from a file is not turned into bytes: 82 A0 is a defined pair, and
+    // a lone lead byte is never written.
+    for (const char32_t u : {U'\U000F82A0', U'\U000F0081'})
+        EXPECT_EQ(UnencodableNotice(QString::fromUcs4(&u, 1)), QStringLiteral("「") + QString::fromUcs4(&u, 1)
+                                                               + QStringLiteral("」はファイルに保存できない文字です。別の文字に置き換えてください。"));
 }
 
 // A name at the file-system limit saves like any other: the temporary never makes it longer.

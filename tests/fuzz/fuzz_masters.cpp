@@ -1,5 +1,5 @@
-// The category and description masters: any file reads, and the cells it gave are written and read
-// back the same.
+// The category and description masters: any file reads, and the cells it gave (undecodable bytes,
+// commas, quotes and control characters included) are written and read back the same.
 #include "FuzzSupport.h"
 #include "common/Errors.h"
 #include "views/logic/Masters.h"
@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     try {
         WriteCategoryCells(path, cells);
-    } catch (const AppError&) {
-        return 0; // a cell holding a line break is refused by design
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        fuzz::Broken("master cells that were read cannot be written");
     }
     if (ReadCategoryCells(path) != cells)
         fuzz::Broken("master cells change when written and read back");

@@ -273,13 +273,33 @@ TEST_F(YearFileTest, OpenedFileIsRememberedOnlyWhenStartingWithTheLastFile)
 
 TEST_F(YearFileTest, UndefinedBytesOfTheSettingsFileSurviveItsUpdate)
 {
-    // 81 7F is no code page 932 character: it reads as a private one and is written back as it was.
-    ctx.settingsFile = t.write("zenicho.conf", "[FILE_DIR]=old\r\n[COMPANY_NAME]=\x81\x7f\r\n");
+    // 85 40 is no code page 932 character: it reads as a private one and is written back as it was.
+    ctx.settingsFile = t.write("zenicho.conf", "[FILE_DIR]=old\r\n[COMPANY_NAME]=\x85\x40\r\n");
     ctx.rememberFileDir = true;
     LedgerData ld = load(Tail(2013, 4, "g,0,4,1,2013,"), "c.exv");
     EXPECT_EQ(ld.currentFile, t.path("c.exv"));
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(t.read("zenicho.conf"), "[FILE_DIR]=" + t.path("c.exv").toUtf8() + "\r\n[COMPANY_NAME]=\x81\x7f\r\n");
+    EXPECT_EQ(t.read("zenicho.conf"), "[FILE_DIR]=" + t.path("c.exv").toUtf8() + "\r\n[COMPANY_NAME]=\x85\x40\r\n");
+}
+
+TEST_F(YearFileTest, UndecodableBytesAreNamedOnceAndTheYearSavesAndReadsBackTheSame)
+{
+    // Line 2 holds a half-width kana (B6, a character of its own), then a lead byte cut from its trail
+    // (at byte 21), which becomes 〓 (81 AC), and an unassigned pair (85 40), which is kept; line 1 is
+    // clean. The user hears of the first place, and the year differs from its file until saved.
+    const QByteArray file = Sjis("d04=,2013/04/10,1,c,t,0,300,,現金,現金出納帳,現金,現金出納帳,\n")
+                          + "d04=,2013/04/11,2,\xb6" "c\x82,t\x85\x40,0,100," + Sjis(",現金,現金出納帳,現金,現金出納帳,\n")
+                          + Tail(2013, 4, "g,0,4,1,2013,");
+    LedgerData ld = load(file);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, t.path("y.exv") + "\r\n2 行目の 21 バイト目ほかに Shift-JIS の文字として読めないバイトがあります。"
+                                                 "途中で切れた文字は「〓」に置き換え、定義のない文字はそのまま残します。");
+    EXPECT_EQ(ld.modified, 1);
+    const QByteArray saved = YearFileBytes(ld, t.path("y.exv"));
+    EXPECT_TRUE(saved.contains("\xb6" "c\x81\xac,t\x85\x40,0,100,"));
+    LedgerData again = load(saved, "again.exv");
+    EXPECT_EQ(YearFileBytes(again, t.path("again.exv")), saved);
+    EXPECT_EQ(again.modified, 0);
 }
 
 TEST_F(YearFileTest, FailedWriteKeepsOldFileAndEntryLinesOnly)

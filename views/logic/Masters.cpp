@@ -11,16 +11,29 @@
 
 namespace {
 
+// A master's lines as the writer would write them back: a cell holds what an entry may store, so a
+// line another program wrote with commas, quotes or control characters reads cleaned, and what is read
+// is what a save keeps.
+QStringList ReadMasterLines(const QString& path)
+{
+    QStringList items;
+    if (!QFile::exists(path))
+        return items;
+    LightStringList lines;
+    lines.LoadFromFile(path);
+    items.reserve(lines.Count());
+    for (int i = 0; i < lines.Count(); ++i)
+        items << CleanRecordText(lines[i]);
+    return items;
+}
+
 template <size_t N>
 std::array<QString, N> ReadCells(const QString& path)
 {
     std::array<QString, N> cells;
-    if (!QFile::exists(path))
-        return cells;
-    LightStringList lines;
-    lines.LoadFromFile(path);
-    const int n = std::min(lines.Count(), static_cast<int>(N));
-    for (int i = 0; i < n; ++i)
+    const QStringList lines = ReadMasterLines(path);
+    const qsizetype n = std::min<qsizetype>(lines.size(), static_cast<qsizetype>(N));
+    for (qsizetype i = 0; i < n; ++i)
         cells[static_cast<size_t>(i)] = lines[i];
     return cells;
 }
@@ -43,13 +56,7 @@ void WriteCells(const QString& path, const std::array<QString, N>& cells)
 
 QStringList LoadCategoryItems(const QString& path)
 {
-    QStringList items;
-    if (!QFile::exists(path))
-        return items;
-    LightStringList lines;
-    lines.LoadFromFile(path);
-    lines.CopyTo(items);
-    return items;
+    return ReadMasterLines(path);
 }
 
 CategoryCells ReadCategoryCells(const QString& path)

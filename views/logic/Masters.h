@@ -26,8 +26,10 @@ QStringList LoadCategoryItems(const QString& path);
 // The master file into the grid's cells (a short file leaves the rest empty; lines past 60 are
 // ignored). A missing file gives empty cells; one that cannot be read throws IoError.
 CategoryCells ReadCategoryCells(const QString& path);
-// Writes the 60 cells, one line each, whole or not at all: a failed write leaves the old file as it
-// was. Throws IoError naming the file (also for a character code page 932 cannot hold, or a line break).
+// Both masters read each line as a store would keep it (commas and quotes removed, control characters
+// made blanks), so that a written cell reads back the same.
+// Writes the 60 cells, one line each, cleaned the same way, whole or not at all: a failed write leaves
+// the old file as it was. Throws IoError naming the file (also for a character code page 932 cannot hold).
 void WriteCategoryCells(const QString& path, const CategoryCells& cells);
 
 // The description file of a page: "cldata/tekiya<n>.dat" (cash book) or "cldata/tekiyb<n>.dat"
