@@ -6,6 +6,8 @@
 #include "ledger/Entries.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
+#include "ledger/RunningBalances.h"
+#include "ledger/SeenFromBook.h"
 
 #include <QHash>
 #include <algorithm>
@@ -66,18 +68,33 @@ bool ReadAmountCell(const CsvRecord& record, const ColumnMap& map, ColumnRole ro
     return true;
 }
 
+// A column that is not there is said at the line the columns were looked for: the header, or the
+// first line when the columns are numbered; the header's names show what was found instead.
+StatementProblem MissingColumnProblem(const StatementTable& table, const ColumnMap& map)
+{
+    const QString what = map[ColumnRole::Date] < 0 ? QStringLiteral("日付の列が見つかりません")
+                                                   : QStringLiteral("金額の列 (出金・入金または金額) が見つかりません");
+    if (table.records.empty())
+        return {0, 0, {}, what + u'。'};
+    const bool hasHeader = map.header >= 0 && static_cast<size_t>(map.header) < table.records.size();
+    const CsvRecord& at = table.records[hasHeader ? static_cast<size_t>(map.header) : 0];
+    if (!hasHeader)
+        return {at.line, 0, {}, what + u'。'};
+    QStringList names;
+    for (const QString& cell : at.cells)
+        if (!cell.isEmpty())
+            names << cell;
+    return {at.line, 0, {}, what + QStringLiteral("（見出し: %1）。").arg(names.join(QStringLiteral("、")))};
+}
+
 } // namespace
 
 bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::vector<StatementRow>& rows,
                        StatementProblem& problem)
 {
     rows.clear();
-    if (map[ColumnRole::Date] < 0) {
-        problem = {0, 0, {}, QStringLiteral("日付の列が見つかりません。")};
-        return false;
-    }
-    if (!map.usable()) {
-        problem = {0, 0, {}, QStringLiteral("金額の列 (出金・入金または金額) が見つかりません。")};
+    if (map[ColumnRole::Date] < 0 || !map.usable()) {
+        problem = MissingColumnProblem(table, map);
         return false;
     }
     const int dateColumn = map[ColumnRole::Date];
@@ -183,13 +200,6 @@ struct LineKey {
     }
 };
 
-bool SameBook(QStringView kind, QStringView name, const QString& bookKind, const QString& bookName, const QString& title)
-{
-    if (bookKind == BookKind::Main)
-        return (kind == BookKind::Main || kind.isEmpty()) && (name == bookName || name == title);
-    return kind == bookKind && name == bookName;
-}
-
 // How many lines of the book dated `first`..`last` hold each (date, income, expense, description), as
 // the book lists them: a transfer from another book with its income and expense exchanged.
 QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const QString& name, const QDate& first,
@@ -205,16 +215,15 @@ QHash<LineKey, int> LinesOfBook(const LedgerData& ld, const QString& kind, const
         if (comma >= 0 && TryParseShortDate(QStringView(line).sliced(comma + 1).left(10), day) && (day < first || day > last))
             continue;
         SplitLine(line, f);
-        const bool own = SameBook(f[F_BookKind], f[F_BookName], kind, name, ld.bookTitle);
-        const bool partner = !own && SameBook(f[F_PartnerKind], f[F_PartnerName], kind, name, ld.bookTitle);
-        if (!own && !partner)
+        const SeenParts seen = SeeFromBookParts(f, kind, kind == BookKind::Main ? ld.bookTitle : name);
+        if (seen.side == LineSide::None)
             continue;
         QDate date;
         Currency income, expense;
         if (!TryParseShortDate(f[F_Date], date) || !TryTextToAmount(f[F_Income], income)
             || !TryTextToAmount(f[F_Expense], expense))
             continue;
-        if (partner)
+        if (seen.swapped)
             std::swap(income, expense);
         ++counts[LineKey{date.toJulianDay(), income.raw(), expense.raw(), f[F_Description].toString()}];
     }
@@ -331,20 +340,11 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
         plan.refusal = StatementProblem{refused->line, 0, {}, refused->text};
         return plan;
     }
-    try {
-        RecalculateBook(trial, 0, plan.bookKind, plan.bookName);
-    } catch (const std::exception&) {
-        return plan; // a line of the year that cannot be read: the check has nothing to go by
-    }
-    LineFields f;
-    for (size_t i = 0; i < plan.rows.size(); ++i) {
-        if (lineOfRow[i] < 0)
-            continue;
-        SplitLine(trial.dataLines[lineOfRow[i]], f);
-        Currency balance;
-        if (TryTextToAmount(f[F_Balance], balance))
-            plan.rows[i].bookBalance = balance;
-    }
+    RunningBalances balances(trial);
+    const QString bookName = plan.bookKind == BookKind::Main ? trial.bookTitle : plan.bookName;
+    for (size_t i = 0; i < plan.rows.size(); ++i)
+        if (lineOfRow[i] >= 0)
+            plan.rows[i].bookBalance = balances.after(lineOfRow[i], plan.bookKind, bookName);
     // Compared at the end of each day: the stored rows follow every line the book has of their day, so
     // within a day the book's order may differ from the statement's while both end the day alike.
     for (size_t from = 0; from < plan.rows.size() && !plan.mismatch;) {

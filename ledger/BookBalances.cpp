@@ -27,13 +27,14 @@ std::vector<BookCarries> BookOrder(const LedgerData& ld)
 void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bookName)
 {
     std::vector<BookCarries> books = BookOrder(ld);
+    // The balance field of a transfer can hold only one of its books: it is written as opening the year
+    // leaves it (every book in list order, the main book again last), whichever book is shown, so that
+    // a save writes the same bytes from any view.
     std::vector<std::pair<QString, QString>> walk;
     walk.reserve(books.size() + 1);
     for (const BookCarries& book : books)
         walk.emplace_back(book.kind, book.name);
-    walk.emplace_back(bookKind, bookName);
-    // All books in one walk through the lines where it can be; either way a transfer is written once,
-    // by its book recalculated last, instead of once by each book.
+    walk.emplace_back(BookKind::Main, ld.bookTitle);
     HeldBalances held(ld);
     std::vector<MonthAmounts> carries;
     try {
@@ -47,13 +48,19 @@ void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bo
                 book.monthCarry = ld.monthCarry;
             }
             ld.bookCarries = std::move(books);
-            RecalculateBook(ld, 0, bookKind, bookName, &held);
+            RecalculateBook(ld, 0, BookKind::Main, ld.bookTitle, &held);
         }
     } catch (...) {
         held.write();
         throw;
     }
     held.write();
+    // The figures of the book shown (its opening, carries and balance) stay in `ld`; its lines hold
+    // what they were written with above.
+    if (bookKind != BookKind::Main || bookName != ld.bookTitle) {
+        HeldBalances figuresOnly(ld, false);
+        RecalculateBook(ld, 0, bookKind, bookName, &figuresOnly);
+    }
 }
 
 int FirstLineOutOfRange(LedgerData& ld)

@@ -14,9 +14,9 @@ struct BookBalanceRow {
 };
 
 // The one recalculation before anything is listed: every book in list order (main book, petty-cash
-// books, bank books), each leaving its month carries in ld.bookCarries, then the current book, whose
-// figures stay in `ld`. The order is the program's: a transfer's balance field is written by both
-// of its books, the later one last.
+// books, bank books), each leaving its month carries in ld.bookCarries, and the main book again, so that
+// a transfer's balance field holds what opening the year leaves there whichever book is current. The
+// figures of the current book (kind, name) stay in `ld`.
 void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bookName);
 
 // The first entry line at which a book of the year would leave the range of an amount, or -1.

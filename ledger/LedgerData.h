@@ -62,8 +62,9 @@ struct LedgerData {
     QString workFolder;
     // Every book's carries, for the book balance grid (RecalculateBooks).
     std::vector<BookCarries> bookCarries;
-    // Parse of the entry lines for the recalculation; follows dataLines by itself.
-    ParsedLines parsed;
+    // Parse of the entry lines for the recalculation and the running balances; follows dataLines by
+    // itself. A cache of what the lines hold, so a reader of a const year may bring it up to date.
+    mutable ParsedLines parsed;
 
     // Whole calendar months of `year`, all open, fiscal order 1..12.
     void ResetPeriods(int year);

@@ -254,6 +254,8 @@ bool writeBalance(LightStringList& lines, ParsedLines& parsed, int i, Currency q
 
 void HeldBalances::hold(int line, Currency balance)
 {
+    if (!m_keep)
+        return;
     if (!m_any) {
         const auto count = static_cast<size_t>(m_ld.dataLines.Count());
         m_balance.assign(count, Currency());
@@ -326,13 +328,22 @@ void RecalculateBook(LedgerData& ld, int stl, const QString& bookKind, const QSt
     const std::vector<int>& members = parsed.members(book);
     auto first = std::lower_bound(members.begin(), members.end(), stl);
     LineFields s;
-    Currency q;
-    if (stl > 0 && first != members.begin()) {
-        const int i = *(first - 1);
-        SplitLine(lines[i], s);
-        q = amountAt(s, i, F_Balance);
-    } else {
-        q = BookOpening(ld, bookKind, bookName);
+    Currency q = BookOpening(ld, bookKind, bookName);
+    // Where a later line starts, the book's balance there is summed from its own lines before it: the
+    // balance field of a transfer may hold its other book's.
+    if (stl > 0) {
+        BookRun before(book, q);
+        for (auto it = members.begin(); it != first; ++it) {
+            const ParsedLine& p = parsed[*it];
+            if (!p.incomeOk || !p.expenseOk) {
+                SplitLine(lines[*it], s);
+                amountAt(s, *it, F_Income);
+                amountAt(s, *it, F_Expense);
+            }
+            if (!before.add(p, *it, 0))
+                outOfRange(*it);
+        }
+        q = before.balance();
     }
     if (stl == 0) {
         ld.bookOpening = q;

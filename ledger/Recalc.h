@@ -23,7 +23,8 @@ QString MonthTag(int month);
 // rewritten at all.
 class HeldBalances {
 public:
-    explicit HeldBalances(LedgerData& ld) : m_ld(ld) {}
+    // `keep` false forgets every balance at once: a recalculation for a book's figures alone.
+    explicit HeldBalances(LedgerData& ld, bool keep = true) : m_ld(ld), m_keep(keep) {}
     void hold(int line, Currency balance);
     // Forgets every balance held.
     void discard();
@@ -33,6 +34,7 @@ public:
 
 private:
     LedgerData& m_ld;
+    bool m_keep;
     std::vector<Currency> m_balance; // by line
     std::vector<bool> m_held;
     bool m_any = false;

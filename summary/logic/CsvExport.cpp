@@ -1,15 +1,8 @@
 #include "summary/logic/CsvExport.h"
 
 #include "ledger/LineFields.h"
-
-#include <utility>
-
-namespace {
-
-const QString OpenMark = QStringLiteral("　《");
-const QString CloseMark = QStringLiteral("》");
-
-} // namespace
+#include "ledger/RunningBalances.h"
+#include "ledger/SeenFromBook.h"
 
 QString CsvColumnTitle(int column)
 {
@@ -43,17 +36,13 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
 {
     const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
     LightStringList out = StartLines(options);
-
-    const QStringView curKind = vs.bookKind;
-    const QStringView curName = vs.bookName;
+    RunningBalances balances(ld);
     LineFields s;
     QString line;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         SplitLine(ld.dataLines[i], s);
-        const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
-        const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
-        const bool own = bookKind == curKind && bookName == curName;
-        if (!own && !(partnerKind == curKind && partnerName == curName) && !vs.allBooks)
+        const SeenParts seen = SeeFromBookParts(s, vs.bookKind, vs.bookName);
+        if (seen.side == LineSide::None && !vs.allBooks)
             continue;
         if (!vs.categoryKey.isEmpty() && s[F_Category] != vs.categoryKey)
             continue;
@@ -63,58 +52,31 @@ LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const 
             line += v;
             line += u',';
         };
+        // The book columns name the line's own books, and the category is the one stored, whichever
+        // book exports it; the all-books file shows every line as its own book posted it.
         if (on(CsvBookKind))
-            put(bookKind);
+            put(s[F_BookKind]);
         if (on(CsvBookName))
-            put(bookName);
+            put(s[F_BookName]);
         if (on(CsvPartnerKind))
-            put(partnerKind);
+            put(s[F_PartnerKind]);
         if (on(CsvPartnerName))
-            put(partnerName);
+            put(s[F_PartnerName]);
         if (on(CsvDate))
             put(s[F_Date]);
-        if (on(CsvCategory)) {
-            if (options.codes)
-                put(codes.value(s[F_Category].toString()));
-            else
-                put(s[F_Category]);
-        }
-        QStringView income = s[F_Income], expense = s[F_Expense];
-        if (vs.allBooks) {
-            if (on(CsvDescription))
-                put(s[F_Description]);
-        } else {
-            if (on(CsvDescription)) {
-                // The other book of a transfer follows the description.
-                const QStringView* other = nullptr;
-                if (bookKind != partnerKind) {
-                    if (bookKind == curKind)
-                        other = &partnerName;
-                    else if (partnerKind == curKind)
-                        other = &bookName;
-                } else if (partnerName != curName) {
-                    other = &partnerName;
-                } else if (bookName != curName) {
-                    other = &bookName;
-                }
-                line += s[F_Description];
-                if (other) {
-                    line += OpenMark;
-                    line += *other;
-                    line += CloseMark;
-                }
-                line += u',';
-            }
-            // A line posted in the other book sees the money going the other way.
-            if (!own)
-                std::swap(income, expense);
-        }
+        if (on(CsvCategory))
+            put(options.codes ? QStringView(codes.value(s[F_Category].toString())) : s[F_Category]);
+        const bool asStored = vs.allBooks;
+        if (on(CsvDescription))
+            put(asStored ? s[F_Description].toString() : ShownDescription(seen));
+        const bool swapped = !asStored && seen.swapped;
         if (on(CsvIncome))
-            put(income);
+            put(swapped ? s[F_Expense] : s[F_Income]);
         if (on(CsvExpense))
-            put(expense);
+            put(swapped ? s[F_Income] : s[F_Expense]);
         if (on(CsvBalance))
-            put(s[F_Balance]);
+            put(AmountToText(asStored ? balances.after(i, s[F_BookKind], s[F_BookName])
+                                      : balances.after(i, vs.bookKind, vs.bookName)));
         out.Add(line);
     }
     return out;
@@ -125,13 +87,14 @@ LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result,
 {
     const auto on = [&](int c) { return options.columns[static_cast<size_t>(c)]; };
     LightStringList out = StartLines(options);
+    RunningBalances balances(ld);
     LineFields s;
     QString line;
     for (const SearchRow& row : result.rows) {
         if (row.lineIndex < 0 || row.lineIndex >= ld.dataLines.Count())
             continue;
         SplitLine(ld.dataLines[row.lineIndex], s);
-        const bool own = s[F_BookKind] == row.bookKind && s[F_BookName] == row.bookName;
+        const SeenParts seen = SeeFromBookParts(s, row.bookKind, row.bookName);
         line.clear();
         const auto put = [&](QStringView v) {
             line += v;
@@ -142,9 +105,9 @@ LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result,
         if (on(CsvBookName))
             put(row.bookName);
         if (on(CsvPartnerKind))
-            put(own ? s[F_PartnerKind] : s[F_BookKind]);
+            put(seen.otherKind);
         if (on(CsvPartnerName))
-            put(own ? s[F_PartnerName] : s[F_BookName]);
+            put(seen.otherName);
         if (on(CsvDate))
             put(SearchRowDate(row));
         if (on(CsvCategory))
@@ -156,7 +119,7 @@ LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result,
         if (on(CsvExpense))
             put(AmountToText(row.expense));
         if (on(CsvBalance))
-            put(own ? s[F_Balance] : QStringView());
+            put(AmountToText(balances.after(row.lineIndex, row.bookKind, row.bookName)));
         out.Add(line);
     }
     return out;

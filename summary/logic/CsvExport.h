@@ -27,15 +27,16 @@ struct CsvOptions {
 QString CsvColumnTitle(int column);
 
 // The lines of the file, without line ends. Of the view state only the book (bookKind, bookName),
-// the category search (categoryKey) and the all-books box (allBooks) count. `codes` maps a category to
+// the category search (categoryKey) and the all-books box (allBooks) count. The balance column holds
+// the running balance of the book exporting the line (with all books, the line's own book). `codes` maps a category to
 // its code when options.codes is on; a category without code gives an empty field.
 LightStringList CsvExportLines(const LedgerData& ld, const ViewState& vs, const CsvOptions& options,
                              const QHash<QString, QString>& codes = {});
 
 // The lines of the detailed search's result, with the same columns and options: each row as its book
 // sees it (the category as shown, the 《partner》 mark, income and expense swapped for the partner
-// book); the partner columns name the line's other book, and the balance column holds the line's
-// balance for its own book and stays empty for the partner book.
+// book); the partner columns name the line's other book, and the balance column holds the row's book's
+// running balance after the line.
 LightStringList CsvSearchLines(const LedgerData& ld, const SearchResult& result, const CsvOptions& options,
                                const QHash<QString, QString>& codes = {});
 

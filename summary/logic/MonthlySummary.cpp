@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "ledger/Books.h"
 #include "ledger/LineFields.h"
+#include "ledger/SeenFromBook.h"
 
 #include <QCollator>
 #include <QSet>
@@ -33,31 +34,21 @@ Currency AmountOf(QStringView text)
 // the net is the book's own change.
 bool CountsAsExpense(const CountedLine& c) { return c.income == u"0" || !IsZero(c.expense); }
 
-// The book rules shared by both passes; false when the selected book does not take the line.
+// The book rules shared by both passes; false when the selected book does not take the line. A book
+// sees its lines as every listing does (a transfer posted in the other book runs the other way, one to a
+// book of another kind is filed under that kind); all books together count each line as stored.
 bool ApplyBookRules(const LineFields& s, const SummaryOptions& o, CountedLine& out)
 {
     out = {s[F_Category], s[F_Description], s[F_Income], s[F_Expense], s[F_MonthTag]};
-    if (!o.allBooks()) {
-        const bool own = s[F_BookKind] == o.kindSel && s[F_BookName] == o.nameSel;
-        const bool partner = s[F_PartnerKind] == o.kindSel && s[F_PartnerName] == o.nameSel;
-        if (!own && !partner)
-            return false;
-        // A transfer posted in the other book runs the other way in this one.
-        if (!own)
-            std::swap(out.income, out.expense);
-    }
-    if (s[F_BookKind] != s[F_PartnerKind]) {
-        if (s[F_BookName] == o.nameSel)
-            out.category = s[F_PartnerKind];
-        if (s[F_PartnerName] == o.nameSel)
-            out.category = s[F_BookKind];
-    }
+    if (o.allBooks())
+        return true;
+    const SeenParts seen = SeeFromBookParts(s, o.kindSel, o.nameSel);
+    if (seen.side == LineSide::None)
+        return false;
+    out.category = seen.category;
+    if (seen.swapped)
+        std::swap(out.income, out.expense);
     return true;
-}
-
-bool IsTransfer(const LineFields& s)
-{
-    return s[F_BookKind] != s[F_PartnerKind] || s[F_BookName] != s[F_PartnerName];
 }
 
 // A label set in collation order; a label equal to one present but for case is dropped, so the form met
@@ -238,7 +229,7 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
         const QStringView label = detail ? c.description : c.category;
         const int column = monthColumn[static_cast<size_t>(mm)] - 1;
         // All books: a transfer between kinds counts on whichever side its amount stands.
-        const bool exchange = o.allBooks() && s[F_BookKind] != s[F_PartnerKind];
+        const bool exchange = o.allBooks() && IsTransferBetweenKinds(s);
         CountedLine in = c;
         if (exchange && IsZero(in.income))
             std::swap(in.income, in.expense);

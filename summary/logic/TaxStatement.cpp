@@ -4,6 +4,7 @@
 #include "common/Cp932.h"
 #include "common/Errors.h"
 #include "ledger/LineFields.h"
+#include "ledger/SeenFromBook.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -302,7 +303,7 @@ TaxStatement BuildTaxStatement(const LedgerData& ld, const TaxMapping& mapping, 
     LineFields s;
     for (int i = 0; i < ld.dataLines.Count(); ++i) {
         SplitLine(ld.dataLines[i], s);
-        if (s[F_BookKind] != s[F_PartnerKind] || s[F_BookName] != s[F_PartnerName])
+        if (IsTransfer(s))
             continue; // a transfer moves money between the owner's own books: no income, no expense
         const int mm = TagMonth(s[F_MonthTag]);
         if (mm == 0)
@@ -311,7 +312,7 @@ TaxStatement BuildTaxStatement(const LedgerData& ld, const TaxMapping& mapping, 
         Seen& seen = byName[s[F_Category].toString()];
         seen.yearNet += income;
         seen.yearNet -= expense;
-        if (!o.allBooks() && (s[F_BookKind] != o.kindSel || s[F_BookName] != o.nameSel))
+        if (!o.allBooks() && SideOfBook(s, o.kindSel, o.nameSel) != LineSide::Own)
             continue;
         const size_t k = static_cast<size_t>(fiscalOf[static_cast<size_t>(mm)] - 1);
         seen.shown = true;

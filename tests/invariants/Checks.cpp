@@ -320,26 +320,13 @@ std::optional<Finding> CheckSave(Session& s, const std::vector<Line>& lines, con
     if (a.size() != static_cast<qsizetype>(lines.size()) + books + 13)
         return Broken(QStringLiteral("a saved year has more lines than the year"),
                       QStringLiteral("%1 lines for %2 entries and %3 books").arg(a.size()).arg(lines.size()).arg(books));
-    if (a.size() != b.size())
-        return Broken(QStringLiteral("a reopened year saves other bytes"), FirstDifference(a, b));
-    LineFields x, y;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i])
-            continue;
-        SplitLine(a[i], x);
-        SplitLine(b[i], y);
-        if (i >= static_cast<qsizetype>(lines.size()) || JoinEntryFields(x, F_Balance, {}) != JoinEntryFields(y, F_Balance, {}))
-            return Broken(QStringLiteral("a reopened year saves other bytes"), FirstDifference(a, b));
-    }
-    // The balance fields: the reopened year's as an open leaves them (the main book recalculated last),
-    // the year's as the listing of its book left them; the all-books view lists no book of its own and
-    // leaves them as the book it was ticked from.
-    const BookId main = s.model.mainBook();
-    const BookId listed = s.vs.allBooks ? BookId{s.vs.savedBookKind, s.vs.savedBookName} : BookId{s.vs.bookKind, s.vs.bookName};
-    if (auto f = CheckBalanceFields(b, lines, run, main, QStringLiteral("reopened")))
-        return f;
-    if (auto f = CheckBalanceFields(a, lines, run, listed,
-                                    QStringLiteral("saved in the view of %1").arg(Visible(s.vs.bookKind + u':' + s.vs.bookName))))
+    // A save writes the same bytes whichever book or view is shown: those of the reopened year, whose
+    // balance fields are as an open leaves them (every book in list order, the main book again last).
+    if (first != second)
+        return Broken(QStringLiteral("a save's bytes depend on the book or view shown"),
+                      QStringLiteral("saved in the view of %1: ").arg(Visible(s.vs.bookKind + u':' + s.vs.bookName))
+                          + FirstDifference(a, b));
+    if (auto f = CheckBalanceFields(b, lines, run, s.model.mainBook(), QStringLiteral("reopened")))
         return f;
     if (auto f = CheckEntries(ReadLines(reloaded), s.model, QStringLiteral("reopened: ")))
         return f;

@@ -93,20 +93,21 @@ TEST_F(RecalcTest, EmptyLedgerHoldsTheOpeningBalance)
         EXPECT_EQ(empty.monthCarry[m], yen(42));
 }
 
-TEST_F(RecalcTest, PartialRecalculationStartsFromThePreviousLineOfTheBook)
+TEST_F(RecalcTest, PartialRecalculationStartsFromTheBooksOwnLines)
 {
     ld.openingBalance = yen(1000);
     ld.dataLines.Add(Entry("2013/04/01", "100", "0"));
     ld.dataLines.Add(Entry("2013/04/02", "0", "0", BookKind::Bank, "X"));
     ld.dataLines.Add(Entry("2013/04/03", "0", "50"));
     RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
-    // Pretend the stored balance of line 0 were different: the restart reads it as the base.
+    // A stored balance written by another book (a transfer's field holds one of its two books) must
+    // not become the base: the restart sums the book's own lines before it.
     QString first = ld.dataLines[0];
     first.replace(",1100,", ",5000,");
     ld.dataLines.Put(0, first);
     ld.bookOpening = yen(7);
     RecalculateBook(ld, 2, BookKind::Main, CashBookTitle);
-    EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"4950");
+    EXPECT_EQ(Field(ld.dataLines[2], F_Balance), u"1050");
     EXPECT_EQ(ld.bookOpening, yen(7)); // not reset by a partial run
     // No earlier line of the book: the book's opening balance.
     RecalculateBook(ld, 1, BookKind::Bank, "X");
@@ -243,15 +244,15 @@ TEST_F(RecalcTest, BookBalanceRowsInListOrderWithCurrentMonthCarry)
     for (const auto& r : rows)
         cells << r.cell();
     EXPECT_EQ(cells, QStringList({"現金;現金出納帳;1,000;", "小口;A;-200;", "小口;C;0;", "預金;B;5,300;"}));
-    // The transfer between A and B shows the book recalculated last: the current book A.
-    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
+    // The current book A keeps its figures, while the field of the transfer between A and B holds what
+    // opening the year leaves there whichever book is current: B's, the later in list order.
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300");
     EXPECT_EQ(ld.bookBalance, yen(-200));
     // The rows read the carries the recalculation kept: another month needs no new recalculation.
     ld.currentMonth = 5;
     EXPECT_EQ(BookBalanceRows(ld)[0].balance, u"-1,233,567");
-    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"-200");
     RecalculateBooks(ld, BookKind::Main, CashBookTitle);
-    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300"); // of the transfer's books, B came last
+    EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"5300");
 }
 
 } // namespace
@@ -395,7 +396,13 @@ TEST(RecalcAllBooks, LeavesTheLinesOfEveryBookRecalculatedInTurn)
                     RecalculateBook(inTurn, 0, book.section(':', 0, 0), book.section(':', 1));
                     inTurnCarries.push_back(inTurn.monthCarry);
                 }
-                RecalculateBook(inTurn, 0, current[0], current[1]);
+                // The main book writes last, as a load leaves the lines; the current book only
+                // leaves its figures.
+                RecalculateBook(inTurn, 0, BookKind::Main, CashBookTitle);
+                if (current[0] != BookKind::Main) {
+                    HeldBalances figuresOnly(inTurn, false);
+                    RecalculateBook(inTurn, 0, current[0], current[1], &figuresOnly);
+                }
             } catch (const ConvertError& e) {
                 inTurnError = e.message();
             }

@@ -29,9 +29,14 @@ QString Line(const QString& date, const QString& category, const QString& descri
 struct CsvFixture {
     LedgerData ld;
     ViewState vs;
+    // The balance column is each book's own running balance from these openings, whatever a line's
+    // stored balance field says.
     CsvFixture()
     {
         SetFiscalYear(ld, 2013, 4);
+        ld.openingBalance = Currency::fromYen(10000);
+        ld.pettyBooks.Add(QStringLiteral("z,小口,本店,1000,"));
+        ld.pettyBooks.Add(QStringLiteral("z,小口,予備,5000,"));
         vs.bookKind = MainKind;
         vs.bookName = MainName;
     }
@@ -72,15 +77,15 @@ TEST(CsvExport, ATransferNamesTheOtherBookAndIsSeenFromTheCurrentBook)
     const QString mainToPetty = Line("2013/05/02", "小口現金", "渡し", "0", "1000", "4000", MainKind, MainName, Petty, "本店");
     const Case cases[] = {
         {"bank A, the line posted by the main book", mainToBank, Bank, "A",
-         "現金,現金出納帳,預金,A,2013/04/10,預金,預入　《現金出納帳》,10000,0,5000,"},
+         "現金,現金出納帳,預金,A,2013/04/10,預金,預入　《現金出納帳》,10000,0,10000,"},
         {"the main book, its own line", mainToBank, MainKind, MainName,
-         "現金,現金出納帳,預金,A,2013/04/10,預金,預入　《A》,0,10000,5000,"},
+         "現金,現金出納帳,預金,A,2013/04/10,預金,預入　《A》,0,10000,0,"},
         {"petty 本店, its own line to 支店", pettyToPetty, Petty, "本店",
          "小口,本店,小口,支店,2013/05/01,小口現金,補充　《支店》,0,300,700,"},
         {"petty 支店, the line of 本店", pettyToPetty, Petty, "支店",
-         "小口,本店,小口,支店,2013/05/01,小口現金,補充　《本店》,300,0,700,"},
+         "小口,本店,小口,支店,2013/05/01,小口現金,補充　《本店》,300,0,300,"},
         {"petty 本店, the line of the main book", mainToPetty, Petty, "本店",
-         "現金,現金出納帳,小口,本店,2013/05/02,小口現金,渡し　《現金出納帳》,1000,0,4000,"},
+         "現金,現金出納帳,小口,本店,2013/05/02,小口現金,渡し　《現金出納帳》,1000,0,2000,"},
     };
     for (const Case& c : cases) {
         CsvFixture f;
@@ -101,13 +106,14 @@ TEST(CsvExport, OneBookLeavesOutOtherBooksAndAllBooksWritesEveryLineAsStored)
     CsvOptions o;
     o.titleRow = false;
     f.book(Bank, "A");
-    EXPECT_EQ(f.lines(o), QStringList{"現金,現金出納帳,預金,A,2013/04/10,預金,預入　《現金出納帳》,10000,0,40000,"});
+    EXPECT_EQ(f.lines(o), QStringList{"現金,現金出納帳,預金,A,2013/04/10,預金,預入　《現金出納帳》,10000,0,10000,"});
 
-    // The box wins over the book shown: no names added, no amounts exchanged.
+    // The box wins over the book shown: no names added, no amounts exchanged, and each line with the
+    // balance of the book it was posted in.
     f.vs.allBooks = true;
-    EXPECT_EQ(f.lines(o), (QStringList{"現金,現金出納帳,現金,現金出納帳,2013/04/01,売上,店頭,50000,0,50000,",
+    EXPECT_EQ(f.lines(o), (QStringList{"現金,現金出納帳,現金,現金出納帳,2013/04/01,売上,店頭,50000,0,60000,",
                                        "小口,予備,小口,予備,2013/04/05,消耗品費,文具,0,1200,3800,",
-                                       "現金,現金出納帳,預金,A,2013/04/10,預金,預入,0,10000,40000,"}));
+                                       "現金,現金出納帳,預金,A,2013/04/10,預金,預入,0,10000,50000,"}));
 }
 
 TEST(CsvExport, TheCategorySearchTakesExactMatchesFromEveryMonth)

@@ -125,12 +125,13 @@ const Case Cases[] = {
       "+|04月03日(水);小口現金;移動　《A》;200;;200;4;",
       "+|;;【当月合計】;200;0;;;",
       "=|;;□次月繰越;;;200;;"}},
-    // Ordinary entries of every book and transfers within one kind, as stored; no cash-to-bank transfer.
+    // Ordinary entries of every book and transfers within one kind, as stored, each with the balance of
+    // the book it was posted in (the A-to-B move is A's: 1,000 - 200); no cash-to-bank transfer.
     {"AllBooks", 4, [](ViewState& v) { v.bookKind = v.bookName = "全帳簿"; v.allBooks = true; }, "全帳簿 : ", April,
      {"+|04月01日(月);売上;店頭;5,000;;15,000;0;",
       "+|;交通費;タクシー代;;1,500;13,500;1;",
       "+|;交通費;電車;;300;13,200;2;",
-      "+|04月03日(水);小口現金;移動;;200;200;4;",
+      "+|04月03日(水);小口現金;移動;;200;800;4;",
       "+|04月05日(金);消耗品;文具;;100;700;5;",
       "-|04月10日(水);雑費;Taxi fare;;400;-7,200;6;",
       "+|;;【当月合計】;5,000;2,500;;;",
@@ -236,7 +237,7 @@ TEST(Listing, UnreadableAmountsCountAsZero)
 {
     LedgerData ld;
     SetFiscalYear(ld, 2024, 4);
-    // A book without a book line is never recalculated, so its texts stay as they are.
+    // A book without a book line opens at zero; the unreadable amounts count as zero in its balance.
     ld.dataLines.Add(Line("2024/04/01", "x", "壊れ", "abc", "", "小口", "X", "小口", "X").replace(",,小口", ",1e3,小口"));
     ld.dataLines.Add(Line("2024/04/02", "x", "正常", "700", "0", "小口", "X", "小口", "X"));
     ld.currentMonth = 4;
@@ -244,7 +245,7 @@ TEST(Listing, UnreadableAmountsCountAsZero)
     vs.bookKind = vs.bookName = "全帳簿";
     vs.allBooks = true;
     const Listing l = Relist(ld, vs);
-    EXPECT_EQ(Rows(l), (QStringList{"+|04月01日(月);x;壊れ;;;0;0;", "+|04月02日(火);x;正常;700;;0;1;",
+    EXPECT_EQ(Rows(l), (QStringList{"+|04月01日(月);x;壊れ;;;0;0;", "+|04月02日(火);x;正常;700;;700;1;",
                                     "+|;;【当月合計】;700;0;;;", "=|;;□次月繰越;;;0;;"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "ledger/LineFields.h"
+#include "ledger/SeenFromBook.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ EditCheck CheckEditLine(const LedgerData& ld, int lineIndex, const QString& kind
     }
     LineFields s;
     SplitLine(ld.dataLines[lineIndex], s);
-    if (s[F_BookKind] != kind || s[F_BookName] != name) {
+    if (SideOfBook(s, kind, name) != LineSide::Own) {
         check.refusal = Refusal(TransferFromPartner);
         return check;
     }

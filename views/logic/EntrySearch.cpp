@@ -4,7 +4,7 @@
 #include "common/Fields.h"
 #include "common/SearchText.h"
 #include "ledger/LineFields.h"
-#include "views/logic/SeenFromBook.h"
+#include "ledger/SeenFromBook.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ bool TextMatches(const FoldedNeedle& needle, const SeenParts& parts)
         return false;
     if (needle.spansMarks())
         return needle.foundIn(ShownDescription(parts));
-    return needle.foundIn(parts.markedBook);
+    return needle.foundIn(parts.otherName);
 }
 
 // The category or the description of `line`, read as SplitLine reads them, holds the text.

@@ -3,7 +3,8 @@
 #include "common/Fields.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
-#include "views/logic/SeenFromBook.h"
+#include "ledger/RunningBalances.h"
+#include "ledger/SeenFromBook.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         }
     }
 
+    RunningBalances balances(ld);
     const QString dayText = DateToShort(vs.calendarDate);
     const QString& curKind = vs.bookKind;
     const QString& curName = vs.bookName;
@@ -181,11 +183,8 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         const QStringView date = s[F_Date];
         if (vs.dateFilter && !sameDay(date, vs.calendarDate, dayText))
             continue;
-        const QStringView bookKind = s[F_BookKind], bookName = s[F_BookName];
-        const QStringView partnerKind = s[F_PartnerKind], partnerName = s[F_PartnerName];
-        const bool own = bookKind == curKind && bookName == curName;
-        const bool partner = partnerKind == curKind && partnerName == curName;
-        if (!own && !partner && !(vs.allBooks && bookKind == partnerKind))
+        const bool ofBook = SideOfBook(s, curKind, curName) != LineSide::None;
+        if (!ofBook && !(vs.allBooks && s[F_BookKind] == s[F_PartnerKind]))
             continue;
         if (categorySearch && s[F_Category] != vs.categoryKey)
             continue;
@@ -220,7 +219,10 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         row.cells[2] = std::move(seen.description);
         row.cells[3] = amountCell(income);
         row.cells[4] = amountCell(expense);
-        const Currency balance = categorySearch ? net : amountOrZero(s[F_Balance]);
+        // The all-books view shows a line as its own book posted it, with that book's balance.
+        const Currency balance = categorySearch ? net
+                               : vs.allBooks    ? balances.after(i, s[F_BookKind], s[F_BookName])
+                                                : balances.after(i, curKind, curName);
         row.cells[5] = FormatYen(balance);
         row.marker = signMarker(balance);
         out.rows.push_back(std::move(row));

@@ -170,15 +170,8 @@ void ViewController::entryStored(int month, const QDate& date)
 
 Listing ViewController::relist()
 {
-    if (m_vs.allBooks) {
-        // The all-books view owns no line: a transfer keeps the balance the book it was left from
-        // writes, so that ticking the box changes nothing a save writes; the pseudo book recalculated
-        // after it only sets the figures of the view.
-        RecalculateBooks(m_ld, m_vs.savedBookKind, m_vs.savedBookName);
-        RecalculateBook(m_ld, 0, m_vs.bookKind, m_vs.bookName);
-    } else {
-        RecalculateBooks(m_ld, m_vs.bookKind, m_vs.bookName);
-    }
+    // The all-books view's pseudo book owns no line: it only sets the figures of the view.
+    RecalculateBooks(m_ld, m_vs.bookKind, m_vs.bookName);
     Listing listing = BuildListing(m_ld, m_vs);
     if (listing.month != AllMonths)
         m_vs.lastMonth = listing.month;
