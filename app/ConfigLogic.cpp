@@ -7,6 +7,8 @@
 #include "ledger/LineFields.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -25,19 +27,16 @@ ConfigFile ReadConfigFile(const QString& path)
     lines.LoadFromLocalFile(path);
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines[i];
-        // Flags count only as whole lines, as the start-up reading takes them.
-        if (line == u"[OPTION2]=TRUE")
-            conf.negativeRed = true;
-        else if (line == u"[OPTION2]=FALSE")
-            conf.negativeRed = false;
-        else if (line == u"[OPTION3]=1")
-            conf.fontType = 1;
-        else if (line == u"[OPTION3]=2")
-            conf.fontType = 2;
-        else if (line == u"[Start_Opt_1]=1")
-            conf.startOption = 1;
-        else if (line == u"[Start_Opt_1]=2")
-            conf.startOption = 2;
+        // Flags count only as whole lines: "[OPTION2]=TRUE " is no flag.
+        if (line == u"[OPTION2]=TRUE" || line == u"[OPTION2]=FALSE") {
+            conf.negativeRed = line == u"[OPTION2]=TRUE";
+            conf.hasNegativeRed = true;
+        } else if (line == u"[OPTION3]=1" || line == u"[OPTION3]=2") {
+            conf.fontType = line.back().digitValue();
+        } else if (line == u"[Start_Opt_1]=1" || line == u"[Start_Opt_1]=2") {
+            conf.startOption = line.back().digitValue();
+            conf.hasStartOption = true;
+        }
         for (int size = 9; size <= 12; ++size)
             if (line == QStringLiteral("[FONT_SIZE]=%1").arg(size))
                 conf.fontSize = size;
@@ -45,37 +44,69 @@ ConfigFile ReadConfigFile(const QString& path)
         QStringView key, value;
         if (!SplitConfLine(line, key, value))
             continue;
-        if (key == u"[FILE_DIR]")
+        if (key == u"[FILE_DIR]") {
             conf.fileDir = value.toString();
-        else if (key == u"[COMPANY_NAME]")
+            conf.hasFileDir = true;
+        } else if (key == u"[COMPANY_NAME]") {
             conf.companyName = value.toString();
+            conf.hasCompanyName = true;
+        } else if (key == u"[LATE_ENTRY_DAYS]") {
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (ok && days >= 0) {
+                conf.lateEntryDays = days;
+                conf.hasLateEntryDays = true;
+            }
+        } else if (key == u"[ONLINE_HELP]") {
+            conf.onlineHelp = value.trimmed().toString();
+        }
     }
     return conf;
 }
 
 void WriteConfigFile(const QString& path, const ConfigFile& conf)
 {
+    // The dialog's keys with the line each gets; an empty line means the key has no line.
+    const QString owned[] = {QStringLiteral("[FILE_DIR]"), QStringLiteral("[COMPANY_NAME]"), QStringLiteral("[OPTION2]"),
+                             QStringLiteral("[OPTION3]"), QStringLiteral("[FONT_SIZE]"), QStringLiteral("[Start_Opt_1]")};
+    const QString wanted[] = {
+        QStringLiteral("[FILE_DIR]=") + conf.fileDir,
+        // The name is printed on every page; a line break would also split this file.
+        QStringLiteral("[COMPANY_NAME]=") + CleanRecordText(conf.companyName),
+        conf.negativeRed ? QStringLiteral("[OPTION2]=TRUE") : QStringLiteral("[OPTION2]=FALSE"),
+        conf.fontType == 1 || conf.fontType == 2 ? QStringLiteral("[OPTION3]=%1").arg(conf.fontType) : QString(),
+        conf.fontSize >= 9 && conf.fontSize <= 12 ? QStringLiteral("[FONT_SIZE]=%1").arg(conf.fontSize) : QString(),
+        QStringLiteral("[Start_Opt_1]=%1").arg(conf.startOption == 2 ? 2 : 1)};
+    constexpr int OwnedCount = static_cast<int>(std::size(owned));
+
+    LightStringList old;
+    if (QFileInfo::exists(path))
+        old.LoadFromLocalFile(path);
     LightStringList lines;
-    lines.Add(QStringLiteral("[FILE_DIR]=") + conf.fileDir);
-    // The name is printed on every page; a line break would also split this file.
-    lines.Add(QStringLiteral("[COMPANY_NAME]=") + CleanRecordText(conf.companyName));
-    lines.Add(conf.negativeRed ? QStringLiteral("[OPTION2]=TRUE") : QStringLiteral("[OPTION2]=FALSE"));
-    if (conf.fontType == 1 || conf.fontType == 2)
-        lines.Add(QStringLiteral("[OPTION3]=%1").arg(conf.fontType));
-    if (conf.fontSize >= 9 && conf.fontSize <= 12)
-        lines.Add(QStringLiteral("[FONT_SIZE]=%1").arg(conf.fontSize));
-    lines.Add(QStringLiteral("[Start_Opt_1]=%1").arg(conf.startOption == 2 ? 2 : 1));
+    bool written[OwnedCount] = {};
+    for (int i = 0; i < old.Count(); ++i) {
+        QStringView key, value;
+        const int k = SplitConfLine(old[i], key, value)
+                        ? static_cast<int>(std::find(std::begin(owned), std::end(owned), key) - std::begin(owned))
+                        : OwnedCount;
+        if (k == OwnedCount) {
+            lines.Add(old[i]);
+        } else if (!written[k]) {
+            // The first line of a key takes its new value; a second one would contradict it.
+            written[k] = true;
+            if (!wanted[k].isEmpty())
+                lines.Add(wanted[k]);
+        }
+    }
+    for (int k = 0; k < OwnedCount; ++k)
+        if (!written[k] && !wanted[k].isEmpty())
+            lines.Add(wanted[k]);
     lines.SaveToLocalFile(path);
 }
 
 QString OnlineHelpAddress(const QString& path)
 {
-    QString address;
-    ReadLocalConfFile(path, [&](QStringView key, QStringView value) {
-        if (key == u"[ONLINE_HELP]")
-            address = value.trimmed().toString();
-    });
-    return address;
+    return ReadConfigFile(path).onlineHelp;
 }
 
 std::array<int, 12> FiscalMonths(int startMonth)

@@ -14,7 +14,9 @@
 
 inline const QString ZenichoVersionTitle = QStringLiteral("現金出納帳-Zenicho Version5");
 
-// What the dialog reads and writes of "zenicho.conf".
+// "zenicho.conf": what the settings dialog writes (the first six keys) and what is set there by hand
+// ("[LATE_ENTRY_DAYS]", "[ONLINE_HELP]"). The start-up, the dialog, the help command and the history
+// page all read it through ReadConfigFile.
 struct ConfigFile {
     QString fileDir;          // "[FILE_DIR]"
     QString companyName;      // "[COMPANY_NAME]"
@@ -22,11 +24,19 @@ struct ConfigFile {
     int fontType = 0;         // "[OPTION3]": 1 ゴシック体, 2 明朝体, 0 nothing selected (no line)
     int fontSize = 0;         // "[FONT_SIZE]": 9..12, 0 nothing selected (no line)
     int startOption = 1;      // "[Start_Opt_1]": 1 the last file, 2 the start file
+    int lateEntryDays = 60;   // "[LATE_ENTRY_DAYS]": an entry put in later than this after its date is marked
+    QString onlineHelp;       // "[ONLINE_HELP]", trimmed
+
+    // Which of the keys the file holds (a flag only as a whole line, "[OPTION2]=TRUE"): a reader that
+    // starts from values of its own keeps those the file does not set.
+    bool hasFileDir = false, hasCompanyName = false, hasNegativeRed = false, hasStartOption = false,
+         hasLateEntryDays = false;
 };
 
 // A missing file gives the defaults.
 ConfigFile ReadConfigFile(const QString& path);
-// Writes the file anew, whole or not at all; throws IoError when it cannot be written.
+// Writes the dialog's six keys, each in the place of its line (new keys at the end), and keeps every
+// other line as it stands; whole or not at all. Throws IoError when it cannot be written.
 void WriteConfigFile(const QString& path, const ConfigFile& conf);
 // The address of "[ONLINE_HELP]"; empty when the file or the key is missing.
 QString OnlineHelpAddress(const QString& path);

@@ -11,5 +11,6 @@ struct StartupSettings {
     int lateEntryDays = 60;     // "[LATE_ENTRY_DAYS]=": an entry put in later than this after its date is marked
 };
 
-// Applies the lines of the settings file onto `settings`; a missing file changes nothing.
+// Applies the keys the settings file holds onto `settings` (ReadConfigFile reads them); a missing file
+// changes nothing.
 void ReadStartupSettings(const QString& path, StartupSettings& settings);

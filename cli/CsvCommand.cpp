@@ -28,6 +28,27 @@ bool ParseColumns(const QString& text, CsvOptions& options)
 
 } // namespace
 
+bool ReadCsvChoices(const CliOptions& o, CsvOptions& options, QString& problem)
+{
+    if (o.values.contains(QStringLiteral("--columns"))
+        && !ParseColumns(o.values.value(QStringLiteral("--columns")), options)) {
+        problem = QStringLiteral("列は 1 から 10 の番号をコンマで区切って指定してください: %1")
+                      .arg(o.values.value(QStringLiteral("--columns")));
+        return false;
+    }
+    options.titleRow = !o.flags.contains(QStringLiteral("--no-title"));
+    options.codes = o.flags.contains(QStringLiteral("--codes"));
+    return true;
+}
+
+QHash<QString, QString> CsvCodes(const CsvOptions& options)
+{
+    CodeTable codes;
+    if (options.codes)
+        codes.Read(CodeTable::FilePath(DefaultWorkFolder()));
+    return codes.Lookup();
+}
+
 int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
                const std::function<int(const QString&)>& usage)
 {
@@ -43,12 +64,9 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
     if (o.values.contains(QStringLiteral("--book")) && !ParseBook(book, bookKind, bookName))
         return usage(BookFormProblem(book));
     CsvOptions options;
-    if (o.values.contains(QStringLiteral("--columns"))
-        && !ParseColumns(o.values.value(QStringLiteral("--columns")), options))
-        return usage(QStringLiteral("列は 1 から 10 の番号をコンマで区切って指定してください: %1")
-                         .arg(o.values.value(QStringLiteral("--columns"))));
-    options.titleRow = !o.flags.contains(QStringLiteral("--no-title"));
-    options.codes = o.flags.contains(QStringLiteral("--codes"));
+    QString problem;
+    if (!ReadCsvChoices(o, options, problem))
+        return usage(problem);
 
     LedgerData ld;
     if (!load(ld, args[1], today, io))
@@ -57,12 +75,7 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
         io.err << NoSuchBookMessage(book) << '\n';
         return 1;
     }
-    CodeTable codes;
-    if (options.codes)
-        codes.Read(CodeTable::FilePath(DefaultWorkFolder()));
-
-    // The steps in the window: the book switch, the search box and "検索実行", the category search;
-    // the rebuild leaves the book's own balances in its lines.
+    // The steps in the window: the book switch, the search box and "検索実行", the category search.
     ViewState vs;
     ViewController view(ld, vs);
     if (bookKind.isEmpty() || bookKind == BookKind::Main)
@@ -77,6 +90,6 @@ int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
         view.setSearchKey(SearchKey::Category, o.values.value(QStringLiteral("--kamoku")));
     view.relist();
 
-    WriteCsvFile(args[2], CsvExportLines(ld, vs, options, codes.Lookup()));
+    WriteCsvFile(args[2], CsvExportLines(ld, vs, options, CsvCodes(options)));
     return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "summary/logic/CsvExport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -13,6 +15,11 @@ int SummaryCommand(const QStringList& args, const QDate& today, CliStreams io,
                    const std::function<int(const QString& problem)>& usage);
 int CsvCommand(const QStringList& args, const QDate& today, CliStreams io,
                const std::function<int(const QString& problem)>& usage);
+// The CSV export's choices --columns, --no-title and --codes (CsvCommand.cpp); false with `problem`
+// for columns that cannot be read.
+bool ReadCsvChoices(const CliOptions& o, CsvOptions& options, QString& problem);
+// The category codes of the work folder's "in_code.dat" when the options ask for codes.
+QHash<QString, QString> CsvCodes(const CsvOptions& options);
 int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
                   const std::function<int(const QString& problem)>& usage);
 // tax-summary IN: the year on the lines of the tax return's income statement (TaxCommand.cpp).

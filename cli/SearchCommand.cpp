@@ -1,4 +1,5 @@
-// zenicho5-cli search: the detailed search over the whole year, one line per entry and the totals.
+// zenicho5-cli search: the detailed search over the whole year, one line per entry and the totals, or
+// its CSV as the dialog exports it.
 #include "cli/ReportCommands.h"
 
 #include "cli/CliSupport.h"
@@ -14,10 +15,18 @@ int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
     const CliOptions o = ParseOptions(args, 2,
                                       {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
                                        QStringLiteral("--max"), QStringLiteral("--text"), QStringLiteral("--kamoku"),
-                                       QStringLiteral("--book"), QStringLiteral("--side")},
-                                      {QStringLiteral("--all-books")});
+                                       QStringLiteral("--book"), QStringLiteral("--side"), QStringLiteral("--csv"),
+                                       QStringLiteral("--columns")},
+                                      {QStringLiteral("--all-books"), QStringLiteral("--no-title"), QStringLiteral("--codes")});
     if (!o.problem.isEmpty())
         return usage(o.problem);
+    const bool csv = o.values.contains(QStringLiteral("--csv"));
+    CsvOptions csvOptions;
+    QString csvProblem;
+    if (!ReadCsvChoices(o, csvOptions, csvProblem))
+        return usage(csvProblem);
+    if (!csv && (o.has(QStringLiteral("--columns")) || o.has(QStringLiteral("--no-title")) || o.has(QStringLiteral("--codes"))))
+        return usage(QStringLiteral("--columns, --no-title と --codes は --csv と一緒に使います。"));
     SearchCriteria c;
     for (const auto& [option, date] : {std::pair{QStringLiteral("--from"), &c.from}, std::pair{QStringLiteral("--to"), &c.to}}) {
         if (o.values.contains(option) && !TryParseShortDate(o.values.value(option), *date))
@@ -58,6 +67,11 @@ int SearchCommand(const QStringList& args, const QDate& today, CliStreams io,
         c.bookName = ld.bookTitle;
     }
     const SearchResult result = SearchEntries(ld, c);
+    if (csv) {
+        // The bytes the dialog's "CSV出力" writes with the same choices.
+        WriteCsvFile(o.values.value(QStringLiteral("--csv")), CsvSearchLines(ld, result, csvOptions, CsvCodes(csvOptions)));
+        return 0;
+    }
     for (const SearchRow& row : result.rows) {
         io.out << SearchRowDate(row) << ';' << row.bookKind << ';'
                << row.bookName << ';' << row.category << ';' << row.description << ';' << AmountToText(row.income)

@@ -267,7 +267,8 @@ TEST(ConfigApply, CommitTakesOverTheYearAndWritesTheFile)
     in.file.negativeRed = false;
     in.file.startOption = 1;
     WriteConfigFile(conf, in.file);
-    EXPECT_TRUE(tmp.read(conf).endsWith("[OPTION2]=FALSE\r\n[OPTION3]=2\r\n[FONT_SIZE]=11\r\n[Start_Opt_1]=1\r\n"));
+    // Keys the file lacked go after the others.
+    EXPECT_TRUE(tmp.read(conf).endsWith("[OPTION2]=FALSE\r\n[Start_Opt_1]=1\r\n[OPTION3]=2\r\n[FONT_SIZE]=11\r\n"));
     const ConfigFile back = ReadConfigFile(conf);
     EXPECT_EQ(back.fontType, 2);
     EXPECT_EQ(back.fontSize, 11);
@@ -301,6 +302,31 @@ TEST(ConfigFileRead, MissingFileGivesDefaultsAndOnlineHelpIsOptional)
     const QString conf = tmp.write("zenicho.conf", "[OPTION2]=TRUE \r\n[ONLINE_HELP]=https://example.org/manual/\r\n");
     EXPECT_FALSE(ReadConfigFile(conf).negativeRed); // a flag with a trailing blank is no flag
     EXPECT_EQ(OnlineHelpAddress(conf), QStringLiteral("https://example.org/manual/"));
+}
+
+// "適用" rewrites the dialog's keys where they stand and keeps every line it does not own.
+TEST(ConfigFileWrite, KeepsTheLinesItDoesNotOwnInTheirPlaces)
+{
+    TempDir tmp;
+    const QString conf = tmp.write("zenicho.conf", "[LATE_ENTRY_DAYS]=30\r\n[FILE_DIR]=/old.exv\r\n[OPTION3]=1\r\n"
+                                                   "[ONLINE_HELP]=https://example.org/manual/\r\nmemo without a key\r\n"
+                                                   "[OPTION2]=TRUE\r\n[FILE_DIR]=/second.exv\r\n");
+    ConfigFile c = ReadConfigFile(conf);
+    EXPECT_EQ(c.lateEntryDays, 30);
+    EXPECT_EQ(c.fontType, 1);
+    c.fileDir = QStringLiteral("/new.exv");
+    c.fontType = 0; // nothing selected: its line goes
+    c.negativeRed = false;
+    c.companyName = QStringLiteral("ABC");
+    WriteConfigFile(conf, c);
+    EXPECT_EQ(tmp.read(conf), QByteArray("[LATE_ENTRY_DAYS]=30\r\n[FILE_DIR]=/new.exv\r\n"
+                                         "[ONLINE_HELP]=https://example.org/manual/\r\nmemo without a key\r\n"
+                                         "[OPTION2]=FALSE\r\n[COMPANY_NAME]=ABC\r\n[Start_Opt_1]=1\r\n"));
+    EXPECT_EQ(OnlineHelpAddress(conf), QStringLiteral("https://example.org/manual/"));
+    StartupSettings s;
+    ReadStartupSettings(conf, s);
+    EXPECT_EQ(s.lateEntryDays, 30);
+    EXPECT_EQ(s.fixedFile, QStringLiteral("/new.exv"));
 }
 
 TEST(ConfigMode, MainBookIsRenamedInOwnAndPartnerFields)
