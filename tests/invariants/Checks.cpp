@@ -9,10 +9,12 @@
 #include "ledger/YearFile.h"
 #include "summary/logic/CsvExport.h"
 #include "summary/logic/MonthlySummary.h"
+#include "views/logic/EntrySearch.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -526,10 +528,24 @@ std::optional<Finding> CheckCsv(Session& s, const std::vector<Line>& lines, cons
     ViewController view(probe, state);
     view.setAllBooks(true);
     view.applyAllBooks();
-    try {
-        view.relist();
-    } catch (const AppError& e) {
-        return Broken(QStringLiteral("the all-books view cannot be listed"), e.message());
+    // Every month of the all-books view: each row with the balance of the book that posted its line.
+    for (int k = 1; k <= 12; ++k) {
+        Listing listing;
+        try {
+            view.selectTab(k);
+            listing = view.relist();
+        } catch (const AppError& e) {
+            return Broken(QStringLiteral("the all-books view cannot be listed"), e.message());
+        }
+        for (const ListingRow& row : listing.rows) {
+            if (row.lineIndex < 0 || row.lineIndex >= static_cast<int>(lines.size()))
+                continue;
+            const ModelEntry& e = lines[static_cast<size_t>(row.lineIndex)].entry;
+            const int own = run.indexOf(e.own);
+            if (own < 0 || row.cells[5] != FormatWide(run.after[static_cast<size_t>(own)][static_cast<size_t>(row.lineIndex)]))
+                return Broken(QStringLiteral("an all-books listing balance is not its own book's"),
+                              QStringLiteral("month %1: %2").arg(s.model.calendarOf(k)).arg(RowText(row)));
+        }
     }
     const QString path = s.folder + QStringLiteral("/all.csv");
     try {
@@ -562,18 +578,122 @@ std::optional<Finding> CheckCsv(Session& s, const std::vector<Line>& lines, cons
         const ModelEntry& e = lines[line].entry;
         want << QStringList{e.own.kind, e.own.name, e.partner.kind, e.partner.name, DateToShort(e.date), e.category,
                             e.description, AmountToText(e.income), AmountToText(e.expense)}.join(u'|');
-        // The balance of one of the line's two books after it.
+        // The balance of the book that posted the line, after it.
         Currency balance;
-        const int own = run.indexOf(e.own), partner = run.indexOf(e.partner);
-        const bool right = TryTextToAmount(fields[CsvBalance], balance)
-                        && ((own >= 0 && balance.raw() == run.after[static_cast<size_t>(own)][line])
-                            || (partner >= 0 && balance.raw() == run.after[static_cast<size_t>(partner)][line]));
+        const int own = run.indexOf(e.own);
+        const bool right = TryTextToAmount(fields[CsvBalance], balance) && own >= 0
+                        && balance.raw() == run.after[static_cast<size_t>(own)][line];
         if (!right)
-            return Broken(QStringLiteral("a CSV balance is neither book's"),
+            return Broken(QStringLiteral("an all-books CSV balance is not its own book's"),
                           QStringLiteral("line %1 %2: %3").arg(i).arg(e.key(), fields[CsvBalance]));
     }
     if (want != got)
         return Broken(QStringLiteral("the CSV of all books does not hold the entries"), FirstDifference(want, got));
+    return std::nullopt;
+}
+
+// A book's exports seen from that book: its CSV and the detailed search's CSV show, on each of its rows,
+// its own running balance; its monthly summary files each line under the category it shows (a transfer
+// to a book of another kind under that kind), with the amounts as it sees them.
+std::optional<Finding> CheckBookExports(Session& s, const std::vector<Line>& lines, const Running& run)
+{
+    const YearModel& m = s.model;
+    const auto balanceOf = [](const QString& line) {
+        Currency c;
+        const QStringList fields = line.split(u',');
+        return fields.size() > CsvBalance && TryTextToAmount(fields[CsvBalance], c) ? std::optional<Wide>(c.raw())
+                                                                                      : std::nullopt;
+    };
+    for (const BookId& book : m.allBooks()) {
+        const int b = run.indexOf(book);
+        const QString where = Visible(book.text()) + QStringLiteral(": ");
+        ViewState vs;
+        vs.bookKind = book.kind;
+        vs.bookName = book.name;
+        CsvOptions noTitle;
+        noTitle.titleRow = false;
+        const LightStringList csv = CsvExportLines(s.ld, vs, noTitle);
+        int row = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].entry.touches(book))
+                continue;
+            if (row >= csv.Count())
+                return Broken(QStringLiteral("a book's CSV lacks a line of the book"), where + lines[i].entry.key());
+            const std::optional<Wide> got = balanceOf(csv[row++]);
+            if (!got || *got != run.after[static_cast<size_t>(b)][i])
+                return Broken(QStringLiteral("a book's CSV balance is not the book's own"),
+                              where + QStringLiteral("line %1 %2: %3 expected %4")
+                                          .arg(i).arg(lines[i].entry.key(), Visible(csv[row - 1]), FormatWide(run.after[static_cast<size_t>(b)][i])));
+        }
+        if (row != csv.Count())
+            return Broken(QStringLiteral("a book's CSV holds a line of another book"), where + Visible(csv[row]));
+    }
+
+    // The search over every book: each row, a line seen from one of its books, with that book's balance.
+    SearchCriteria all;
+    const SearchResult found = SearchEntries(s.ld, all);
+    CsvOptions noTitle;
+    noTitle.titleRow = false;
+    const LightStringList csv = CsvSearchLines(s.ld, found, noTitle);
+    if (csv.Count() != static_cast<int>(found.rows.size()))
+        return Broken(QStringLiteral("the search CSV has not one line per row"), QString());
+    for (size_t r = 0; r < found.rows.size(); ++r) {
+        const SearchRow& row = found.rows[r];
+        const int b = run.indexOf(BookId{row.bookKind, row.bookName});
+        const std::optional<Wide> got = balanceOf(csv[static_cast<int>(r)]);
+        if (b < 0 || row.lineIndex < 0 || !got || *got != run.after[static_cast<size_t>(b)][static_cast<size_t>(row.lineIndex)])
+            return Broken(QStringLiteral("a search CSV balance is not its row's book's"), Visible(csv[static_cast<int>(r)]));
+    }
+
+    // Each book's summary: the year column of every row is what the book's lines give its label.
+    for (const BookId& book : m.allBooks()) {
+        std::map<QString, std::pair<Wide, Wide>> want[2]; // [income, expense]: folded label -> (sum, size)
+        for (const Line& l : lines) {
+            const ModelEntry& e = l.entry;
+            if (!e.touches(book) || !l.readable)
+                continue;
+            const bool own = e.own == book;
+            const BookId& other = own ? e.partner : e.own;
+            const QString label = (other.kind != book.kind ? other.kind : e.category).toCaseFolded();
+            const Wide in = own ? e.income.raw() : e.expense.raw();
+            const Wide out = own ? e.expense.raw() : e.income.raw();
+            if (in != 0) {
+                want[0][label].first += in;
+                want[0][label].second += in < 0 ? -in : in;
+            }
+            if (in == 0 || out != 0) {
+                want[1][label].first += out;
+                want[1][label].second += out < 0 ? -out : out;
+            }
+        }
+        SummaryOptions o;
+        o.kindSel = book.kind;
+        o.nameSel = book.name;
+        const SummaryTable t = BuildMonthlySummary(s.ld, o);
+        int section = -1;
+        std::map<QString, QString> shown[2];
+        for (const SummaryTable::Row& r : t.rows) {
+            if (r[1] == u"■収入の部" || r[1] == u"■支出の部") {
+                section = r[1] == u"■収入の部" ? 0 : 1;
+                continue;
+            }
+            if (section < 0 || r[0] == u"=" || r[1].isEmpty() || r[1] == u"　[合　計]" || r[1] == NetLabel)
+                continue;
+            shown[section][r[1].toCaseFolded()] = r[14];
+        }
+        for (int k = 0; k < 2; ++k) {
+            for (const auto& [label, sum] : want[k]) {
+                if (label.isEmpty() || !FitsAmount(sum.second))
+                    continue;
+                const auto it = shown[k].find(label);
+                if (it == shown[k].end() || it->second != FormatWide(sum.first))
+                    return Broken(QStringLiteral("a book's summary does not file its lines under the labels it shows"),
+                                  QStringLiteral("%1 %2 %3: shows %4, expected %5")
+                                      .arg(Visible(book.text()), k == 0 ? QStringLiteral("収入") : QStringLiteral("支出"), Visible(label),
+                                           it == shown[k].end() ? QStringLiteral("no row") : it->second, FormatWide(sum.first)));
+            }
+        }
+    }
     return std::nullopt;
 }
 
@@ -615,6 +735,8 @@ std::optional<Finding> CheckYear(Session& s)
     if (auto f = CheckListings(s, lines, reloaded))
         return f;
     if (auto f = CheckSummary(s))
+        return f;
+    if (auto f = CheckBookExports(s, lines, run))
         return f;
     return CheckCsv(s, lines, run);
 }
