@@ -17,6 +17,7 @@
 #include "views/widgets/BookDialogs.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -546,6 +547,34 @@ TEST_F(MainWindowTest, RowCommandsOnTheListing)
     win.allBooksBox()->setChecked(true);
     win.action("datainput")->trigger();
     EXPECT_EQ(drain(), QStringList{QStringLiteral("task:確認|「全帳簿から検索」が指定されているため、入力・修正はできません。")});
+}
+
+// The all-books view shows a transfer with the balance of the book that posted it, whichever book was
+// shown before; and a save writes the same bytes from every view.
+TEST_F(MainWindowTest, TheAllBooksViewShowsEachLineWithItsOwnBooksBalanceAndEveryViewSavesTheSame)
+{
+    MainWindow& win = startWithYear();
+    const QString path = tmp.path("year.exv");
+    win.action("filesave")->trigger();
+    drain();
+    const QByteArray savedFromMainBook = tmp.read(path);
+
+    QTimer::singleShot(0, [&] { win.bookListDialog()->accept(); });
+    win.chooseBook(BookSwitch::Bank);
+    win.allBooksBox()->setChecked(true);
+    win.monthTabs()->setCurrentIndex(1); // April
+    drain();
+    // The cash book's transfer of 30,000 to B1 on 04/02: the cash book's 100,000 - 30,000, not B1's 230,000.
+    const std::vector<ListingRow>& rows = win.listing().rows;
+    const auto transfer = std::find_if(rows.begin(), rows.end(), [](const ListingRow& r) { return r.lineIndex == 0; });
+    ASSERT_NE(transfer, rows.end());
+    EXPECT_EQ(transfer->cells[5], QStringLiteral("70,000"));
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+        win.grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+
+    win.action("filesave")->trigger();
+    drain();
+    EXPECT_EQ(tmp.read(path), savedFromMainBook);
 }
 
 TEST_F(MainWindowTest, MovingARowDownWithinItsDayIsSavedWithTheYear)
