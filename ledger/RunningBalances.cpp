@@ -35,7 +35,10 @@ const RunningBalances::Trail& RunningBalances::trail(QStringView kind, QStringVi
         const Currency income = p.incomeOk ? p.income : Currency();
         const Currency expense = p.expenseOk ? p.expense : Currency();
         const bool own = p.own == static_cast<int>(id);
-        q = Currency::clampedSubtract(Currency::clampedAdd(q, own ? income : expense), own ? expense : income);
+        // The line's own change first, as the recalculation sums it: a balance near the limit of an
+        // amount would otherwise be cut on the way although the year holds it.
+        const Currency change = own ? Currency::clampedSubtract(income, expense) : Currency::clampedSubtract(expense, income);
+        q = Currency::clampedAdd(q, change);
         t->balance.push_back(q);
     }
     m_trails[id] = std::move(t);

@@ -1,5 +1,6 @@
 #include "common/Errors.h"
 #include "ledger/BookBalances.h"
+#include "ledger/RunningBalances.h"
 #include "support/LedgerFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,25 @@ TEST_F(RecalcTest, TransferIsMirroredInThePartnerBook)
     EXPECT_EQ(ld.bookOpening, yen(500));
     EXPECT_EQ(ld.bookBalance, yen(2500));
     EXPECT_EQ(Field(ld.dataLines[0], F_Balance), u"2500");
+}
+
+// A book's running balance sums each line's own change first, as the recalculation does: near the
+// limit of an amount the other order would cut a balance the year holds (a finding of the invariant
+// sessions: 0 - 40,087, then -922,337,203,685,477.5807 in and -99,999,999,999,999 out).
+TEST_F(RecalcTest, RunningBalancesAreTheRecalculatedOnesOfEachBook)
+{
+    ld.pettyBooks.Add("z,小口,P,500,");
+    ld.dataLines.Add(Entry("2013/04/10", "0", "40087"));
+    ld.dataLines.Add(Entry("2013/04/20", "-922337203685477.5807", "-99999999999999"));
+    ld.dataLines.Add(Entry("2013/04/25", "0", "1000", BookKind::Main, CashBookTitle, BookKind::Petty, "P"));
+    RecalculateBook(ld, 0, BookKind::Main, CashBookTitle);
+    RunningBalances balances(ld);
+    EXPECT_EQ(Field(ld.dataLines[1], F_Balance), u"-822337203725565.5807");
+    EXPECT_EQ(balances.after(1, BookKind::Main, CashBookTitle), TextToAmount(QStringLiteral("-822337203725565.5807")));
+    EXPECT_EQ(balances.after(2, BookKind::Main, CashBookTitle), TextToAmount(QStringLiteral("-822337203726565.5807")));
+    // P before its first line holds its opening, and sees the transfer come in.
+    EXPECT_EQ(balances.after(1, BookKind::Petty, u"P"), yen(500));
+    EXPECT_EQ(balances.after(2, BookKind::Petty, u"P"), yen(1500));
 }
 
 TEST_F(RecalcTest, OpeningBalanceOfBookLines)

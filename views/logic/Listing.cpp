@@ -184,7 +184,7 @@ Listing BuildListing(const LedgerData& ld, const ViewState& vs)
         if (vs.dateFilter && !sameDay(date, vs.calendarDate, dayText))
             continue;
         const bool ofBook = SideOfBook(s, curKind, curName) != LineSide::None;
-        if (!ofBook && !(vs.allBooks && s[F_BookKind] == s[F_PartnerKind]))
+        if (!ofBook && !(vs.allBooks && !IsTransferBetweenKinds(s)))
             continue;
         if (categorySearch && s[F_Category] != vs.categoryKey)
             continue;
