@@ -37,8 +37,11 @@ void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bo
     walk.emplace_back(BookKind::Main, ld.bookTitle);
     HeldBalances held(ld);
     std::vector<MonthAmounts> carries;
+    ld.running.valid = false;
+    bool walkedOnce = false;
     try {
-        if (RecalculateInOneWalk(ld, walk, held, carries)) {
+        if (RecalculateInOneWalk(ld, walk, held, carries, &ld.running)) {
+            walkedOnce = true;
             for (size_t k = 0; k < books.size(); ++k)
                 books[k].monthCarry = carries[k];
             ld.bookCarries = std::move(books);
@@ -55,6 +58,10 @@ void RecalculateBooks(LedgerData& ld, const QString& bookKind, const QString& bo
         throw;
     }
     held.write();
+    // The balances the walk found hold for the lines as they now stand (the fields just written change
+    // no income or expense).
+    ld.running.valid = walkedOnce;
+    ld.running.version = ld.dataLines.Version();
     // The figures of the book shown (its opening, carries and balance) stay in `ld`; its lines hold
     // what they were written with above.
     if (bookKind != BookKind::Main || bookName != ld.bookTitle) {

@@ -29,6 +29,16 @@ QString BookTitleForMode(int bookMode);
 using MonthInts = std::array<int, 13>;        // index 1..12
 using MonthAmounts = std::array<Currency, 14>; // index 1..13 (13 = all months)
 
+// The running balance of each entry line's two books just after it, as one walk over every book found
+// them (RecalculateBooks): a cache of what the lines give, valid while dataLines.Version() is `version`.
+// RunningBalances reads it, and works a book out itself for whatever it does not hold.
+struct LineRunningBalances {
+    quint64 version = 0;
+    bool valid = false;
+    std::vector<Currency> own, partner; // by line
+    std::vector<bool> walked;           // by book id of the parse: the walk held that book's balances
+};
+
 // One book's month carries as the last recalculation of all books left them.
 struct BookCarries {
     QString kind;
@@ -65,6 +75,7 @@ struct LedgerData {
     // Parse of the entry lines for the recalculation and the running balances; follows dataLines by
     // itself. A cache of what the lines hold, so a reader of a const year may bring it up to date.
     mutable ParsedLines parsed;
+    LineRunningBalances running;
 
     // Whole calendar months of `year`, all open, fiscal order 1..12.
     void ResetPeriods(int year);

@@ -417,7 +417,7 @@ int FirstLineOutOfRange(LedgerData& ld, const std::vector<std::pair<QString, QSt
 }
 
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
-                          std::vector<MonthAmounts>& carries)
+                          std::vector<MonthAmounts>& carries, LineRunningBalances* running)
 {
     LightStringList& lines = ld.dataLines;
     ParsedLines& parsed = ld.parsed;
@@ -450,6 +450,14 @@ bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, Q
         return static_cast<size_t>(book) < runOfBook.size() ? runOfBook[static_cast<size_t>(book)] : -1;
     };
 
+    if (running) {
+        running->valid = false;
+        running->own.assign(static_cast<size_t>(count), Currency());
+        running->partner.assign(static_cast<size_t>(count), Currency());
+        running->walked.assign(runOfBook.size(), false);
+        for (size_t id = 0; id < runOfBook.size(); ++id)
+            running->walked[id] = runOfBook[id] >= 0;
+    }
     const PeriodMonthTable months(ld);
     for (int i = 0; i < count; ++i) {
         const ParsedLine& p = parsed[i];
@@ -467,6 +475,12 @@ bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, Q
         }
         const int last = b < 0 || (a >= 0 && rank[static_cast<size_t>(a)] > rank[static_cast<size_t>(b)]) ? a : b;
         held.hold(i, runs[static_cast<size_t>(last)].balance());
+        if (running) {
+            if (a >= 0)
+                running->own[static_cast<size_t>(i)] = runs[static_cast<size_t>(a)].balance();
+            if (b >= 0)
+                running->partner[static_cast<size_t>(i)] = runs[static_cast<size_t>(b)].balance();
+        }
     }
 
     const int lastMonth = count > 0 ? RecalcPeriodMonth(ld, QDate::fromJulianDay(parsed[count - 1].day)) : 0;

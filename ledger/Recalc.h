@@ -51,8 +51,9 @@ void RecalculateBook(LedgerData& ld, int stl, const QString& bookKind, const QSt
 // `held` must hold nothing yet. False, with nothing held or changed, when a line is too short to name
 // its books, a line of these books cannot be read or a balance leaves the range: RecalculateBook book by
 // book then completes the lines and stops where a problem is, as it always has.
+// `running`, when given, gets each line's own and partner book's balance after it (for the books walked).
 bool RecalculateInOneWalk(LedgerData& ld, const std::vector<std::pair<QString, QString>>& books, HeldBalances& held,
-                          std::vector<MonthAmounts>& carries);
+                          std::vector<MonthAmounts>& carries, LineRunningBalances* running = nullptr);
 
 // "N 行目で差引残高が扱える金額の範囲を超えました。" for entry line `index`.
 QString BalanceOutOfRangeText(int index);

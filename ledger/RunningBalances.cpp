@@ -47,6 +47,20 @@ const RunningBalances::Trail& RunningBalances::trail(QStringView kind, QStringVi
 
 Currency RunningBalances::after(int line, QStringView kind, QStringView name)
 {
+    // The last walk over every book already found the balances of a line's two books.
+    const LineRunningBalances& cache = m_ld.running;
+    if (cache.valid && cache.version == m_ld.dataLines.Version() && line >= 0
+        && static_cast<size_t>(line) < cache.own.size()) {
+        const ParsedLine& p = m_ld.parsed[line];
+        const int id = m_ld.parsed.bookId(kind, name);
+        const auto walked = [&cache](int book) {
+            return book >= 0 && static_cast<size_t>(book) < cache.walked.size() && cache.walked[static_cast<size_t>(book)];
+        };
+        if (p.own == id && walked(id))
+            return cache.own[static_cast<size_t>(line)];
+        if (p.partner == id && walked(id))
+            return cache.partner[static_cast<size_t>(line)];
+    }
     const Trail& t = trail(kind, name);
     const auto it = std::upper_bound(t.lines.begin(), t.lines.end(), line);
     return it == t.lines.begin() ? t.opening : t.balance[static_cast<size_t>(it - t.lines.begin() - 1)];
