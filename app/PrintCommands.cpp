@@ -12,6 +12,7 @@
 #include "print/render/PrinterMetrics.h"
 #include "print/widgets/PreviewPane.h"
 #include "print/widgets/PrintPages.h"
+#include "print/widgets/PrinterSetup.h"
 #include "summary/logic/MonthlySummary.h"
 #include "summary/widgets/MonthlyPage.h"
 #include "views/widgets/ListingGrid.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -29,8 +29,6 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace {
 
@@ -46,11 +44,8 @@ std::shared_ptr<QPrinter> DefaultPrinter()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // Without a printer the pages go to a PDF file the user names.
-    // A PDF has no unprintable edge: the whole sheet is the printable area, as in zenicho5-cli.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
         printer->setOutputFormat(QPrinter::PdfFormat);
-        UseWholeSheet(*printer);
-    }
     return printer;
 }
 
@@ -293,8 +288,7 @@ void MainWindow::SavePrintSettings()
     const int index = m_print->printerIndex();
     if (index >= 0 && index < printers.size())
         m_printer->setPrinterName(printers[index].printerName());
-    QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (RunPrinterSetup(*m_printer, this)) {
         const int chosen = static_cast<int>(QPrinterInfo::availablePrinterNames().indexOf(m_printer->printerName()));
         const QPageLayout layout = m_printer->pageLayout();
         const PrintSession::Outcome outcome =
@@ -334,17 +328,18 @@ void MainWindow::RunPrint()
     if (plan.pages.empty())
         return;
 
-    // Into a PDF: a temporary file beside the one named, which takes its place only when every page
-    // is in it.
-    std::unique_ptr<QTemporaryFile> pdf;
+    // The listing's title carries blanks that centre it on screen.
+    QString reportName = (PrintsByMonth(kind) ? m_listing.title : ReportTitle(kind)).simplified();
+    if (reportName.isEmpty())
+        reportName = ReportTitle(kind);
+    const QString title = PrintJobTitle(reportName, kind, plan, ld.fiscalYear, ld.startMonth);
+
+    // Without a print queue the pages go into a PDF file the user names.
+    const bool toQueue = m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->printerName().isEmpty();
     QString pdfPath;
-    const bool toPdf = m_printer->outputFormat() == QPrinter::PdfFormat;
-    if (toPdf) {
+    if (!toQueue) {
         const QString folder = ld.currentFile.isEmpty() ? QDir::homePath() : QFileInfo(ld.currentFile).absolutePath();
-        // The listing's title carries blanks that centre it on screen.
-        QString name = (PrintsByMonth(kind) ? m_listing.title : ReportTitle(kind)).simplified();
-        if (name.isEmpty())
-            name = ReportTitle(kind);
+        QString name = reportName;
         if (PrintsByMonth(kind) && reportMonth >= 1 && reportMonth <= 12)
             name += QStringLiteral("_%1月").arg(reportMonth);
         name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\s]+")), QStringLiteral("_"));
@@ -355,13 +350,6 @@ void MainWindow::RunPrint()
         pdfPath = ChooseSaveFile(choice);
         if (pdfPath.isEmpty())
             return;
-        pdf = std::make_unique<QTemporaryFile>(QFileInfo(pdfPath).absolutePath() + QStringLiteral("/.printXXXXXX.pdf"));
-        if (!pdf->open()) {
-            ErrorMessage(QStringLiteral("PDFファイル「%1」を作れません。\n印刷を中止しました。").arg(pdfPath));
-            return;
-        }
-        pdf->close();
-        m_printer->setOutputFileName(pdf->fileName());
     }
 
     PageSetup setup;
@@ -384,24 +372,21 @@ void MainWindow::RunPrint()
             return !progress->wasCanceled();
         };
     }
-    const PrintJobResult result =
-        PrintPages(*m_printer, target, plan, setup, m_print->stylePath(),
-                   [this](const RunPage& page) { return m_print->composeRunPage(page); }, &m_printPreview->pane()->pictures(),
-                   keepGoing);
+    RunToSend run;
+    run.target = target;
+    run.plan = plan;
+    run.setup = setup;
+    run.styleFile = m_print->stylePath();
+    run.compose = [this](const RunPage& page) { return m_print->composeRunPage(page); };
+    run.pictures = &m_printPreview->pane()->pictures();
+    run.progress = keepGoing;
+    const PrintJobResult result = toQueue ? PrintToQueue(QueueJobOf(*m_printer, m_print->header(), title), run)
+                                          : PrintToPdfFile(pdfPath, title, run);
     progress.reset();
-    if (toPdf)
-        m_printer->setOutputFileName(QString());
-    if (result.ok() && toPdf
-        && std::rename(QFile::encodeName(pdf->fileName()).constData(), QFile::encodeName(pdfPath).constData()) != 0) {
-        ErrorMessage(QStringLiteral("PDFファイル「%1」を書けません。\n印刷を中止しました。").arg(pdfPath));
-        return;
-    }
-    // The temporary file was private to us; the finished document reads as any other the user saves.
-    if (result.ok() && toPdf)
-        QFile::setPermissions(pdfPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther);
     if (result.cancelled)
         InfoMessage(QStringLiteral("確認"), PrintCancelled);
+    else if (result.refused)
+        ErrorMessage(result.problem);
     else if (!result.ok())
         ErrorMessage(result.problem + QStringLiteral("\n印刷を中止しました。"));
 }

@@ -10,18 +10,19 @@
 #include "print/logic/LedgerReportSource.h"
 #include "print/logic/PrintRun.h"
 #include "print/logic/PrintSession.h"
+#include "print/render/PaperSizes.h"
 #include "print/render/PrintJob.h"
 #include "views/logic/ViewController.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace {
 
 const char* const PrintUsage =
-    "使い方: zenicho5-cli print IN --report KIND --out FILE.pdf|FILE.txt [--month M|all] [--book 種別:帳簿名]\n"
+    "使い方: zenicho5-cli print IN --report KIND (--out FILE.pdf|FILE.txt | --printer [NAME]) [--month M|all]\n"
+    "          [--book 種別:帳簿名]\n"
     "          [--kamoku K] [--paper N] [--font N] [--column N] [--colour N] [--pages all|odd|even]\n"
     "          [--even-first] [--kokuyo 0|1] [--styles DIR]\n";
 
@@ -46,8 +47,13 @@ bool intOption(const CliOptions& o, const char* name, int low, int high, int& ou
 
 } // namespace
 
-int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
+int PrintCommand(const QStringList& given, const QDate& today, CliStreams io)
 {
+    // "--printer" alone names the system's default queue.
+    QStringList args = given;
+    for (qsizetype i = 2; i < args.size(); ++i)
+        if (args[i] == u"--printer" && (i + 1 == args.size() || args[i + 1].startsWith(u"--")))
+            args.insert(i + 1, QString(""));
     const QString usageText = QString::fromUtf8(PrintUsage);
     auto usage = [&](const QString& problem) { return Usage(io, usageText, problem); };
     if (args.size() < 2 || args[1].startsWith(u"--"))
@@ -56,7 +62,8 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
         args, 2,
         {QStringLiteral("--report"), QStringLiteral("--out"), QStringLiteral("--month"), QStringLiteral("--book"),
          QStringLiteral("--kamoku"), QStringLiteral("--paper"), QStringLiteral("--font"), QStringLiteral("--column"),
-         QStringLiteral("--colour"), QStringLiteral("--pages"), QStringLiteral("--kokuyo"), QStringLiteral("--styles")},
+         QStringLiteral("--colour"), QStringLiteral("--pages"), QStringLiteral("--kokuyo"), QStringLiteral("--styles"),
+         QStringLiteral("--printer")},
         {QStringLiteral("--even-first")});
     if (!o.problem.isEmpty())
         return usage(o.problem);
@@ -64,9 +71,12 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
     const int kind = o.values.value(QStringLiteral("--report")).toInt(&kindOk);
     if (!kindOk || !IsKnownReport(kind))
         return usage(QStringLiteral("--report は 2, 3, 5, 6, 7, 8, 9, 10, 20, 30, 40 のどれかです。"));
+    const bool toQueue = o.values.contains(QStringLiteral("--printer"));
     const QString out = o.values.value(QStringLiteral("--out"));
+    if (toQueue == o.values.contains(QStringLiteral("--out")))
+        return usage(QStringLiteral("--out か --printer のどちらか一方を指定してください。"));
     const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (!pdf && !out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+    if (!toQueue && !pdf && !out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         return usage(QStringLiteral("--out には .pdf か .txt のファイル名を指定してください。"));
 
     const QString workFolder = DefaultWorkFolder();
@@ -168,34 +178,44 @@ int PrintCommand(const QStringList& args, const QDate& today, CliStreams io)
         PageSetup setup;
         setup.reportKind = kind;
         setup.paperChoice = settings.paper;
+        if (toQueue || pdf) {
+            const QString reportName = PrintsByMonth(kind) ? view.relist().title : ReportTitle(kind);
+            const QString title = PrintJobTitle(reportName, kind, plan, ld.fiscalYear, ld.startMonth);
+            RunToSend run;
+            run.target = RenderTarget::printer(600, 96, settings.zoom);
+            run.plan = plan;
+            run.setup = setup;
+            run.styleFile = stylePath;
+            run.compose = [&](const RunPage& p) { return report.page(p.month, p.page); };
+            PrintJobResult result;
+            if (toQueue) {
+                QueueJob job;
+                job.queue = o.values.value(QStringLiteral("--printer"));
+                job.title = title;
+                job.media = PaperKeyword(report.page(plan.pages.front().month, plan.pages.front().page).header.paperSize);
+                result = PrintToQueue(job, run);
+            } else {
+                result = PrintToPdfFile(out, title, run);
+            }
+            if (!result.ok())
+                return fail(io, result.problem);
+            return 0;
+        }
         QSaveFile file(out);
         if (!file.open(QIODevice::WriteOnly))
             return fail(io, QStringLiteral("「%1」に書き込めません。%2").arg(out, file.errorString()));
-        if (pdf) {
-            QPdfWriter writer(&file);
-            writer.setResolution(600);
-            writer.setCreator(QStringLiteral("zenicho5"));
-            UseWholeSheet(writer);
-            const PrintJobResult result = PrintPages(writer, RenderTarget::printer(600, 96, settings.zoom), plan, setup, stylePath,
-                                                     [&](const RunPage& p) { return report.page(p.month, p.page); });
-            if (!result.ok()) {
+        QByteArray text;
+        for (const RunPage& p : plan.pages) {
+            const ReportPage page = report.page(p.month, p.page);
+            if (!page.problem.isEmpty()) {
                 file.cancelWriting();
-                return fail(io, result.problem);
+                return fail(io, page.problem);
             }
-        } else {
-            QByteArray text;
-            for (const RunPage& p : plan.pages) {
-                const ReportPage page = report.page(p.month, p.page);
-                if (!page.problem.isEmpty()) {
-                    file.cancelWriting();
-                    return fail(io, page.problem);
-                }
-                text += QStringLiteral("=== %1月 %2ページ %3 ===\n").arg(p.month).arg(p.page).arg(p.side == 0 ? QStringLiteral("奇") : QStringLiteral("偶")).toUtf8();
-                for (const QString& line : page.lines)
-                    text += line.toUtf8() + '\n';
-            }
-            file.write(text);
+            text += QStringLiteral("=== %1月 %2ページ %3 ===\n").arg(p.month).arg(p.page).arg(p.side == 0 ? QStringLiteral("奇") : QStringLiteral("偶")).toUtf8();
+            for (const QString& line : page.lines)
+                text += line.toUtf8() + '\n';
         }
+        file.write(text);
         if (!file.commit())
             return fail(io, QStringLiteral("「%1」に書き込めません。%2").arg(out, file.errorString()));
     } catch (const AppError& e) {

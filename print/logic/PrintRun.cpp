@@ -80,6 +80,21 @@ RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool 
     return plan;
 }
 
+QString PrintJobTitle(const QString& reportName, int kind, const RunPlan& plan, int fiscalYear, int startMonth)
+{
+    const QString head = QStringLiteral("zenicho5 ") + reportName.simplified() + u' ';
+    const QString wholeYear = head + QStringLiteral("%1年度").arg(fiscalYear);
+    if (!PrintsByMonth(kind) || plan.pages.empty())
+        return wholeYear;
+    auto monthText = [&](int month) {
+        return QStringLiteral("%1年%2月").arg(fiscalYear + (month < startMonth ? 1 : 0)).arg(month);
+    };
+    const int first = plan.pages.front().month, last = plan.pages.back().month;
+    if (first < 1 || first > 12 || last < 1 || last > 12)
+        return wholeYear;
+    return head + monthText(first) + (first == last ? QString() : QStringLiteral("～") + monthText(last));
+}
+
 RunPlan PlanAllPagesRun(int count, bool evenFirst, int month)
 {
     RunPlan plan;

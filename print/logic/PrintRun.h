@@ -63,6 +63,12 @@ RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool 
 // The pages of an all-pages run (kinds 5, 6, 10, 30): 1 … count, sides turning about.
 RunPlan PlanAllPagesRun(int count, bool evenFirst, int month = 0);
 
+// The title a run's job carries in the print queue and in a PDF's properties, saying what was
+// printed: "zenicho5 現金出納帳 2026年4月", a range of months ("2026年4月～2026年6月") or the fiscal year
+// ("2026年度") for the all-months listing and the reports of the whole year. `fiscalYear` is the
+// calendar year of the fiscal year's first month, `startMonth`.
+QString PrintJobTitle(const QString& reportName, int kind, const RunPlan& plan, int fiscalYear, int startMonth);
+
 // The most pages one report composes; a style whose pages never end stops here.
 inline constexpr int MaxReportPages = 100000;
 

@@ -4,11 +4,15 @@
 #include "print/render/Pictures.h"
 #include "print/render/TextShapes.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 QPageLayout StylePageLayout(const StyleHeader& header, const QPageLayout& fallback)
 {
@@ -114,4 +118,78 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
     if (painter.isActive() && !painter.end() && result.problem.isEmpty())
         result.problem = QStringLiteral("印刷を終えられません。");
     return result;
+}
+
+namespace {
+
+// The run into an open file; `file` holds a finished PDF only when the result is ok.
+PrintJobResult WriteRunPdf(QIODevice& file, const QString& title, const RunToSend& run)
+{
+    const int dpi = static_cast<int>(run.target.dpiX.raw() / Currency::Scale);
+    QPdfWriter writer(&file);
+    writer.setResolution(dpi);
+    writer.setCreator(QStringLiteral("zenicho5"));
+    writer.setTitle(title);
+    UseWholeSheet(writer);
+    return PrintPages(writer, run.target, run.plan, run.setup, run.styleFile, run.compose, run.pictures, run.progress);
+}
+
+} // namespace
+
+PrintJobResult PrintToPdfFile(const QString& path, const QString& title, const RunToSend& run)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        PrintJobResult result;
+        result.problem = QStringLiteral("PDFファイル「%1」を作れません。%2").arg(path, file.errorString());
+        return result;
+    }
+    PrintJobResult result = WriteRunPdf(file, title, run);
+    if (!result.ok() || result.pagesSent == 0) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
+        result.problem = QStringLiteral("PDFファイル「%1」を書けません。%2").arg(path, file.errorString());
+    return result;
+}
+
+PrintJobResult PrintToQueue(const QueueJob& job, const RunToSend& run)
+{
+    PrintJobResult result;
+    QTemporaryFile document(QDir::tempPath() + QStringLiteral("/zenicho5-printXXXXXX.pdf"));
+    if (!document.open()) {
+        result.problem = QStringLiteral("印刷するページを一時ファイルに書けません。%1").arg(document.errorString());
+        return result;
+    }
+    result = WriteRunPdf(document, job.title, run);
+    if (!result.ok() || result.pagesSent == 0)
+        return result;
+    if (!document.flush()) {
+        result.problem = QStringLiteral("印刷するページを一時ファイルに書けません。%1").arg(document.errorString());
+        return result;
+    }
+    const QueueOutcome sent = SubmitToQueue(document.fileName(), job);
+    if (!sent.ok()) {
+        result.problem = sent.problem;
+        result.refused = true;
+    }
+    return result;
+}
+
+QueueJob QueueJobOf(QPrinter& printer, const StyleHeader& header, const QString& title)
+{
+    QueueJob job;
+    job.queue = printer.printerName();
+    job.title = title;
+    job.media = PaperKeyword(header.paperSize);
+    if (job.media.isEmpty())
+        job.media = printer.pageLayout().pageSize().key();
+    job.copies = printer.copyCount();
+    // Qt's print dialog keeps the job options it offers (pages per sheet, banners, priority) in this
+    // property of the printer's engine, where its own CUPS engine reads them.
+    constexpr auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    if (QPrintEngine* engine = printer.printEngine())
+        job.options = engine->property(CupsJobOptions).toStringList();
+    return job;
 }

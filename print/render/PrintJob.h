@@ -2,12 +2,14 @@
 #pragma once
 
 #include "print/logic/PrintRun.h"
+#include "print/render/PrintQueue.h"
 #include "print/render/StyleRenderer.h"
 
 #include <QString>
 #include <functional>
 
 class QPagedPaintDevice;
+class QPrinter;
 class QPageLayout;
 class PictureCache;
 
@@ -29,6 +31,7 @@ struct PrintJobResult {
     int pagesSent = 0;
     QString problem; // empty when every page went out
     bool cancelled = false; // the user stopped the run (problem says so)
+    bool refused = false;   // the print queue did not take the job (problem says which and why)
     bool ok() const { return problem.isEmpty(); }
 };
 
@@ -43,3 +46,27 @@ using PrintProgress = std::function<bool(int sent, int planned)>;
 PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target, const RunPlan& plan, PageSetup setup,
                           const QString& styleFile, const std::function<ReportPage(const RunPage&)>& compose,
                           PictureCache* pictures = nullptr, const PrintProgress& progress = {});
+
+// A whole run: the planned pages, how each is composed and drawn, and what follows it.
+struct RunToSend {
+    RenderTarget target;
+    RunPlan plan;
+    PageSetup setup;       // the report's kind and paper; the header and side come from each page
+    QString styleFile;
+    std::function<ReportPage(const RunPage&)> compose;
+    PictureCache* pictures = nullptr;
+    PrintProgress progress;
+};
+
+// Every page of the run into one PDF at `path`, whole or not at all. Its pages start at the sheet's
+// corner, at the target's resolution.
+PrintJobResult PrintToPdfFile(const QString& path, const QString& title, const RunToSend& run);
+
+// The same document handed to a print queue as one job titled `job.title`. The template's positions
+// are measured from the sheet's corner, so the page goes whole and the queue's driver maps it onto
+// the paper: no margin of the toolkit or the driver moves it. A queue that refuses the job says why.
+PrintJobResult PrintToQueue(const QueueJob& job, const RunToSend& run);
+
+// The job for the queue `printer` names: its copies and the options its print dialog set, with the
+// template's paper.
+QueueJob QueueJobOf(QPrinter& printer, const StyleHeader& header, const QString& title);

@@ -1,13 +1,14 @@
 #include "print/render/PrinterMetrics.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <cmath>
 
 namespace {
 
-int pixelsToMm(double pixels, int dpi)
+int pointsToMm(double points)
 {
-    return dpi > 0 ? int(std::lround(pixels / (dpi / 25.4))) : 0;
+    return int(std::lround(points * 25.4 / 72.0));
 }
 
 } // namespace
@@ -18,14 +19,20 @@ PrinterMetrics MeasurePrinter(QPrinter& printer, int screenDpiX, int screenDpiY)
     const int dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
     m.printerDpiX = Currency::fromYen(dpiX);
     m.printerDpiY = Currency::fromYen(dpiY);
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    m.offsetXmm = pixelsToMm(page.left() - paper.left(), dpiX);
-    m.offsetYmm = pixelsToMm(page.top() - paper.top(), dpiY);
-    m.physicalWmm = pixelsToMm(paper.width(), dpiX);
-    m.physicalHmm = pixelsToMm(paper.height(), dpiY);
-    m.printableWmm = pixelsToMm(page.width(), dpiX);
-    m.printableHmm = pixelsToMm(page.height(), dpiY);
+    // The printable area is the driver's for the paper chosen; the page's own margins (the toolkit's
+    // default among them) are not the printer's and move nothing.
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QRectF sheet = layout.fullRect(QPageLayout::Point);
+    QMarginsF edge = layout.minimumMargins();
+    if (layout.orientation() == QPageLayout::Landscape)
+        edge = QMarginsF(edge.top(), edge.right(), edge.bottom(), edge.left());
+    m.offsetXmm = pointsToMm(edge.left());
+    m.offsetYmm = pointsToMm(edge.top());
+    m.physicalWmm = pointsToMm(sheet.width());
+    m.physicalHmm = pointsToMm(sheet.height());
+    m.printableWmm = pointsToMm(sheet.width() - edge.left() - edge.right());
+    m.printableHmm = pointsToMm(sheet.height() - edge.top() - edge.bottom());
     m.screenDpiX = Currency::fromYen(screenDpiX);
     m.screenDpiY = Currency::fromYen(screenDpiY);
     return m;

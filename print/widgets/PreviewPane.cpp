@@ -99,6 +99,9 @@ void PreviewPane::PaintPreview(QPainter& painter)
     target.screenDpiY = Currency::fromYen(logicalDpiY());
     target.previewDpiY = logicalDpiY() * m_zoom / 100;
     target.dpiY = Currency::fromYen(target.previewDpiY);
+    // The template is measured from the sheet's corner, as the printer takes it: the surface shows the
+    // printable part of the sheet where it lies.
+    painter.translate(-m_layout.surface.topLeft());
     const DrawOutcome outcome = DrawPage(painter, target, m_lines, m_page, 0, &m_pictures);
     if (!outcome.ok() && !m_problemSaid) {
         m_problemSaid = true;

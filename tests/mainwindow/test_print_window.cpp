@@ -8,6 +8,8 @@
 #include "print/widgets/PreviewPane.h"
 #include "print/widgets/PrintPages.h"
 #include "support/MainWindowFixture.h"
+#include "support/PdfWords.h"
+#include "support/PrivateCupsd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QSlider>
 #include <QImage>
 #include <QProcess>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,4 +318,102 @@ TEST_F(PrintWindowTest, EveryPrintSettingIsInSightAtTheDesignedSize)
     }
     if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
         w->grab().save(qEnvironmentVariable("ZENICHO_GRAB"));
+}
+
+// The print page through a real print queue: a CUPS scheduler of the test's own, started before the
+// window so that the window finds its queues.
+struct QueuePrintWindowTest : PrintWindowTest {
+    std::unique_ptr<PrivateCupsd> cups;
+
+    void SetUp() override
+    {
+        cups = std::make_unique<PrivateCupsd>(tmp.path("cups"));
+        ASSERT_TRUE(cups->running()) << cups->problem().toStdString();
+        startPrinting();
+    }
+
+    // The cash book of May on the コクヨ ledger paper (JIS B5), to the printer the window chose.
+    PrintSession& openLedgerPaper()
+    {
+        w->action(QStringLiteral("printnote"))->trigger();
+        QComboBox* paper = w->printSettings()->paperSel();
+        paper->setCurrentIndex(1);
+        emit paper->activated(1);
+        return *w->printSession();
+    }
+
+    PrivateCupsd::Job lastJob() const
+    {
+        const auto jobs = cups->jobs();
+        return jobs.empty() ? PrivateCupsd::Job{} : jobs.back();
+    }
+
+    // The page as zenicho5-cli writes it into a PDF with the window's templates.
+    std::vector<Word> cliPage(const QString& pdf)
+    {
+        QProcess cli;
+        cli.start(QStringLiteral(ZENICHO_CLI), {"--today", "2024/05/10", "print", tmp.path("year.exv"), "--report", "2",
+                                                "--month", "5", "--paper", "1", "--styles", work + "/style", "--out", pdf});
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        return WordsOf(pdf);
+    }
+};
+
+// Before, the window drew on the toolkit's printer, whose default margin moved every page 10 pt right
+// and down, and which kept the A4 margins of a driver on B5 ledger paper.
+TEST_F(QueuePrintWindowTest, TheQueueGetsTheLedgerPaperWithEveryWordWhereTheCliPutsIt)
+{
+    PrintSession& s = openLedgerPaper();
+    ASSERT_TRUE(s.drawable());
+    ASSERT_EQ(s.header().paperSize, 13);
+    w->printer()->setPrinterName(QStringLiteral("margins"));
+    w->printer()->setPageSize(QPageSize(QPageSize::A4)); // the driver's A4 margins must not follow to B5
+    w->printSettings()->runButton()->click();
+    EXPECT_EQ(drain(), QStringList{});
+    const PrivateCupsd::Job job = lastJob();
+    ASSERT_GT(job.id, 0);
+    EXPECT_EQ(job.queue, QStringLiteral("margins"));
+    EXPECT_EQ(job.title, QStringLiteral("zenicho5 現金出納帳 2024年5月"));
+    const QString document = cups->documentOf(job.id);
+    EXPECT_EQ(PageSizeOf(document), QStringLiteral("516x729"));
+    ExpectSameWords(WordsOf(document), cliPage(tmp.path("cli.pdf")), "window on margins");
+}
+
+TEST_F(QueuePrintWindowTest, PrinterSetupConfirmedUntouchedKeepsTheLedgerPaper)
+{
+    PrintSession& s = openLedgerPaper();
+    const QString style = s.stylePath();
+    const auto headerPaper = [&] {
+        QFile f(style);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readLine()).split(u';').value(4);
+    };
+    ASSERT_EQ(headerPaper(), QStringLiteral("13"));
+    w->printer()->setPrinterName(QStringLiteral("margins"));
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    w->printSettings()->printerButton()->click();
+    EXPECT_EQ(headerPaper(), QStringLiteral("13"));
+    EXPECT_EQ(s.header().paperSize, 13);
+    w->printSettings()->runButton()->click();
+    EXPECT_EQ(drain(), QStringList{});
+    EXPECT_EQ(lastJob().queue, QStringLiteral("margins"));
+    EXPECT_EQ(PageSizeOf(cups->documentOf(lastJob().id)), QStringLiteral("516x729"));
+}
+
+TEST_F(QueuePrintWindowTest, AJobTheQueueRefusesIsSaidWithThePrinterAndTheReason)
+{
+    openLedgerPaper();
+    ASSERT_TRUE(cups->admin("cupsreject", {"plain"})) << cups->problem().toStdString();
+    ASSERT_EQ(w->printer()->printerName(), QStringLiteral("plain"));
+    w->printSettings()->runButton()->click();
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("印刷できませんでした。\nプリンター「plain」: "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("not accepting jobs"))) << shown[0].toStdString();
+    EXPECT_TRUE(cups->jobs().empty());
+    EXPECT_FALSE(w->printSession()->running());
 }
