@@ -3,6 +3,7 @@
 #include "print/render/PaperSizes.h"
 #include "print/render/PrinterMetrics.h"
 #include "print/widgets/PreviewPane.h"
+#include "print/widgets/PrinterSetup.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -12,7 +13,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -126,8 +126,7 @@ void PreviewWindow::printSheet()
     }
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(printer, m_sheet);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunPrinterSetup(printer, this))
         return;
     if (!PrintToPrinter(m_sheet, printer, problem)) {
         QMessageBox::critical(this, windowTitle(), WithLineBreaks(problem));

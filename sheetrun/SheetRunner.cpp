@@ -58,22 +58,22 @@ bool PrintToPdf(const LoadedSheet& sheet, const QString& pdfPath, QString& probl
 
 bool PrintToPrinter(const LoadedSheet& sheet, QPrinter& printer, QString& problem)
 {
-    printer.setDocName(sheet.conf.dataTitle);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        problem = QStringLiteral("印刷を始められません。");
-        return false;
-    }
+    // The same path as the main window's print run: the page from the sheet's corner, one job the
+    // queue answers for.
+    RunToSend run;
+    run.target = RenderTarget::printer(printer.resolution());
+    run.plan = PlanAllPagesRun(1, false);
+    run.setup = sheet.page;
+    run.styleFile = sheet.file;
+    run.compose = [&sheet](const RunPage&) {
+        ReportPage page;
+        page.lines = sheet.lines;
+        page.header = sheet.page.header;
+        return page;
+    };
     PictureCache pictures;
-    const DrawOutcome outcome = DrawPage(painter, RenderTarget::printer(printer.resolution()),
-                                         sheet.lines, sheet.page, 0, &pictures);
-    if (!outcome.ok()) {
-        // What the printer received already cannot be called back; the job ends here.
-        printer.abort();
-        painter.end();
-        problem = StyleLineProblem(sheet.file, outcome.failedLine, outcome.detail);
-        return false;
-    }
-    painter.end();
-    return true;
+    run.pictures = &pictures;
+    const PrintJobResult result = PrintToQueue(QueueJobOf(printer, sheet.page.header, sheet.conf.dataTitle), run);
+    problem = result.problem;
+    return result.ok();
 }

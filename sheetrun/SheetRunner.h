@@ -25,5 +25,6 @@ std::optional<LoadedSheet> LoadHandOff(const QString& dataFolder, QString& probl
 QPageLayout SheetPageLayout(const LoadedSheet& sheet);
 // The whole PDF or nothing; false with `problem` set.
 bool PrintToPdf(const LoadedSheet& sheet, const QString& pdfPath, QString& problem);
-// One page on the printer; false with `problem` set when a line cannot be drawn.
+// One page as a job of the printer's queue; false with `problem` set when a line cannot be drawn or
+// the queue refuses the job.
 bool PrintToPrinter(const LoadedSheet& sheet, QPrinter& printer, QString& problem);

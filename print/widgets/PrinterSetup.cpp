@@ -1,8 +1,13 @@
 #include "print/widgets/PrinterSetup.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <vector>
 
 namespace {
 
@@ -25,11 +30,50 @@ QPageLayout UntouchedLayout(const QString& queue, const QPageLayout& start)
     return probe.pageLayout();
 }
 
+// Puts the template's paper in the paper list of the dialog's printer properties when they first
+// show, for each queue chosen, so that the user sees the paper the job will have.
+class ShowTemplatePaper final : public QObject {
+public:
+    explicit ShowTemplatePaper(QPageSize paper)
+        : m_paper(std::move(paper))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowTemplatePaper() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->inherits("QPrintPropertiesDialog"))
+            return false;
+        for (const QPointer<QObject>& seen : m_seen)
+            if (seen == watched)
+                return false;
+        m_seen.emplace_back(watched);
+        auto* papers = watched->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        if (!papers)
+            return false;
+        for (int k = 0; k < papers->count(); ++k) {
+            const QPageSize listed = papers->itemData(k).value<QPageSize>();
+            if (listed.isValid() && listed.id() == m_paper.id() && listed.id() != QPageSize::Custom) {
+                papers->setCurrentIndex(k);
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPageSize m_paper;
+    std::vector<QPointer<QObject>> m_seen;
+};
+
 } // namespace
 
 bool RunPrinterSetup(QPrinter& printer, QWidget* parent)
 {
     const QPageLayout start = printer.pageLayout();
+    const ShowTemplatePaper showPaper(start.pageSize());
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -51,3 +51,30 @@ TEST(PreviewPaneTest, AnUndrawableLineIsSaidOnceAndTheRestStaysShown)
     QCoreApplication::processEvents();
     EXPECT_EQ(said.count(), 2);
 }
+
+// A template is measured from the sheet's corner, as the printer gets it: with a printer that cannot
+// reach the outer 10 mm, a rule at 40 mm down is shown 40 mm down the sheet, not 50.
+TEST(PreviewPaneTest, ARuleLandsOnTheSheetWhereTheTemplatePutsItWhateverThePrintersEdge)
+{
+    PreviewPane pane;
+    pane.resize(1000, 1300);
+    PrinterMetrics m;
+    m.offsetXmm = 10;
+    m.offsetYmm = 10;
+    m.printableWmm = 190;
+    m.printableHmm = 277;
+    pane.setMetrics(m);
+    pane.setZoom(100);
+    pane.showPage({QStringLiteral("header;Ver1.1;0;0;9;0;0;100;"), QStringLiteral("0;0;0;0;line;30;40;100;40;4;実線;0;0;")},
+                  PageSetup(), QStringLiteral("a4.sle"));
+    const QImage sheet = pane.widget()->grab().toImage();
+    const auto mm = [&](double v) { return int(v * pane.logicalDpiY() / 25.4); };
+    auto inkInRow = [&](int y) {
+        for (int dy = -1; dy <= 2; ++dy)
+            if ((sheet.pixel(mm(60), y + dy) & 0xFFFFFF) != 0xFFFFFFu)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInRow(mm(40)));
+    EXPECT_FALSE(inkInRow(mm(50)));
+}

@@ -169,6 +169,29 @@ TEST_F(PrintQueueTest, PrinterSetupKeepsTheLedgerPaperUnlessTheUserChangesIt)
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << queue.toStdString();
         EXPECT_EQ(printer.printerName(), queue);
     }
+    // The printer's properties, opened, show the template's paper; a paper the user picks there is taken.
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(QStringLiteral("margins"));
+    chosen.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait, QMarginsF()));
+    QString shownPaper;
+    ConfirmDialog([&shownPaper](QPrintDialog& dialog) {
+        auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_TRUE(properties);
+        QTimer::singleShot(0, [&shownPaper] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(open);
+            auto* papers = open->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            ASSERT_TRUE(papers);
+            shownPaper = papers->currentText();
+            papers->setCurrentIndex(papers->findText(QStringLiteral("JIS B4")));
+            open->accept();
+        });
+        properties->click();
+    });
+    ASSERT_TRUE(RunPrinterSetup(chosen, nullptr));
+    EXPECT_EQ(shownPaper, QStringLiteral("JIS B5"));
+    EXPECT_EQ(chosen.pageLayout().pageSize().id(), QPageSize::JisB4);
+
     // A cancelled dialog changes nothing.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QStringLiteral("margins"));

@@ -1,11 +1,14 @@
 // The print runner: the calculator's hand-off found and drawn into a PDF, a missing or malformed
-// hand-off refused with a message and a failure status, and the preview window.
+// hand-off refused with a message and a failure status, the preview window, and a print queue.
 #include "TallyFixture.h"
 #include "print/widgets/PreviewPane.h"
 #include "sheetrun/PreviewWindow.h"
 #include "sheetrun/SheetRunner.h"
+#include "support/PdfWords.h"
+#include "support/PrivateCupsd.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
@@ -119,4 +122,33 @@ TEST_F(SheetRunTest, ThePreviewShowsThePageWithAPrintButton)
         for (int x = 0; x < page.width(); x += 3)
             inked += (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(inked, 100);
+}
+
+// The count sheet goes to a print queue as the main window's pages do: where its PDF puts every word,
+// under the sheet's title, and a queue that refuses it is said.
+TEST_F(SheetRunTest, TheCountSheetGoesToAPrintQueueWhereItsPdfPutsIt)
+{
+    PrivateCupsd cups(temp.path(QStringLiteral("cups")));
+    ASSERT_TRUE(cups.running()) << cups.problem().toStdString();
+    HandOff();
+    const QString pdf = temp.path(QStringLiteral("sheet.pdf"));
+    const RunResult r = Run({QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QString problem;
+    const std::optional<LoadedSheet> sheet = LoadHandOff(data, problem);
+    ASSERT_TRUE(sheet) << problem.toStdString();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("margins"));
+    ASSERT_TRUE(PrintToPrinter(*sheet, printer, problem)) << problem.toStdString();
+    const std::vector<PrivateCupsd::Job> jobs = cups.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, sheet->conf.dataTitle);
+    EXPECT_EQ(PageSizeOf(cups.documentOf(jobs[0].id)), QStringLiteral("595x842"));
+    ExpectSameWords(WordsOf(cups.documentOf(jobs[0].id)), WordsOf(pdf), "count sheet");
+
+    ASSERT_TRUE(cups.admin("cupsreject", {"margins"})) << cups.problem().toStdString();
+    EXPECT_FALSE(PrintToPrinter(*sheet, printer, problem));
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("印刷できませんでした。\nプリンター「margins」"))) << problem.toStdString();
+    EXPECT_EQ(cups.jobs().size(), 1u);
 }
