@@ -6,7 +6,6 @@
 #include "print/render/PrintJob.h"
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 
 namespace {

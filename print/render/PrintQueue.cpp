@@ -15,6 +15,27 @@ QString DefaultQueueName()
     return name;
 }
 
+namespace {
+
+// What the queue itself says of its state ("用紙切れ", a reason given when it was stopped), if anything.
+QString QueueStateMessage(const QByteArray& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
+}
+
+} // namespace
+
 QString QueueRefusedMessage(const QString& queue, const QString& reason)
 {
     return QStringLiteral("印刷できませんでした。\nプリンター「%1」: %2").arg(queue, reason);
@@ -50,6 +71,9 @@ QueueOutcome SubmitToQueue(const QString& documentPath, const QueueJob& job)
         QString reason = QString::fromUtf8(cupsLastErrorString());
         if (reason.isEmpty())
             reason = QStringLiteral("印刷システムが理由を示しませんでした。");
+        const QString state = QueueStateMessage(queue);
+        if (!state.isEmpty() && !reason.contains(state))
+            reason += QStringLiteral("（%1）").arg(state);
         outcome.problem = QueueRefusedMessage(outcome.queue, reason);
     }
     return outcome;

@@ -114,6 +114,7 @@ TEST_F(PrintQueueTest, AJobSaysWhatWasPrintedAndARefusedOneSaysWhy)
     EXPECT_TRUE(sent.err.contains(QStringLiteral("印刷できませんでした。"))) << sent.err.toStdString();
     EXPECT_TRUE(sent.err.contains(QStringLiteral("プリンター「margins」"))) << sent.err.toStdString();
     EXPECT_TRUE(sent.err.contains(QStringLiteral("not accepting jobs"))) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(QStringLiteral("（paper jam）"))) << sent.err.toStdString();
     EXPECT_EQ(lastJob().id, before + 1);
 
     sent = cli({"--report", "2", "--month", "5", "--printer", "nosuchqueue"});
