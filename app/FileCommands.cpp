@@ -98,7 +98,10 @@ bool MainWindow::WriteYear(QString path, const std::function<SaveResult(const QS
                 InfoMessage(QStringLiteral("確認"), LockHeldMessage(path, attempt.holder));
                 return false;
             }
-            // A lock that cannot be made (a folder without write access) lets the save itself report.
+            if (attempt.outcome == WriterLock::Outcome::Failed) {
+                ErrorMessage(LockFailedMessage(path, attempt.problem));
+                return false;
+            }
             lock = std::move(attempt.lock);
         }
         if (!SameFile(path, m_diskFile) || FileFingerprint::of(path) == m_diskFingerprint)

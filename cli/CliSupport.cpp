@@ -96,6 +96,10 @@ bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliSt
         io.err << forTerminal(LockHeldMessage(out, attempt.holder)) << '\n';
         return false;
     }
+    if (attempt.outcome == WriterLock::Outcome::Failed) {
+        io.err << forTerminal(LockFailedMessage(out, attempt.problem)) << '\n';
+        return false;
+    }
     lock = std::move(attempt.lock);
     return true;
 }

@@ -184,6 +184,11 @@ QString LockPathFor(const QString& file)
     return info.absoluteDir().filePath(name);
 }
 
+QString LockFailedMessage(const QString& file, const QString& problem)
+{
+    return QStringLiteral("%1\r\nロックを取れないため書き込みません。%2").arg(QDir::toNativeSeparators(file), problem);
+}
+
 QString LockHeldMessage(const QString& file, const LockOwner& holder)
 {
     return QStringLiteral("%1\r\nこのファイルは %2開いています。\r\n"
@@ -218,9 +223,19 @@ WriterLock::Attempt WriterLock::tryTake(const QString& file, bool takeOverForeig
             return attempt;
         case Create::Failed:
             attempt.outcome = Outcome::Failed;
+            attempt.problem = QStringLiteral("ロックファイルを作成できません: %1（%2）")
+                                  .arg(QDir::toNativeSeparators(lockPath), attempt.problem);
             return attempt;
         case Create::Exists:
             break;
+        }
+        // Something that is no lock file (a folder, say) is neither taken over nor written past.
+        struct stat st{};
+        if (::lstat(Encoded(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            attempt.outcome = Outcome::Failed;
+            attempt.problem = QStringLiteral("ロックファイルの場所にファイルではないもの（フォルダーなど）があります: %1")
+                                  .arg(QDir::toNativeSeparators(lockPath));
+            return attempt;
         }
         QByteArray held;
         if (!ReadWhole(lockPath, held))

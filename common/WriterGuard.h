@@ -60,6 +60,10 @@ private:
 // The message for a lock another writer holds: who, since when, and the lock file to remove by hand.
 QString LockHeldMessage(const QString& file, const LockOwner& holder);
 
+// The message for a lock that cannot be taken (a folder at its path, a folder without write access):
+// nothing is written.
+QString LockFailedMessage(const QString& file, const QString& problem);
+
 // Size, modification time and a hash of a file's bytes; `exists` false for no file.
 struct FileFingerprint {
     bool exists = false;

@@ -1,11 +1,14 @@
 // The history through zenicho5-cli: each writing command records its change, history lists and
 // checks the records, undo takes back the last change and is itself recorded.
 #include "cli/CliCommands.h"
+#include "common/WriterGuard.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -132,4 +135,20 @@ TEST(HistoryCli, AChangeMadeElsewhereOrABrokenChainIsReported)
     add = Cli({"add", year, year, "--date", "2024/04/13", "--item", "雑費", "--tekiyou", "糊", "--expense", "100"});
     EXPECT_EQ(add.code, 0);
     EXPECT_TRUE(add.err.contains(QStringLiteral("記録 3 番"))) << add.err.toStdString();
+}
+
+// A folder where the lock file goes: no writer may go on unlocked, and the folder stays as it is.
+TEST(HistoryCli, AWriteWithoutItsLockIsRefused)
+{
+    TempDir t;
+    const QString year = t.write("y.exv", Input());
+    const QByteArray before = t.read(year);
+    ASSERT_TRUE(QDir().mkdir(LockPathFor(year)));
+    const CliRun added = Cli({"add", year, year, "--date", "2024/04/05", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"});
+    EXPECT_EQ(added.code, 1);
+    EXPECT_TRUE(added.err.contains(QStringLiteral("ロックを取れないため書き込みません。"))) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains(QStringLiteral("フォルダー"))) << added.err.toStdString();
+    EXPECT_EQ(t.read(year), before);
+    EXPECT_FALSE(QFileInfo::exists(HistoryPath(year)));
+    EXPECT_TRUE(QFileInfo(LockPathFor(year)).isDir());
 }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -135,4 +136,16 @@ TEST(FileFingerprint, SeesAnyChangeOfTheBytes)
     f.close();
     EXPECT_NE(FileFingerprint::of(path), before);
     EXPECT_FALSE(FileFingerprint::of(t.path("none.exv")).exists);
+}
+
+TEST(WriterLock, AFolderAtTheLockPathIsNeitherTakenOverNorPassed)
+{
+    TempDir t;
+    const QString file = t.write("y.exv", "x");
+    ASSERT_TRUE(QDir().mkdir(LockPathFor(file)));
+    const WriterLock::Attempt attempt = WriterLock::tryTake(file);
+    EXPECT_EQ(attempt.outcome, WriterLock::Outcome::Failed);
+    EXPECT_FALSE(attempt.lock);
+    EXPECT_TRUE(attempt.problem.contains(LockPathFor(file))) << attempt.problem.toStdString();
+    EXPECT_TRUE(QFileInfo(LockPathFor(file)).isDir());
 }

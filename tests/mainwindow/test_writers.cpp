@@ -4,7 +4,9 @@
 #include "ledger/YearFile.h"
 #include "support/MainWindowFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -190,4 +192,22 @@ TEST_F(WritersTest, AFileChangedOnDiskIsNotOverwrittenUnseen)
     EXPECT_TRUE(tmp.read("year.exv").contains(",1300,"));
     EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Saved);
     EXPECT_FALSE(drain().first().startsWith("three:"));
+}
+
+// A folder where the lock file goes: the year opens, but a save that cannot lock it writes nothing.
+TEST_F(WritersTest, ASaveThatCannotTakeTheLockWritesNothing)
+{
+    const QString year = yearFile();
+    ASSERT_TRUE(QDir().mkdir(LockPathFor(year)));
+    const QByteArray before = tmp.read("year.exv");
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, year);
+    MainWindow& win = start();
+    drain();
+    EXPECT_EQ(win.SaveCurrent(), MainWindow::SaveOutcome::Failed);
+    const QStringList shown = drain();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("ロックを取れないため書き込みません。"))) << shown[0].toStdString();
+    EXPECT_EQ(tmp.read("year.exv"), before);
+    EXPECT_TRUE(QFileInfo(LockPathFor(year)).isDir());
 }
