@@ -31,6 +31,11 @@ void MainWindow::importStatement()
         dialog.selectBook(vs.bookKind, vs.bookName);
     dialog.setStatement(bytes, QFileInfo(path).fileName());
     dialog.onStoreRequested = [this, &dialog](const ImportPlan& plan) {
+        if (plan.count(RowMark::Store) == 0) {
+            InfoMessage(QStringLiteral("明細の取込"), plan.summary());
+            dialog.accept();
+            return;
+        }
         if (const std::optional<Notice> refused = StoreImportPlan(ld, plan)) {
             InfoMessage(refused->heading, refused->text);
             return;

@@ -101,6 +101,9 @@ int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
         if (!o.flags.contains(QStringLiteral("--force")))
             return 1;
     }
+    // Nothing stored, nothing written: not even the year's bytes as a save would put them.
+    if (plan.count(RowMark::Store) == 0)
+        return 0;
     if (const std::optional<Notice> refused = StoreImportPlan(ld, plan))
         return Failed(io, csv + QStringLiteral(": ") + refused->text);
     RecalculateBooks(ld, kind, name);

@@ -316,3 +316,10 @@ QString UnencodableNotice(QStringView text)
     return QStringLiteral("「%1」はファイルに保存できない文字です。別の文字に置き換えてください。")
         .arg(text.sliced(i, len).toString());
 }
+
+QString StorableTextNotice(QStringView text)
+{
+    if (text.size() > MaxRecordTextChars)
+        return QStringLiteral("文字列が長すぎます（%1 文字）。%2 文字までにしてください。").arg(text.size()).arg(MaxRecordTextChars);
+    return UnencodableNotice(text);
+}

@@ -26,3 +26,11 @@ qsizetype FirstUnencodable(QStringView text);
 // The refusal of a text typed by the user that code page 932 cannot hold, naming the first such
 // character (a whole surrogate pair); empty when every character can be stored.
 QString UnencodableNotice(QStringView text);
+
+// The most characters one text of a record may hold (a category, a description, a master or rule
+// line): far beyond any real one, and short enough that no line written reaches the length the
+// readers refuse.
+inline constexpr qsizetype MaxRecordTextChars = 1000;
+// The refusal of a text to be stored in a record: a character code page 932 cannot hold, or more
+// than MaxRecordTextChars characters. Empty when it can be stored.
+QString StorableTextNotice(QStringView text);

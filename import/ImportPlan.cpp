@@ -161,6 +161,7 @@ QString RowMarkText(RowMark mark)
     case RowMark::LockedMonth: return QStringLiteral("ロック中");
     case RowMark::NoAmount: return QStringLiteral("金額なし");
     case RowMark::BadText: return QStringLiteral("使えない文字");
+    case RowMark::TooLong: return QStringLiteral("長すぎる文字列");
     }
     return {};
 }
@@ -172,7 +173,8 @@ int ImportPlan::count(RowMark mark) const
 
 int ImportPlan::leftOut() const
 {
-    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount) + count(RowMark::BadText);
+    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount) + count(RowMark::BadText)
+           + count(RowMark::TooLong);
 }
 
 QString ImportPlan::summary() const
@@ -327,6 +329,8 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
             p.mark = RowMark::LockedMonth;
         else if (!UnencodableNotice(p.description).isEmpty() || !UnencodableNotice(p.category).isEmpty())
             p.mark = RowMark::BadText;
+        else if (!StorableTextNotice(p.description).isEmpty() || !StorableTextNotice(p.category).isEmpty())
+            p.mark = RowMark::TooLong;
         else if (TakeDuplicate(existing, p, statementText))
             p.mark = RowMark::Duplicate;
         plan.rows.push_back(std::move(p));

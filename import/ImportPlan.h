@@ -31,8 +31,8 @@ struct StatementRow {
 bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::vector<StatementRow>& rows,
                        StatementProblem& problem);
 
-enum class RowMark { Store, Duplicate, OutsideYear, LockedMonth, NoAmount, BadText };
-// "" for a row that is stored, "重複", "対象外", "ロック中", "金額なし", "使えない文字".
+enum class RowMark { Store, Duplicate, OutsideYear, LockedMonth, NoAmount, BadText, TooLong };
+// "" for a row that is stored, "重複", "対象外", "ロック中", "金額なし", "使えない文字", "長すぎる文字列".
 QString RowMarkText(RowMark mark);
 
 struct PlannedRow {

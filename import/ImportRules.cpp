@@ -1,5 +1,6 @@
 #include "import/ImportRules.h"
 
+#include "common/Cp932.h"
 #include "common/Fields.h"
 #include "common/LightStringList.h"
 #include "common/SearchText.h"
@@ -34,8 +35,9 @@ void WriteImportRules(const QString& path, const std::vector<ImportRule>& rules)
 {
     LightStringList lines;
     for (const ImportRule& r : rules)
-        lines.Add(CleanRecordText(r.contains) + u',' + CleanRecordText(r.category) + u','
-                  + CleanRecordText(r.description) + u',');
+        lines.Add(CleanRecordText(r.contains).left(MaxRecordTextChars) + u','
+                  + CleanRecordText(r.category).left(MaxRecordTextChars) + u','
+                  + CleanRecordText(r.description).left(MaxRecordTextChars) + u',');
     QDir().mkpath(QFileInfo(path).absolutePath());
     lines.SaveToFile(path);
 }

@@ -154,6 +154,20 @@ std::vector<CsvRecord> SplitCsv(QStringView text, int* unclosedQuote)
 
 bool ReadStatementCsv(const QByteArray& bytes, StatementTable& out, StatementProblem& problem)
 {
+    // The year reader's line limit holds here too: a line longer is no statement row, and splitting it
+    // would take the window's time for nothing.
+    int lineNumber = 1;
+    for (qsizetype start = 0; start < bytes.size(); ++lineNumber) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        if (end - start > LightStringList::MaxLineBytes) {
+            problem = {lineNumber, 0, {},
+                       QStringLiteral("行が長すぎます (%1 バイト。%2 バイトまで)。").arg(end - start).arg(LightStringList::MaxLineBytes)};
+            return false;
+        }
+        start = end + 1;
+    }
     QString text;
     if (!DecodeStatement(bytes, text, out.encoding, problem))
         return false;

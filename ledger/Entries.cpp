@@ -144,9 +144,10 @@ PreparedEntry PrepareEntry(const LedgerData& ld, const EntryInput& in, const Ent
     // A blank line holds no text, not the blanks that made it one.
     r.item = blankLine ? QString() : CleanRecordText(in.item);
     r.description = blankLine ? QString() : CleanRecordText(in.description);
-    // A character the code page cannot hold would make every later save of the year fail.
+    // A character the code page cannot hold would make every later save of the year fail, and a line
+    // longer than the readers take would make the year unreadable.
     for (const QString* text : {&r.item, &r.description}) {
-        const QString notice = UnencodableNotice(*text);
+        const QString notice = StorableTextNotice(*text);
         if (!notice.isEmpty()) {
             r.refusal = Refusal(notice);
             return prepared;

@@ -241,6 +241,17 @@ TEST(ImportPlan, StoresIntoTheMainBookAsOneChangeOrNotAtAll)
     EXPECT_EQ(plan.rows[1].mark, RowMark::BadText);
     EXPECT_EQ(plan.summary(), QStringLiteral("取込 2件 重複 0件 対象外 1件"));
 
+    // A description longer than a record holds is left out, named, rather than stored into a line
+    // the year reader would refuse; the longest one that fits is stored.
+    const QByteArray longRows = "ご利用日,ご利用店名,ご利用金額\n2026/4/5," + QString(1001, u'カ').toUtf8() + ",100\n2026/4/6,"
+                                + QString(1000, u'カ').toUtf8() + ",200\n";
+    const Read longRead = ReadBytes(longRows);
+    const ImportPlan longPlan = Plan(ld, longRead.rows, {}, BookKind::Main, ld.bookTitle);
+    ASSERT_EQ(longPlan.rows.size(), 2u);
+    EXPECT_EQ(longPlan.rows[0].mark, RowMark::TooLong);
+    EXPECT_EQ(RowMarkText(RowMark::TooLong), QStringLiteral("長すぎる文字列"));
+    EXPECT_EQ(longPlan.rows[1].mark, RowMark::Store);
+
     // A plan made before the month was locked: nothing of it is stored, and the row is named.
     const LightStringList before = ld.dataLines;
     ld.monthLock[4] = 1;

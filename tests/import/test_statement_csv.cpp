@@ -237,6 +237,9 @@ TEST(StatementFiles, BadFilesNameTheLineAndColumn)
         // A row with an amount and no date is said, not dropped; a total line is passed over.
         {Cp932("日付,摘要,出金,入金\r\n2026/4/1,a,1000,\r\n,b,500,\r\n"), "3行目 日付 (1列目): 日付がありません。"},
         {Cp932("日付,摘要,出金,入金\r\n2026/4/1,a,1000,\r\n,合計,1000,\r\n"), ""},
+        // A line longer than the year reader takes is refused before it is split.
+        {Cp932("日付,摘要,出金,入金\r\n2026/4/1,") + QByteArray(2 << 20, 'x') + ",1,\r\n",
+         "2行目: 行が長すぎます (2097165 バイト。1048576 バイトまで)。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadProblem(c.bytes), QString::fromUtf8(c.message)) << c.message;

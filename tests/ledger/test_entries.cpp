@@ -50,6 +50,11 @@ TEST_F(EntriesTest, ChecksRunInTheirOrderAndChangeNothing)
         {"locked month", Input(QDate(2024, 6, 1), "雑費", "x", 0, 10), u"この月のデ－タはロックされていますので入力はできません。"},
         {"emoji", Input(QDate(2024, 4, 5), "雑費", "ケーキ🎂", 0, 10), u"「🎂」はファイルに保存できない文字です。別の文字に置き換えてください。"},
         {"accent", Input(QDate(2024, 4, 5), "Café", "x", 0, 10), u"「é」はファイルに保存できない文字です。別の文字に置き換えてください。"},
+        // A line longer than the year reader takes would leave a year no command opens again.
+        {"long description", Input(QDate(2024, 4, 5), "雑費", QString(1001, u'あ'), 0, 10),
+         u"文字列が長すぎます（1001 文字）。1000 文字までにしてください。"},
+        {"long category", Input(QDate(2024, 4, 5), QString(530000, u'カ'), "x", 0, 10),
+         u"文字列が長すぎます（530000 文字）。1000 文字までにしてください。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +67,9 @@ TEST_F(EntriesTest, ChecksRunInTheirOrderAndChangeNothing)
         EXPECT_EQ(Lines(ld.dataLines), QStringList{before});
         EXPECT_EQ(ld.modified, 0);
     }
-    // The year's first day is accepted.
+    // The year's first day is accepted, and so is a description of the longest length.
     EXPECT_TRUE(StoreEntry(ld, Input(QDate(2024, 4, 1), "雑費", "x", 0, 10), {}, {}).stored);
+    EXPECT_TRUE(StoreEntry(ld, Input(QDate(2024, 4, 2), "雑費", QString(1000, u'あ'), 0, 10), {}, {}).stored);
 }
 
 TEST_F(EntriesTest, BlankLineIsStoredOnlyWhenTheQuestionIsAnsweredYes)

@@ -1,5 +1,6 @@
 #include "views/logic/Masters.h"
 
+#include "common/Cp932.h"
 #include "common/Fields.h"
 #include "common/LightStringList.h"
 #include "common/WorkPaths.h"
@@ -46,7 +47,7 @@ void WriteCells(const QString& path, const std::array<QString, N>& cells)
     // A line break would push every later cell down a line, and a category line is its number; the
     // texts are those an entry stores, so they are cleaned as a store cleans them.
     for (size_t i = 0; i < N; ++i)
-        lines.Add(CleanRecordText(cells[i]));
+        lines.Add(CleanRecordText(cells[i]).left(MaxRecordTextChars));
     // A work folder without its masters folder gets one; if that fails, the write below says so.
     QDir().mkpath(QFileInfo(path).absolutePath());
     lines.SaveToFile(path);

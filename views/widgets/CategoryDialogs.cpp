@@ -144,10 +144,15 @@ void CategoryEditDialog::onNameEdited()
 void CategoryEditDialog::confirm()
 {
     const QString text = m_edit->text();
-    const QString notice = UnencodableNotice(text);
+    const QString notice = StorableTextNotice(text);
     if (!notice.isEmpty()) {
         InfoMessage(CheckHeading, notice);
         const qsizetype at = FirstUnencodable(text);
+        if (at < 0) {
+            m_edit->setFocus();
+            m_edit->selectAll();
+            return;
+        }
         m_edit->setFocus();
         m_edit->setSelection(static_cast<int>(at), text[at].isHighSurrogate() ? 2 : 1);
         return;

@@ -636,7 +636,7 @@ void EntryDialog::registerDescription()
     // The input box's own edit takes Japanese input; a cancelled box leaves the text as it was.
     QString text = m_grid->Cells(col, row);
     InputBox(m_ld.bookTitle + RegisterTitleSuffix, QStringLiteral("摘要登録"), text);
-    const QString notice = UnencodableNotice(text);
+    const QString notice = StorableTextNotice(text);
     if (!notice.isEmpty()) {
         InfoMessage(CheckHeading, notice);
         return;
