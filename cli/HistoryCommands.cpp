@@ -33,7 +33,7 @@ int LastUndoable(const std::vector<HistoryRecord>& records)
         if (r.operation == HistoryOp::Undo) {
             if (!done.empty())
                 done.pop_back();
-        } else if (r.operation != HistoryOp::External && !r.change.isEmpty()) {
+        } else if (!HistoryOp::FoundInFile(r.operation) && !r.change.isEmpty()) {
             done.push_back(i);
         }
     }

@@ -274,12 +274,24 @@ HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearByte
             break;
         }
     }
-    if (c.applied >= 0) {
-        c.notApplied = static_cast<int>(history.records.size()) - 1 - c.applied;
-        // A kill after a save appended its records and before it replaced the year leaves the old year
-        // with records whose last one names another file: those were never applied.
+    if (c.applied < 0) {
+        c.externalChange = true;
         return c;
     }
+    // Only the records of one last save can be unapplied: a kill after that save appended them and
+    // before it replaced the year. Its records name no year but the last. Saves completed after the
+    // state the file holds mean the file was put back (a copy, a backup): that is recorded, never
+    // dropped.
+    int savesAfter = 0;
+    for (size_t i = static_cast<size_t>(c.applied) + 1; i < history.records.size(); ++i)
+        if (!history.records[i].yearHash.isEmpty())
+            ++savesAfter;
+    const bool lastNamesAYear = !history.records.back().yearHash.isEmpty();
+    if (savesAfter == 0 || (savesAfter == 1 && lastNamesAYear)) {
+        c.notApplied = static_cast<int>(history.records.size()) - 1 - c.applied;
+        return c;
+    }
+    c.restored = true;
     c.externalChange = true;
     return c;
 }
@@ -304,6 +316,7 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
         m_notes << QStringLiteral("保存されなかった変更履歴 %1 件を取り除きました。").arg(check.notApplied);
     }
     if (check.externalChange) {
+        m_externalOperation = check.restored ? HistoryOp::Restore : HistoryOp::External;
         // The year as the history left it, rebuilt from its records, against the year as found.
         QStringList recorded;
         bool rebuilt = true;
@@ -313,7 +326,10 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
         // Running balances are worked out again on every open: a file that differs only in them
         // (written by another program, or saved without a change) holds no change of its own.
         if (!change.isEmpty()) {
-            m_notes << QStringLiteral("この年度ファイルは変更履歴の最後の保存のあとで、ほかのプログラムなどにより変更されています。");
+            m_notes << (check.restored
+                            ? QStringLiteral("この年度ファイルは以前に保存した状態に戻されています（コピーやバックアップを戻したなど）。"
+                                             "その違いを「復元」として変更履歴に記録します。")
+                            : QStringLiteral("この年度ファイルは変更履歴の最後の保存のあとで、ほかのプログラムなどにより変更されています。"));
             m_externalChange = change;
         }
     }
@@ -385,7 +401,7 @@ void HistoryWriter::take(const QString& operation, YearChange change, const Hist
         // The history starts with the year as it stood before its first change.
         add(HistoryOp::External, YearChange{0, {}, m_lastLines}, author).yearHash = m_openedHash;
     } else if (!m_externalChange.isEmpty()) {
-        add(HistoryOp::External, std::move(m_externalChange), author);
+        add(m_externalOperation, std::move(m_externalChange), author);
         m_externalChange = {};
     }
     // The year as it stands now: the changed stretch put in place.
@@ -401,7 +417,7 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
     const QString hash = Sha256Hex(yearBytes);
     // A change made elsewhere is recorded even by a save that changes nothing itself.
     if (!m_externalChange.isEmpty()) {
-        add(HistoryOp::External, std::move(m_externalChange), author);
+        add(m_externalOperation, std::move(m_externalChange), author);
         m_externalChange = {};
     }
     const bool known = !m_history.records.empty() || !m_pending.empty();

@@ -27,6 +27,14 @@ inline const QString Import = QStringLiteral("取込");
 inline const QString Undo = QStringLiteral("取消");
 inline const QString Redo = QStringLiteral("やり直し");
 inline const QString External = QStringLiteral("外部変更");
+inline const QString Restore = QStringLiteral("復元"); // the year file put back to an earlier saved state
+// Every word, in the order the history page offers them.
+inline QStringList All()
+{
+    return {Input, Edit, Delete, Move, Books, Settings, NextYear, Import, Undo, Redo, External, Restore};
+}
+// A change found in the file rather than made by the program: nothing an undo takes back.
+inline bool FoundInFile(const QString& operation) { return operation == External || operation == Restore; }
 }
 
 // "<year file>.history".
@@ -84,8 +92,9 @@ HistoryFile ReadHistory(const QString& historyPath);
 // The state of a history against the year file it stands beside.
 struct HistoryCheck {
     int applied = -1;         // index of the last record whose year hash is the file's; -1 for none
-    int notApplied = 0;       // records after it: written by a save that was killed before the year
-    bool externalChange = false; // the file is none a recorded save wrote
+    int notApplied = 0;       // records after it of one last save that was killed before the year
+    bool externalChange = false; // the file is not the state the last completed save wrote
+    bool restored = false;       // ... but an earlier one: a copy or backup put back
 };
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes);
 
@@ -132,6 +141,7 @@ private:
     qsizetype m_lastEntries = -1;
     QStringList m_notes;
     YearChange m_externalChange; // recorded before the first change of the session
+    QString m_externalOperation = HistoryOp::External; // or HistoryOp::Restore
     QString m_sourcePath;        // the history file the records were read from
     QString m_openedHash;        // of the year file as opened
     bool m_rewrite = false;      // records must be dropped: the file is written whole, not appended to

@@ -279,3 +279,43 @@ TEST(History, AYearChangedElsewhereGetsOneRecordOfTheDifference)
     EXPECT_EQ(Ops(after).last(), QStringLiteral("5:外部変更:0:1/1"));
     EXPECT_EQ(after.records.back().yearHash, Sha256Hex(t.read(path)));
 }
+
+// Save t1, keep a copy, save t2…t4, put the copy back, save: the records of t2–t4 stay and the
+// restore is recorded as what it is. Before, the open took them for a killed save and dropped them.
+TEST(History, ACopyPutBackKeepsTheRecordsOfLaterSavesAndIsRecordedAsARestore)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    const auto save = [&](int minute, const QString& description) {
+        LedgerData year;
+        LoadYearFile(year, path);
+        HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(year), t.read(path));
+        year.dataLines.Put(0, Line("2024/04/01", description, "100", "-100"));
+        writer.record(HistoryOp::Edit, YearLines(year), At(minute));
+        WriteYearWithHistory(year, path, writer, At(minute));
+    };
+    save(1, QStringLiteral("t1"));
+    const QByteArray copy = t.read(path);
+    save(2, QStringLiteral("t2"));
+    save(3, QStringLiteral("t3"));
+    save(4, QStringLiteral("t4"));
+    t.write("2024.exv", copy);
+
+    LedgerData restored;
+    LoadYearFile(restored, path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(restored), copy);
+    ASSERT_EQ(writer.notes().size(), 1);
+    EXPECT_TRUE(writer.notes()[0].contains(QStringLiteral("以前に保存した状態に戻されています"))) << writer.notes()[0].toStdString();
+    WriteYearWithHistory(restored, path, writer, At(5));
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1", "5:修正:0:1/1",
+                                   "6:復元:0:1/1"}));
+    EXPECT_EQ(h.records[5].change.before, QStringList{Line("2024/04/01", "t4", "100", "-100")});
+    EXPECT_EQ(h.records[5].change.after, QStringList{Line("2024/04/01", "t1", "100", "-100")});
+    const HistoryCheck check = CheckHistory(h, t.read(path));
+    EXPECT_EQ(check.applied, 5);
+    EXPECT_FALSE(check.externalChange);
+}

@@ -102,9 +102,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
     m_operation = new QComboBox(this);
     m_operation->setObjectName(QStringLiteral("operation"));
     m_operation->addItem(QStringLiteral("すべて"), QString());
-    for (const QString& op : {HistoryOp::Input, HistoryOp::Edit, HistoryOp::Delete, HistoryOp::Move, HistoryOp::Books,
-                              HistoryOp::Settings, HistoryOp::NextYear, HistoryOp::Import, HistoryOp::Undo,
-                              HistoryOp::Redo, HistoryOp::External})
+    for (const QString& op : HistoryOp::All())
         m_operation->addItem(op, op);
     filters->addWidget(m_operation);
     QPushButton* run = MakeDialogButton(QStringLiteral("絞り込み"), QStringLiteral("run"), this);
