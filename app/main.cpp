@@ -3,6 +3,7 @@
 #include "app/QtMessages.h"
 #include "app/MainWindow.h"
 #include "common/Formats.h"
+#include "common/LightStringList.h"
 #include "common/QtTexts.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
@@ -36,6 +37,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    LetWritesFailOnSizeLimit();
     GuardedApplication app(argc, argv);
     InstallJapaneseQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("zenicho5"));

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "common/Formats.h"
+#include "common/LightStringList.h"
 #include "print/logic/FieldCursor.h"
 #include "print/logic/StyleFile.h"
 #include "print/render/PrintJob.h"
@@ -55,6 +56,7 @@ void quietPlatformRemarks(QtMsgType type, const QMessageLogContext& context, con
 
 int RunDrawingProgram(int argc, char** argv)
 {
+    LetWritesFailOnSizeLimit();
     // Drawing needs fonts, and so the GUI library; it runs without a screen.
     qInstallMessageHandler(quietPlatformRemarks);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,6 +3,7 @@
 // of a busy year, so the drawing commands (render, print) run in zenicho5-cli-draw beside this program,
 // which takes over the process with the same arguments.
 #include "cli/CliCommands.h"
+#include "common/LightStringList.h"
 #include "common/Formats.h"
 #include "common/ProgramFolder.h"
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    LetWritesFailOnSizeLimit();
     QCoreApplication app(argc, argv);
     SetProgramFormats();
     return RunOnTerminal(app.arguments(), [argv](QStringList& args, CliStreams io) {

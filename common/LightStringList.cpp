@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -796,4 +797,9 @@ QByteArray TextLinesBytes(const TextLines& text, const QString& pathForMessages)
 void WriteTextLines(const QString& path, const TextLines& text)
 {
     WriteFileAtomically(path, TextLinesBytes(text, path));
+}
+
+void LetWritesFailOnSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -104,6 +104,10 @@ private:
     int m_unchangedFront = 0, m_unchangedBack = 0;
 };
 
+// A file-size limit (ulimit -f) then fails a write with "ファイルが大きすぎます" as a full disk fails it,
+// instead of killing the process mid-save with its lock left behind. Called once by every program.
+void LetWritesFailOnSizeLimit();
+
 // Writes `bytes` to `path` whole or not at all; throws IoError naming the cause. The bytes go first to
 // a temporary in the same folder, named AtomicWriteTempPrefix + process id + "." + a number.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);

@@ -413,6 +413,7 @@ void HistoryWriter::take(const QString& operation, YearChange change, const Hist
 
 void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author)
 {
+    m_lastWrite = {};
     const QString path = HistoryPath(yearPath);
     const QString hash = Sha256Hex(yearBytes);
     // A change made elsewhere is recorded even by a save that changes nothing itself.
@@ -442,32 +443,99 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
         appended += bytes + '\n';
     }
     const bool sameFile = QFileInfo(path).exists() && m_history.exists && QFileInfo(path) == QFileInfo(m_sourcePath);
+    LastWrite last;
+    last.path = path;
+    last.existed = QFileInfo(path).isFile();
+    last.historyExisted = m_history.exists;
+    last.rewrite = m_rewrite;
+    last.sourcePath = m_sourcePath;
     if (sameFile && !m_rewrite) {
         if (appended.isEmpty())
             return;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(appended) != appended.size())
-            throw IoError(QStringLiteral("変更履歴「%1」に書き込めません。\r\n%2").arg(path, file.errorString()));
+        last.sizeBefore = file.size();
+        last.appended = true;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(appended) != appended.size()) {
+            const QString problem = file.errorString();
+            file.close();
+            file.resize(last.sizeBefore);
+            throw IoError(QStringLiteral("変更履歴「%1」に書き込めません。\r\n%2").arg(path, problem));
+        }
         Flush(file);
     } else if (known) {
+        if (last.existed) {
+            QFile old(path);
+            if (old.open(QIODevice::ReadOnly))
+                last.bytesBefore = old.readAll();
+        }
         QByteArray whole;
         for (const HistoryRecord& r : m_history.records)
             whole += r.line.toUtf8() + '\n';
         WriteFileAtomically(path, whole + appended);
     }
+    last.done = true;
+    last.records = m_pending.size();
     for (HistoryRecord& r : m_pending)
         m_history.records.push_back(std::move(r));
     m_pending.clear();
     m_history.exists = true;
     m_sourcePath = path;
     m_rewrite = false;
+    m_lastWrite = std::move(last);
+}
+
+void HistoryWriter::takeBackLastWrite()
+{
+    if (!m_lastWrite.done)
+        return;
+    LastWrite last = std::move(m_lastWrite);
+    m_lastWrite = {};
+    try {
+        if (last.appended) {
+            QFile file(last.path);
+            if (file.resize(last.sizeBefore) && file.open(QIODevice::ReadWrite))
+                Flush(file);
+        } else if (last.existed) {
+            WriteFileAtomically(last.path, last.bytesBefore);
+        } else {
+            QFile::remove(last.path);
+        }
+    } catch (const AppError&) {
+        // Left as a killed save leaves it: the next open drops what the year does not hold.
+    }
+    // The records go back to waiting for the next save, as if none had been tried.
+    std::vector<HistoryRecord> back;
+    const size_t keep = m_history.records.size() - std::min(last.records, m_history.records.size());
+    for (size_t i = keep; i < m_history.records.size(); ++i) {
+        HistoryRecord r = std::move(m_history.records[i]);
+        r.sequence = 0;
+        r.previousHash.clear();
+        r.yearHash.clear();
+        r.line.clear();
+        back.push_back(std::move(r));
+    }
+    m_history.records.resize(keep);
+    m_pending.insert(m_pending.begin(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
+    m_history.exists = last.historyExisted;
+    m_sourcePath = last.sourcePath;
+    m_rewrite = last.rewrite;
+}
+
+void HistoryWriter::saveYear(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author)
+{
+    writeBeforeSave(yearPath, yearBytes, author);
+    try {
+        WriteFileAtomically(yearPath, yearBytes);
+    } catch (const AppError&) {
+        takeBackLastWrite();
+        throw;
+    }
+    m_lastWrite = {};
 }
 
 void WriteYearWithHistory(LedgerData& ld, const QString& path, HistoryWriter& history, const HistoryAuthor& author)
 {
-    const QByteArray bytes = YearFileBytes(ld, path);
-    history.writeBeforeSave(path, bytes, author);
-    WriteFileAtomically(path, bytes);
+    history.saveYear(path, YearFileBytes(ld, path), author);
 }
 
 LoadResult LoadYearLines(LedgerData& ld, const QStringList& lines, const QString& currentFile, const LoadContext& ctx)

@@ -126,6 +126,12 @@ public:
     // after them, the last carrying the year's hash, flushed to disk. The history is written before
     // the year file, so that a kill leaves the old year with records the next open drops. Throws IoError.
     void writeBeforeSave(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author);
+    // Undoes the last writeBeforeSave, on disk and here, for a year write that then failed: the
+    // history must not run ahead of the year. Best effort: what stays is what a killed save leaves.
+    void takeBackLastWrite();
+    // writeBeforeSave, then the year's bytes to `yearPath`; a failed year write takes the records
+    // back and throws on. Throws IoError.
+    void saveYear(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author);
 
 private:
     void take(const QString& operation, YearChange change, const HistoryAuthor& author);
@@ -145,6 +151,18 @@ private:
     QString m_sourcePath;        // the history file the records were read from
     QString m_openedHash;        // of the year file as opened
     bool m_rewrite = false;      // records must be dropped: the file is written whole, not appended to
+    // What the last writeBeforeSave did, for takeBackLastWrite.
+    struct LastWrite {
+        bool done = false;
+        QString path;
+        bool existed = false;       // the file was there before
+        qint64 sizeBefore = 0;      // appended to a file of this size
+        QByteArray bytesBefore;     // or written whole over these bytes
+        bool appended = false;
+        size_t records = 0;         // records it moved from pending
+        bool historyExisted = false, rewrite = false;
+        QString sourcePath;
+    } m_lastWrite;
 };
 
 // Reads `lines`, a year's lines as YearLines gives them, into `ld` as opening them as a year file would:

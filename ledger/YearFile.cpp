@@ -309,8 +309,9 @@ SaveResult SaveYearFile(LedgerData& ld, const QString& path, BackupList& backups
     // Encoded once, written twice: the year file and its backup copy hold the same bytes.
     const QByteArray bytes = YearFileBytes(ld, path);
     if (ctx.history)
-        ctx.history->writeBeforeSave(path, bytes, ctx.author ? *ctx.author : HistoryAuthor::now());
-    WriteFileAtomically(path, bytes);
+        ctx.history->saveYear(path, bytes, ctx.author ? *ctx.author : HistoryAuthor::now());
+    else
+        WriteFileAtomically(path, bytes);
     ld.currentFile = path;
     ld.modified = 0;
     // Each step leaves the disk consistent if the program dies after it: the copy exists before a slot

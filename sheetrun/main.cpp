@@ -2,6 +2,7 @@
 // calculator's hand-off in its data folder, shows the filled page and prints it (or saves it as PDF
 // when there is no printer), then ends. `--pdf FILE` prints straight into FILE without a window.
 #include "common/Formats.h"
+#include "common/LightStringList.h"
 #include "common/QtTexts.h"
 #include "print/render/StyleFonts.h"
 #include "sheetrun/PreviewWindow.h"
@@ -19,6 +20,7 @@ void Say(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().
 
 int main(int argc, char** argv)
 {
+    LetWritesFailOnSizeLimit();
     QString pdf;
     bool usage = false;
     for (int i = 1; i < argc; ++i) {

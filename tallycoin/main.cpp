@@ -1,6 +1,7 @@
 // tallycoin: the denomination calculator, a program of its own beside the cash book.
 #include "app/GuardedApplication.h"
 #include "app/QtMessages.h"
+#include "common/LightStringList.h"
 #include "common/Formats.h"
 #include "common/QtTexts.h"
 #include "common/Messages.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    LetWritesFailOnSizeLimit();
     GuardedApplication app(argc, argv);
     InstallJapaneseQtTexts(app);
     SetProgramFormats();

@@ -2,11 +2,13 @@
 // killed between the history and the year, and a year changed by another program.
 #include "ledger/History.h"
 
+#include "common/Errors.h"
 #include "common/LightStringList.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
@@ -318,4 +320,39 @@ TEST(History, ACopyPutBackKeepsTheRecordsOfLaterSavesAndIsRecordedAsARestore)
     const HistoryCheck check = CheckHistory(h, t.read(path));
     EXPECT_EQ(check.applied, 5);
     EXPECT_FALSE(check.externalChange);
+}
+
+// A year write that fails after the history was written (a full disk, a size limit, a folder in the
+// way) takes the records back: the history never runs ahead of the year, and a retry records once.
+TEST(History, AFailedYearWriteTakesTheRecordsBack)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), t.read(path));
+    ld.dataLines.Delete(0);
+    writer.record(HistoryOp::Delete, YearLines(ld), At(1));
+    WriteYearWithHistory(ld, path, writer, At(1));
+    const QByteArray yearBefore = t.read(path), historyBefore = t.read(HistoryPath(path));
+
+    ld.dataLines.Delete(0);
+    writer.record(HistoryOp::Delete, YearLines(ld), At(2));
+    // The year cannot be replaced: a folder stands at its name.
+    ASSERT_TRUE(QFile::rename(path, t.path("aside.exv")));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_THROW(WriteYearWithHistory(ld, path, writer, At(2)), IoError);
+    EXPECT_EQ(t.read(HistoryPath(path)), historyBefore);
+    EXPECT_EQ(writer.pending().size(), 1u);
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(QFile::rename(t.path("aside.exv"), path));
+    ASSERT_EQ(t.read(path), yearBefore);
+    WriteYearWithHistory(ld, path, writer, At(3));
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0", "3:削除:0:1/0"}));
+    const HistoryCheck check = CheckHistory(h, t.read(path));
+    EXPECT_EQ(check.applied, 2);
+    EXPECT_EQ(check.notApplied, 0);
 }

@@ -211,3 +211,20 @@ TEST_F(WritersTest, ASaveThatCannotTakeTheLockWritesNothing)
     EXPECT_EQ(tmp.read("year.exv"), before);
     EXPECT_TRUE(QFileInfo(LockPathFor(year)).isDir());
 }
+
+// A file-size limit fails the write with the program's own message: before, the process was killed
+// (exit 153) with its lock left beside the year.
+TEST_F(WritersTest, AFileSizeLimitIsSaidAndLeavesNoLockBehind)
+{
+    const QString year = yearFile();
+    const QByteArray before = tmp.read("year.exv");
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", QStringLiteral(ZENICHO_CLI), "add", year, year,
+                                         "--date", "2024/05/10", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("ファイルが大きすぎます")));
+    EXPECT_EQ(tmp.read("year.exv"), before);
+    EXPECT_FALSE(QFileInfo::exists(LockPathFor(year)));
+}
