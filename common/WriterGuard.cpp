@@ -1,9 +1,12 @@
 #include "common/WriterGuard.h"
 
+#include "common/LightStringList.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <atomic>
@@ -162,6 +165,31 @@ void RemoveStale(const QString& lockPath, const QByteArray& staleContent)
     ::unlink(asideName.constData());
 }
 
+// Removes what writers killed in `folder` left: temporaries of atomic writes and of lock files, named
+// with the process id of a process of this host that no longer runs. An hour's age keeps those of a
+// writer on another computer sharing the folder, whose process ids mean nothing here.
+void RemoveDeadWritersLeftovers(const QString& folder)
+{
+    static const QRegularExpression leftover(QStringLiteral("^(?:%1|\\.~lock\\.(?:new|stale)\\.)(\\d+)\\.\\d+$")
+                                                 .arg(QRegularExpression::escape(AtomicWriteTempPrefix)));
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({AtomicWriteTempPrefix + u'*', QStringLiteral(".~lock.*.*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno == EPERM)
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isSymLink() || info.lastModified() > anHourAgo)
+            continue;
+        ::unlink(Encoded(info.absoluteFilePath()).constData());
+    }
+}
+
 } // namespace
 
 QString LockOwner::describe() const
@@ -220,6 +248,7 @@ WriterLock::Attempt WriterLock::tryTake(const QString& file, bool takeOverForeig
         case Create::Done:
             attempt.outcome = Outcome::Taken;
             attempt.lock.reset(new WriterLock(QFileInfo(file).absoluteFilePath(), lockPath, content));
+            RemoveDeadWritersLeftovers(QFileInfo(lockPath).absolutePath());
             return attempt;
         case Create::Failed:
             attempt.outcome = Outcome::Failed;

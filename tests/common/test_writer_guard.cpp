@@ -149,3 +149,39 @@ TEST(WriterLock, AFolderAtTheLockPathIsNeitherTakenOverNorPassed)
     EXPECT_TRUE(attempt.problem.contains(LockPathFor(file))) << attempt.problem.toStdString();
     EXPECT_TRUE(QFileInfo(LockPathFor(file)).isDir());
 }
+
+// Temporaries of writers killed mid-save (a year's bytes each) go when a writer takes the lock: only
+// those of processes gone for an hour, never a live writer's or one that may still be writing.
+TEST(WriterLock, TemporariesOfKilledWritersGoWhenTheLockIsTaken)
+{
+    TempDir t;
+    const QString file = t.write("y.exv", "x");
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const QString dead = QString::number(child), alive = QString::number(getppid()), self = QString::number(getpid());
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    const auto make = [&](const QString& name, bool aged) {
+        t.write(name, QByteArray(1024, 'y'));
+        if (aged) {
+            QFile f(t.path(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make(".~save." + dead + ".0", true);
+    make(".~lock.new." + dead + ".3", true);
+    make(".~save." + dead + ".1", false);
+    make(".~save." + alive + ".0", true);
+    make(".~save." + self + ".0", true);
+    make("notes.~save." + dead + ".0", true);
+    const WriterLock::Attempt attempt = WriterLock::tryTake(file);
+    ASSERT_EQ(attempt.outcome, WriterLock::Outcome::Taken);
+    EXPECT_FALSE(QFileInfo::exists(t.path(".~save." + dead + ".0")));
+    EXPECT_FALSE(QFileInfo::exists(t.path(".~lock.new." + dead + ".3")));
+    for (const QString& kept : {".~save." + dead + ".1", ".~save." + alive + ".0", ".~save." + self + ".0",
+                                "notes.~save." + dead + ".0"})
+        EXPECT_TRUE(QFileInfo::exists(t.path(kept))) << kept.toStdString();
+}
