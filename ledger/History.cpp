@@ -230,8 +230,12 @@ HistoryFile ReadHistory(const QString& path)
     if (!file.exists())
         return h;
     h.exists = true;
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("変更履歴「%1」を読めません。\r\n%2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        h.unreadable = true;
+        h.brokenAt = 0;
+        h.problem = QStringLiteral("変更履歴「%1」を読めません。%2").arg(path, file.errorString());
+        return h;
+    }
     const QByteArray bytes = file.readAll();
     QList<QByteArray> lines = bytes.split('\n');
     // A save killed while it appended leaves a last line without its line break: never written.
@@ -259,6 +263,8 @@ HistoryFile ReadHistory(const QString& path)
         previous = Sha256Hex(lines[i]);
         h.records.push_back(std::move(r));
     }
+    // Lines of which not one is a record: no history of ours, or one damaged beyond reading.
+    h.unreadable = h.records.empty() && !lines.isEmpty();
     return h;
 }
 
@@ -306,8 +312,18 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
     : m_history(std::move(history)), m_lastLines(openedLines), m_sourcePath(historyPath),
       m_openedHash(Sha256Hex(openedBytes))
 {
-    if (!m_history.chainHolds())
+    if (m_history.unreadable && !historyPath.isEmpty()) {
+        // Kept whole under a name that says what it is; the history starts anew at the next save.
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        m_brokenAside = historyPath + QStringLiteral(".broken-") + stamp;
+        for (int n = 2; QFileInfo::exists(m_brokenAside); ++n)
+            m_brokenAside = historyPath + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+        m_notes << m_history.problem + QStringLiteral("\r\n次の保存で、この変更履歴は「%1」として残し、変更履歴を新しく始めます。")
+                                           .arg(QFileInfo(m_brokenAside).fileName());
+        m_history = HistoryFile{};
+    } else if (!m_history.chainHolds()) {
         m_notes << m_history.problem;
+    }
     m_rewrite = m_history.cutTail;
     const HistoryCheck check = CheckHistory(m_history, openedBytes);
     if (check.notApplied > 0) {
@@ -441,6 +457,12 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
         const QByteArray bytes = r.line.toUtf8();
         previous = Sha256Hex(bytes);
         appended += bytes + '\n';
+    }
+    // An unreadable history moves aside before a new one takes its name; it is never written over.
+    if (!m_brokenAside.isEmpty() && QFileInfo(path) == QFileInfo(m_sourcePath) && QFileInfo::exists(path)) {
+        if (!QFile::rename(path, m_brokenAside))
+            throw IoError(QStringLiteral("変更履歴「%1」を「%2」として残せないため、保存しません。").arg(path, m_brokenAside));
+        m_brokenAside.clear();
     }
     const bool sameFile = QFileInfo(path).exists() && m_history.exists && QFileInfo(path) == QFileInfo(m_sourcePath);
     LastWrite last;

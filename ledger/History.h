@@ -81,12 +81,13 @@ struct HistoryFile {
     std::vector<HistoryRecord> records; // every record that could be read, in file order
     bool exists = false;
     bool cutTail = false; // the file ends in a line a kill cut short: it is written whole next time
+    bool unreadable = false; // the file exists but cannot be opened, or not one line of it is a record
     int brokenAt = -1;   // index of the first record that cannot be read or breaks the chain
     QString problem;     // the message that names it; empty when the chain holds
     bool chainHolds() const { return brokenAt < 0; }
 };
 // Reads and checks the history of a year. A last line cut short by a kill counts as never written.
-// Throws IoError for a file that exists and cannot be read.
+// A file that cannot be read is said in `problem` (and `unreadable`), never thrown.
 HistoryFile ReadHistory(const QString& historyPath);
 
 // The state of a history against the year file it stands beside.
@@ -150,6 +151,7 @@ private:
     QString m_externalOperation = HistoryOp::External; // or HistoryOp::Restore
     QString m_sourcePath;        // the history file the records were read from
     QString m_openedHash;        // of the year file as opened
+    QString m_brokenAside;       // where an unreadable history goes before the first save writes a new one
     bool m_rewrite = false;      // records must be dropped: the file is written whole, not appended to
     // What the last writeBeforeSave did, for takeBackLastWrite.
     struct LastWrite {

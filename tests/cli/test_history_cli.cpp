@@ -152,3 +152,21 @@ TEST(HistoryCli, AWriteWithoutItsLockIsRefused)
     EXPECT_FALSE(QFileInfo::exists(HistoryPath(year)));
     EXPECT_TRUE(QFileInfo(LockPathFor(year)).isDir());
 }
+
+// A history no record of which can be read is kept aside whole, said, and a new one begins; before,
+// the next save wrote over it.
+TEST(HistoryCli, AnUnreadableHistoryIsKeptAsideAndANewOneBegins)
+{
+    TempDir t;
+    const QString year = t.write("y.exv", Input());
+    const QByteArray garbage("\x00\xff garbage\nnot a record\n", 25);
+    t.write("y.exv.history", garbage);
+    const CliRun added = Cli({"add", year, year, "--date", "2024/04/05", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    const QStringList aside = QDir(t.path("")).entryList({"y.exv.history.broken-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(added.err.contains(aside[0])) << added.err.toStdString();
+    EXPECT_EQ(t.read(t.path(aside[0])), garbage);
+    EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
+    EXPECT_EQ(Column(Cli({"history", year}).out, 2), QStringList({"外部変更", "入力"}));
+}
