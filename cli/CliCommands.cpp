@@ -59,15 +59,19 @@ const char* const UsageText =
     "                                          (--csv は詳細検索の CSV 出力と同じく OUT に書きます)\n"
     "  zenicho5-cli tax-summary IN [--book 種別:帳簿名] [--mapping FILE] [--stock-start N] [--stock-end N]\n"
     "                                          青色申告決算書の行ごとの年間の金額と月別の売上・仕入を表示します\n"
-    "  zenicho5-cli history FILE [--verify]    FILE の変更履歴を古い順に表示します (--verify は鎖と保存を確かめます)\n"
+    "  zenicho5-cli history FILE [--verify [--seal HASH] | --seal]\n"
+    "                                          FILE の変更履歴を古い順に表示します (--verify は鎖と保存と記録を確かめ、\n"
+    "                                          --seal は最後の記録の封印を表示します)\n"
     "  zenicho5-cli undo IN OUT                IN の最後の変更を取り消して OUT に書きます\n"
     "  zenicho5-cli render STYLE --out FILE.pdf|FILE.png [--side 0|1] [--dpi N] [--preview]\n"
     "                                          スタイルファイルを差し込み記号のまま 1 ページに描きます\n"
     "                                          (--preview は画面専用の要素も描きます)\n"
-    "  zenicho5-cli print IN --report KIND --out FILE.pdf|FILE.txt [--month M|all] [--book 種別:帳簿名]\n"
+    "  zenicho5-cli print IN --report KIND (--out FILE.pdf|FILE.txt | --printer [NAME]) [--month M|all]\n"
+    "                  [--book 種別:帳簿名]\n"
     "                  [--kamoku K] [--paper N] [--font N] [--column N] [--colour N] [--pages all|odd|even]\n"
     "                  [--even-first] [--kokuyo 0|1] [--styles DIR]\n"
     "                                          印刷実行と同じページを PDF に (.txt は差し込み後のスタイル行を) 書きます\n"
+    "                                          (--printer は印刷キュー NAME に、NAME がなければ既定のプリンターに送ります)\n"
     "  --today は今日の日付の代わりに使う日付です（年の省略された見出しや新規の年度に効きます）\n";
 
 int usage(CliStreams io, const QString& problem = {})

@@ -42,18 +42,34 @@ int LastUndoable(const std::vector<HistoryRecord>& records)
 
 } // namespace
 
-int HistoryCommand(const QStringList& args, const QDate&, CliStreams io, const std::function<int(const QString&)>& usage)
+int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io, const std::function<int(const QString&)>& usage)
 {
-    const bool verify = args.size() == 3 && args[2] == u"--verify";
-    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !verify) || args[1].startsWith(u"--"))
-        return usage(QStringLiteral("history には FILE が要ります (--verify は任意)。"));
+    if (args.size() < 2 || args[1].startsWith(u"--"))
+        return usage(QStringLiteral("history には FILE が要ります (--verify、--seal は任意)。"));
+    const CliOptions o = ParseOptions(args, 2, {QStringLiteral("--seal")}, {QStringLiteral("--verify")});
+    // "--seal" alone prints the seal; after --verify it takes the seal to check against.
+    const bool verify = o.flags.contains(QStringLiteral("--verify"));
+    const bool printSeal = !verify && args.size() == 3 && args[2] == u"--seal";
+    if (!printSeal && !o.problem.isEmpty())
+        return usage(o.problem);
     const QString& year = args[1];
     if (!QFileInfo::exists(year)) {
         io.err << QStringLiteral("ファイルが見つかりません: ") << year << '\n';
         return 1;
     }
     const HistoryFile history = ReadHistory(HistoryPath(year));
+    if (printSeal) {
+        const QString seal = HistorySeal(history);
+        if (seal.isEmpty()) {
+            io.err << QStringLiteral("変更履歴に記録がありません。") << '\n';
+            return 1;
+        }
+        io.out << seal << '\n';
+        return 0;
+    }
     if (!verify) {
+        if (o.has(QStringLiteral("--seal")))
+            return usage(QStringLiteral("--seal HASH は --verify と使います。"));
         for (const HistoryRecord& r : history.records)
             io.out << r.sequence << '\t' << TimeText(r.time) << '\t' << r.operation << '\t' << Joined(r.change.before)
                    << '\t' << Joined(r.change.after) << '\n';
@@ -61,17 +77,22 @@ int HistoryCommand(const QStringList& args, const QDate&, CliStreams io, const s
             io.err << history.problem << '\n';
         return 0;
     }
-    if (!history.chainHolds()) {
-        io.out << history.problem << '\n';
-        return 1;
+    LedgerData ld;
+    LoadContext ctx;
+    ctx.today = today;
+    QString problem;
+    try {
+        if (!LoadYearFile(ld, year, ctx).loaded)
+            problem = QStringLiteral("年度ファイルを読めません: %1").arg(year);
+    } catch (const AppError& e) {
+        problem = e.message();
     }
-    if (!history.records.empty() && history.records.back().yearHash != Sha256Hex(ReadWholeFile(year))) {
-        io.out << QStringLiteral("年度ファイルが変更履歴の最後の記録 (%1 番) の保存と一致しません").arg(history.records.back().sequence)
-               << '\n';
-        return 1;
-    }
-    io.out << "ok\n";
-    return 0;
+    if (problem.isEmpty())
+        problem = VerifyHistory(history, ReadWholeFile(year), YearLines(ld));
+    if (problem.isEmpty() && o.has(QStringLiteral("--seal")))
+        problem = CheckSeal(history, o.values.value(QStringLiteral("--seal")));
+    io.out << (problem.isEmpty() ? QStringLiteral("ok") : problem) << '\n';
+    return problem.isEmpty() ? 0 : 1;
 }
 
 int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, const std::function<int(const QString&)>& usage)

@@ -302,6 +302,45 @@ HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearByte
     return c;
 }
 
+QString VerifyHistory(const HistoryFile& history, const QByteArray& yearBytes, const QStringList& yearLines)
+{
+    if (!history.chainHolds())
+        return history.problem;
+    if (history.records.empty())
+        return {};
+    const HistoryRecord& last = history.records.back();
+    if (last.yearHash != Sha256Hex(yearBytes))
+        return QStringLiteral("年度ファイルが変更履歴の最後の記録 (%1 番) の保存と一致しません").arg(last.sequence);
+    QStringList rebuilt;
+    for (const HistoryRecord& r : history.records)
+        if (!ReapplyChange(rebuilt, r.change))
+            return QStringLiteral("変更履歴の記録 %1 番が、それまでの記録から組み立てた年度と合いません").arg(r.sequence);
+    const YearChange differs = DiffYears(rebuilt, yearLines);
+    if (!differs.isEmpty())
+        return QStringLiteral("年度ファイルが変更履歴の記録から組み立てた年度と %1 行目から違います").arg(differs.at + 1);
+    return {};
+}
+
+QString HistorySeal(const HistoryFile& history)
+{
+    if (history.records.empty())
+        return {};
+    const HistoryRecord& last = history.records.back();
+    return QStringLiteral("%1 記録 %2 番 %3")
+        .arg(Sha256Hex(last.line.toUtf8()))
+        .arg(last.sequence)
+        .arg(last.time.toString(Qt::ISODate));
+}
+
+QString CheckSeal(const HistoryFile& history, const QString& hash)
+{
+    const QString wanted = hash.trimmed().toLower();
+    for (const HistoryRecord& r : history.records)
+        if (Sha256Hex(r.line.toUtf8()) == wanted)
+            return history.chainHolds() ? QString() : history.problem;
+    return QStringLiteral("封印 %1 の記録が変更履歴にありません: 消されたか書き換えられています").arg(wanted);
+}
+
 HistoryAuthor HistoryAuthor::now()
 {
     return {QDateTime::currentDateTime(), LoginName(), QSysInfo::machineHostName()};

@@ -170,3 +170,50 @@ TEST(HistoryCli, AnUnreadableHistoryIsKeptAsideAndANewOneBegins)
     EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
     EXPECT_EQ(Column(Cli({"history", year}).out, 2), QStringList({"外部変更", "入力"}));
 }
+
+// --verify checks what undo relies on: the year rebuilt from the records is the file. A record
+// appended with its chain worked out again, or the last record rewritten, passed the chain check
+// alone. A seal kept elsewhere catches a history rewritten whole.
+TEST(HistoryCli, VerifyCatchesForgedRecordsAndASealCatchesARewrite)
+{
+    TempDir t;
+    const QString year = t.write("y.exv", Input());
+    ASSERT_EQ(Cli({"add", year, year, "--date", "2024/04/05", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"}).code, 0);
+    const CliRun sealed = Cli({"history", year, "--seal"});
+    ASSERT_EQ(sealed.code, 0) << sealed.err.toStdString();
+    const QString seal = sealed.out.section(u' ', 0, 0);
+    EXPECT_EQ(seal.size(), 64);
+    EXPECT_TRUE(sealed.out.contains(QStringLiteral(" 記録 2 番 "))) << sealed.out.toStdString();
+    EXPECT_EQ(Cli({"history", year, "--verify", "--seal", seal}).out, QStringLiteral("ok\n"));
+    const QByteArray original = t.read(HistoryPath(year));
+
+    // A record appended, chained to the last and naming the year as it is.
+    HistoryFile h = ReadHistory(HistoryPath(year));
+    HistoryRecord forged = h.records.back();
+    forged.sequence += 1;
+    forged.previousHash = Sha256Hex(h.records.back().line.toUtf8());
+    forged.operation = HistoryOp::Delete;
+    forged.change = {0, {}, {QStringLiteral("d04=,2024/04/20,0,雑費,架空,0,99999,,現金,現金出納帳,現金,現金出納帳,")}};
+    t.write("y.exv.history", original + RecordLine(forged).toUtf8() + '\n');
+    CliRun v = Cli({"history", year, "--verify"});
+    EXPECT_EQ(v.code, 1);
+    EXPECT_TRUE(v.out.contains(QStringLiteral("組み立てた年度"))) << v.out.toStdString();
+
+    // The last record rewritten (no record after it to break the chain).
+    HistoryRecord rewritten = h.records.back();
+    rewritten.change.after.replaceInStrings(QStringLiteral(",切手,"), QStringLiteral(",印紙,"));
+    QByteArray lines;
+    for (size_t i = 0; i + 1 < h.records.size(); ++i)
+        lines += h.records[i].line.toUtf8() + '\n';
+    t.write("y.exv.history", lines + RecordLine(rewritten).toUtf8() + '\n');
+    v = Cli({"history", year, "--verify"});
+    EXPECT_EQ(v.code, 1);
+    EXPECT_TRUE(v.out.contains(QStringLiteral("組み立てた年度"))) << v.out.toStdString();
+    v = Cli({"history", year, "--verify", "--seal", seal});
+    EXPECT_EQ(v.code, 1);
+
+    // A history emptied and begun again holds no record of the seal.
+    t.write("y.exv.history", lines.left(lines.indexOf('\n') + 1));
+    v = Cli({"history", year, "--verify", "--seal", seal});
+    EXPECT_EQ(v.code, 1);
+}

@@ -111,6 +111,9 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
         auto* page = win.findChild<HistoryDialog*>();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("改ざんは検出されていません"));
+        // The seal names the last saved record, as zenicho5-cli history --seal prints it.
+        EXPECT_TRUE(page->sealText()->text().startsWith(Sha256Hex(h.records.back().line.toUtf8()) + QStringLiteral(" 記録 7 番 ")))
+            << page->sealText()->text().toStdString();
         const QAbstractItemModel* m = page->view()->model();
         ASSERT_EQ(m->rowCount(), 8);
         EXPECT_EQ(m->data(m->index(0, HistoryModel::Number)).toString(), QStringLiteral("未保存"));

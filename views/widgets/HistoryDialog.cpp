@@ -5,7 +5,9 @@
 #include "views/widgets/DialogTitle.h"
 
 #include <QColor>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -151,11 +153,22 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
     m_chain = new QLabel(this);
     m_chain->setObjectName(QStringLiteral("chain"));
     m_count = new QLabel(this);
+    // The seal of the last saved record, to be kept apart from the history (printed, sent to the
+    // adviser): a history rewritten whole no longer holds it.
+    m_seal = new QLineEdit(this);
+    m_seal->setObjectName(QStringLiteral("seal"));
+    m_seal->setReadOnly(true);
+    m_seal->setToolTip(QStringLiteral("封印: 最後に保存した記録のハッシュです。変更履歴とは別に控えておくと、"
+                                      "zenicho5-cli history FILE --verify --seal で履歴全体の書き換えも見つけられます。"));
+    QPushButton* copySeal = MakeDialogButton(QStringLiteral("封印をコピー"), QStringLiteral("copySeal"), this);
     QPushButton* print = MakeDialogButton(QStringLiteral("印刷"), QStringLiteral("print"), this);
     QPushButton* csv = MakeDialogButton(QStringLiteral("CSV出力"), QStringLiteral("csv"), this);
     QPushButton* close = MakeDialogButton(QStringLiteral("閉じる"), QStringLiteral("close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_chain, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("封印"), this));
+    bottom->addWidget(m_seal, 1);
+    bottom->addWidget(copySeal);
     bottom->addWidget(m_count);
     bottom->addWidget(print);
     bottom->addWidget(csv);
@@ -179,6 +192,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
         if (onCsvRequested)
             onCsvRequested(m_model->rows());
     });
+    connect(copySeal, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(m_seal->text()); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -188,6 +202,8 @@ void HistoryDialog::setHistory(const HistoryFile* saved, const std::vector<Histo
     m_pending = pending;
     m_lateDays = lateDays;
     m_chain->setText(saved ? HistoryChainState(*saved) : HistoryChainState({}));
+    m_seal->setText(saved ? HistorySeal(*saved) : QString());
+    m_seal->setCursorPosition(0);
     m_chain->setStyleSheet(saved && !saved->chainHolds() ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
     applyFilter();
 }

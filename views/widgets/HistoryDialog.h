@@ -57,6 +57,7 @@ public:
     QPlainTextEdit* beforeText() const { return m_before; }
     QPlainTextEdit* afterText() const { return m_after; }
     QLabel* chainLabel() const { return m_chain; }
+    QLineEdit* sealText() const { return m_seal; }
     const HistoryModel* model() const { return m_model; }
 
 private:
@@ -74,5 +75,6 @@ private:
     QPlainTextEdit* m_before;
     QPlainTextEdit* m_after;
     QLabel* m_chain;
+    QLineEdit* m_seal;
     QLabel* m_count;
 };
