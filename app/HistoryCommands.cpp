@@ -26,8 +26,8 @@ void MainWindow::startHistory(const QString& yearPath)
     QByteArray bytes;
     try {
         if (!yearPath.isEmpty()) {
-            history = ReadHistory(HistoryPath(yearPath));
             bytes = ReadWholeFile(yearPath);
+            history = ReadHistoryForAppend(HistoryPath(yearPath), bytes);
         }
     } catch (const AppError& e) {
         // The year opens all the same; its changes are recorded from here on.
@@ -120,6 +120,8 @@ void MainWindow::showHistory()
 {
     if (!m_history)
         return;
+    // Every saved record, the chain checked: an append read only the last one.
+    const HistoryFile saved = m_history->savedHistory();
     HistoryDialog dialog(this);
     dialog.onCsvRequested = [this](const std::vector<HistoryRow>& rows) {
         RunCommand([this, &rows] {
@@ -136,13 +138,13 @@ void MainWindow::showHistory()
         });
     };
     // The print page and its preview are the window's: the page makes way for them.
-    dialog.onPrintRequested = [this, &dialog](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
+    dialog.onPrintRequested = [this, &dialog, &saved](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
         const PrintEnvironment env{m_env.today(), settings.companyName, settings.negativeRed};
         m_historyToPrint = std::make_shared<const TablePageData>(
-            HistorySource(rows, filter, HistoryChainState(m_history->history()), env));
+            HistorySource(rows, filter, HistoryChainState(saved), env));
         dialog.accept();
     };
-    dialog.setHistory(&m_history->history(), &m_history->pending(), settings.lateEntryDays);
+    dialog.setHistory(&saved, &m_history->pending(), settings.lateEntryDays);
     m_historyToPrint.reset();
     if (dialog.exec() == QDialog::Accepted && m_historyToPrint)
         RunCommand([this] { OpenReport(HistoryReport); });

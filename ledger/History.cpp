@@ -268,6 +268,47 @@ HistoryFile ReadHistory(const QString& path)
     return h;
 }
 
+HistoryFile ReadHistoryForAppend(const QString& path, const QByteArray& yearBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadHistory(path);
+    const qint64 size = file.size();
+    // The last line, read backwards in blocks up to the line break before it.
+    constexpr qint64 Block = 64 * 1024;
+    QByteArray tail;
+    qint64 start = size;
+    qsizetype lineStart = -1;
+    while (start > 0 && lineStart < 0) {
+        const qint64 from = std::max<qint64>(0, start - Block);
+        if (!file.seek(from))
+            return ReadHistory(path);
+        tail.prepend(file.read(start - from));
+        start = from;
+        if (!tail.endsWith('\n') || tail.size() > LightStringList::MaxLineBytes * 64)
+            return ReadHistory(path);
+        if (tail.size() >= 2) {
+            const qsizetype before = tail.lastIndexOf('\n', tail.size() - 2);
+            if (before >= 0)
+                lineStart = before + 1;
+        }
+    }
+    if (size == 0 || !tail.endsWith('\n'))
+        return ReadHistory(path);
+    if (lineStart < 0)
+        lineStart = 0; // the file holds one line
+    const QByteArray line = tail.mid(lineStart, tail.size() - 1 - lineStart);
+    HistoryRecord last;
+    QString problem;
+    if (!ParseRecordLine(QString::fromUtf8(line), last, problem) || last.yearHash != Sha256Hex(yearBytes))
+        return ReadHistory(path);
+    HistoryFile h;
+    h.exists = true;
+    h.partial = true;
+    h.records.push_back(std::move(last));
+    return h;
+}
+
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes)
 {
     HistoryCheck c;
@@ -524,6 +565,13 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
         }
         Flush(file);
     } else if (known) {
+        if (m_history.partial) {
+            // Written whole (to another file): every record of the source, then the new ones.
+            HistoryFile whole = ReadHistory(m_sourcePath);
+            whole.partial = false;
+            m_history.records = std::move(whole.records);
+            m_history.partial = false;
+        }
         if (last.existed) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly))
@@ -543,6 +591,11 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
     m_sourcePath = path;
     m_rewrite = false;
     m_lastWrite = std::move(last);
+}
+
+HistoryFile HistoryWriter::savedHistory() const
+{
+    return m_history.partial && !m_sourcePath.isEmpty() ? ReadHistory(m_sourcePath) : m_history;
 }
 
 void HistoryWriter::takeBackLastWrite()

@@ -82,6 +82,7 @@ struct HistoryFile {
     bool exists = false;
     bool cutTail = false; // the file ends in a line a kill cut short: it is written whole next time
     bool unreadable = false; // the file exists but cannot be opened, or not one line of it is a record
+    bool partial = false;    // only the last record was read (for an append); the chain was not checked
     int brokenAt = -1;   // index of the first record that cannot be read or breaks the chain
     QString problem;     // the message that names it; empty when the chain holds
     bool chainHolds() const { return brokenAt < 0; }
@@ -89,6 +90,12 @@ struct HistoryFile {
 // Reads and checks the history of a year. A last line cut short by a kill counts as never written.
 // A file that cannot be read is said in `problem` (and `unreadable`), never thrown.
 HistoryFile ReadHistory(const QString& historyPath);
+
+// What an append needs of a history, read from the end of the file: its last record, when that names
+// `yearBytes` and the file ends whole, so that a save after years of records stays instant. Anything
+// else (a killed save, a change made elsewhere, a cut line, no such record) reads the whole file as
+// ReadHistory does. A partial read checks no chain: --verify and the history page do.
+HistoryFile ReadHistoryForAppend(const QString& historyPath, const QByteArray& yearBytes);
 
 // The state of a history against the year file it stands beside.
 struct HistoryCheck {
@@ -133,6 +140,8 @@ public:
     void record(const QString& operation, LedgerData& ld, const HistoryAuthor& author);
     const std::vector<HistoryRecord>& pending() const { return m_pending; }
     const HistoryFile& history() const { return m_history; }
+    // Every saved record, read whole when only the last one was read for appending.
+    HistoryFile savedHistory() const;
     // Notes for the user: a broken chain, records dropped as never applied, an external change.
     const QStringList& notes() const { return m_notes; }
 

@@ -122,7 +122,8 @@ TEST(HistoryCli, AChangeMadeElsewhereOrABrokenChainIsReported)
     EXPECT_TRUE(Column(h.out, 4)[2].contains(QStringLiteral("店頭売上,"))) << h.out.toStdString();
     EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
 
-    // A record taken out of the history is named; the year still opens and is still written.
+    // A record taken out of the history is named by --verify; the year still opens and is still written,
+    // and the break stays named (an append reads only the history's end and checks no chain).
     QFile f(HistoryPath(year));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QList<QByteArray> records = f.readAll().split('\n');
@@ -133,8 +134,10 @@ TEST(HistoryCli, AChangeMadeElsewhereOrABrokenChainIsReported)
     EXPECT_EQ(v.code, 1);
     EXPECT_TRUE(v.out.contains(QStringLiteral("記録 3 番"))) << v.out.toStdString();
     add = Cli({"add", year, year, "--date", "2024/04/13", "--item", "雑費", "--tekiyou", "糊", "--expense", "100"});
-    EXPECT_EQ(add.code, 0);
-    EXPECT_TRUE(add.err.contains(QStringLiteral("記録 3 番"))) << add.err.toStdString();
+    EXPECT_EQ(add.code, 0) << add.err.toStdString();
+    v = Cli({"history", year, "--verify"});
+    EXPECT_EQ(v.code, 1);
+    EXPECT_TRUE(v.out.contains(QStringLiteral("記録 3 番"))) << v.out.toStdString();
 }
 
 // A folder where the lock file goes: no writer may go on unlocked, and the folder stays as it is.

@@ -356,3 +356,48 @@ TEST(History, AFailedYearWriteTakesTheRecordsBack)
     EXPECT_EQ(check.applied, 2);
     EXPECT_EQ(check.notApplied, 0);
 }
+
+// An append reads only the end of the history when the year is the one its last record names; the
+// records it adds chain on as if the whole history had been read. Anything else reads it whole.
+TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    for (int minute = 1; minute <= 3; ++minute) {
+        LedgerData year;
+        LoadYearFile(year, path);
+        const QByteArray bytes = t.read(path);
+        HistoryFile read = ReadHistoryForAppend(HistoryPath(path), bytes);
+        if (minute > 1) {
+            EXPECT_TRUE(read.partial);
+            ASSERT_EQ(read.records.size(), 1u);
+            EXPECT_EQ(read.records[0].sequence, minute);
+        }
+        HistoryWriter writer(std::move(read), HistoryPath(path), YearLines(year), bytes);
+        year.dataLines.Put(0, Line("2024/04/01", QStringLiteral("m%1").arg(minute), "100", "-100"));
+        writer.record(HistoryOp::Edit, YearLines(year), At(minute));
+        WriteYearWithHistory(year, path, writer, At(minute));
+        // Every saved record, for the history page.
+        EXPECT_EQ(writer.savedHistory().records.size(), static_cast<size_t>(minute + 1));
+    }
+    const HistoryFile h = ReadHistory(HistoryPath(path));
+    ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
+    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1"}));
+
+    // Another year than the last record names: the whole history, to find what happened.
+    const HistoryFile whole = ReadHistoryForAppend(HistoryPath(path), QByteArray("another year"));
+    EXPECT_FALSE(whole.partial);
+    EXPECT_EQ(whole.records.size(), 4u);
+    // Written to another file, the copy holds every record.
+    LedgerData year;
+    LoadYearFile(year, path);
+    HistoryWriter copy(ReadHistoryForAppend(HistoryPath(path), t.read(path)), HistoryPath(path), YearLines(year), t.read(path));
+    year.dataLines.Delete(2);
+    copy.record(HistoryOp::Delete, YearLines(year), At(9));
+    WriteYearWithHistory(year, t.path("other.exv"), copy, At(9));
+    const HistoryFile other = ReadHistory(HistoryPath(t.path("other.exv")));
+    ASSERT_TRUE(other.chainHolds()) << other.problem.toStdString();
+    EXPECT_EQ(other.records.size(), 5u);
+}

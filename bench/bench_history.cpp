@@ -1,0 +1,106 @@
+// The change history after years of use: one save's append (read what the append needs, record one
+// change, write the record and the year) on a 100,000-entry year whose history holds 100,000 or
+// 1,000,000 records, with the whole history read as before (mode 0) or only its end (mode 1); and
+// --verify of such a history.
+#include "YearGenerator.h"
+#include "common/LightStringList.h"
+#include "ledger/History.h"
+#include "ledger/YearFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+struct Years {
+    QString path;
+    QStringList linesA, linesB; // the year and the year with one description changed
+    QByteArray bytesA, bytesB;
+};
+
+// A year and a history of `records` records (the year as found, then edits of one line back and
+// forth), chained, the last naming the year file: written once per size.
+const Years& YearWithHistory(int records)
+{
+    static QTemporaryDir dir;
+    static std::map<int, Years> made;
+    auto it = made.find(records);
+    if (it != made.end())
+        return it->second;
+    Years y;
+    y.path = dir.filePath(QStringLiteral("y%1.exv").arg(records));
+    LedgerData ld = LoadBenchYear(100000);
+    WriteYearFile(ld, y.path);
+    y.bytesA = ReadWholeFile(y.path);
+    y.linesA = YearLines(ld);
+    ld.dataLines.Put(5000, QString(ld.dataLines[5000]).replace(QStringLiteral(",0,"), QStringLiteral(",00,")));
+    y.linesB = YearLines(ld);
+    y.bytesB = YearFileBytes(ld, y.path);
+    const YearChange ab = DiffYears(y.linesA, y.linesB), ba = DiffYears(y.linesB, y.linesA);
+
+    QFile out(HistoryPath(y.path));
+    out.open(QIODevice::WriteOnly);
+    QString previous;
+    const HistoryAuthor author = HistoryAuthor::now();
+    for (int i = 0; i < records; ++i) {
+        HistoryRecord r;
+        r.sequence = i + 1;
+        r.time = author.time;
+        r.user = author.user;
+        r.host = author.host;
+        r.operation = i == 0 ? HistoryOp::External : HistoryOp::Edit;
+        // Records 1 … n-1 turn the line back and forth; an odd count ends on the year as written.
+        r.change = i == 0 ? YearChange{0, {}, y.linesA} : i % 2 ? ab : ba;
+        if (i == records - 1)
+            r.yearHash = Sha256Hex(records % 2 ? y.bytesA : y.bytesB);
+        r.previousHash = previous;
+        const QByteArray line = RecordLine(r).toUtf8();
+        previous = Sha256Hex(line);
+        out.write(line + '\n');
+    }
+    out.close();
+    if (records % 2 == 0)
+        std::swap(y.bytesA, y.bytesB), std::swap(y.linesA, y.linesB);
+    QFile year(y.path);
+    year.open(QIODevice::WriteOnly);
+    year.write(y.bytesA);
+    year.close();
+    return made.emplace(records, std::move(y)).first->second;
+}
+
+void BM_AppendToLongHistory(benchmark::State& state)
+{
+    const Years& y = YearWithHistory(static_cast<int>(state.range(0)));
+    const bool tailOnly = state.range(1) == 1;
+    const QString historyPath = HistoryPath(y.path);
+    const HistoryAuthor author = HistoryAuthor::now();
+    bool atA = true;
+    for (auto _ : state) {
+        const QByteArray& from = atA ? y.bytesA : y.bytesB;
+        HistoryFile h = tailOnly ? ReadHistoryForAppend(historyPath, from) : ReadHistory(historyPath);
+        HistoryWriter writer(std::move(h), historyPath, atA ? y.linesA : y.linesB, from);
+        writer.record(HistoryOp::Edit, atA ? y.linesB : y.linesA, author);
+        writer.saveYear(y.path, atA ? y.bytesB : y.bytesA, author);
+        atA = !atA;
+    }
+    state.counters["MB"] = static_cast<double>(QFile(historyPath).size()) / 1e6;
+}
+
+void BM_VerifyLongHistory(benchmark::State& state)
+{
+    const Years& y = YearWithHistory(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const HistoryFile h = ReadHistory(HistoryPath(y.path));
+        const QString problem = VerifyHistory(h, ReadWholeFile(y.path), ReadWholeFile(y.path) == y.bytesA ? y.linesA : y.linesB);
+        if (!problem.isEmpty())
+            state.SkipWithError(problem.toUtf8().constData());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_AppendToLongHistory)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyLongHistory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
