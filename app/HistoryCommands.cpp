@@ -22,19 +22,20 @@ void MainWindow::startHistory(const QString& yearPath)
 {
     m_undoChanges.clear();
     m_redoChanges.clear();
-    HistoryFile history;
     QByteArray bytes;
+    bool read = false;
     try {
         if (!yearPath.isEmpty()) {
             bytes = ReadWholeFile(yearPath);
-            history = ReadHistoryForAppend(HistoryPath(yearPath), bytes);
+            read = true;
         }
     } catch (const AppError& e) {
         // The year opens all the same; its changes are recorded from here on.
         ShowError(e);
     }
-    m_history = std::make_unique<HistoryWriter>(std::move(history), yearPath.isEmpty() ? QString() : HistoryPath(yearPath),
-                                                YearLines(ld), bytes);
+    m_history = std::make_unique<HistoryWriter>(read ? HistoryWriter::ForAppend(HistoryPath(yearPath), YearLines(ld), bytes)
+                                                     : HistoryWriter(HistoryFile{}, yearPath.isEmpty() ? QString() : HistoryPath(yearPath),
+                                                                     YearLines(ld), bytes));
     for (const QString& note : m_history->notes())
         InfoMessage(QStringLiteral("変更履歴"), note);
     updateUndoActions();

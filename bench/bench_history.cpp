@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -61,12 +62,17 @@ const Years& YearWithHistory(int records)
         previous = Sha256Hex(line);
         out.write(line + '\n');
     }
+    // On disk before the timing starts: the first fsync of an append would otherwise write it all.
+    out.flush();
+    ::fsync(out.handle());
     out.close();
     if (records % 2 == 0)
         std::swap(y.bytesA, y.bytesB), std::swap(y.linesA, y.linesB);
     QFile year(y.path);
     year.open(QIODevice::WriteOnly);
     year.write(y.bytesA);
+    year.flush();
+    ::fsync(year.handle());
     year.close();
     return made.emplace(records, std::move(y)).first->second;
 }
@@ -77,16 +83,29 @@ void BM_AppendToLongHistory(benchmark::State& state)
     const bool tailOnly = state.range(1) == 1;
     const QString historyPath = HistoryPath(y.path);
     const HistoryAuthor author = HistoryAuthor::now();
-    bool atA = true;
+    // Where an earlier run left the year.
+    bool atA = ReadWholeFile(y.path) == y.bytesA;
     for (auto _ : state) {
         const QByteArray& from = atA ? y.bytesA : y.bytesB;
-        HistoryFile h = tailOnly ? ReadHistoryForAppend(historyPath, from) : ReadHistory(historyPath);
-        HistoryWriter writer(std::move(h), historyPath, atA ? y.linesA : y.linesB, from);
+        HistoryWriter writer = tailOnly ? HistoryWriter::ForAppend(historyPath, atA ? y.linesA : y.linesB, from)
+                                        : HistoryWriter(ReadHistory(historyPath), historyPath, atA ? y.linesA : y.linesB, from);
         writer.record(HistoryOp::Edit, atA ? y.linesB : y.linesA, author);
         writer.saveYear(y.path, atA ? y.bytesB : y.bytesA, author);
         atA = !atA;
     }
     state.counters["MB"] = static_cast<double>(QFile(historyPath).size()) / 1e6;
+}
+
+// The same save with no history: what the history adds is the difference to the appends above.
+void BM_SaveWithoutHistory(benchmark::State& state)
+{
+    const Years& y = YearWithHistory(100000);
+    bool atA = ReadWholeFile(y.path) == y.bytesA;
+    const QString other = y.path + QStringLiteral(".plain.exv");
+    for (auto _ : state) {
+        WriteFileAtomically(other, atA ? y.bytesB : y.bytesA);
+        atA = !atA;
+    }
 }
 
 void BM_VerifyLongHistory(benchmark::State& state)
@@ -103,4 +122,5 @@ void BM_VerifyLongHistory(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_AppendToLongHistory)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithoutHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerifyLongHistory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -81,8 +81,7 @@ bool OpenForWriting(const QString& in, const QString& out, const QDate& today, C
 void WriteWithHistory(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& operation,
                       CliStreams io)
 {
-    HistoryWriter history(ReadHistoryForAppend(HistoryPath(opened.path), opened.bytes), HistoryPath(opened.path), opened.lines,
-                          opened.bytes);
+    HistoryWriter history = HistoryWriter::ForAppend(HistoryPath(opened.path), opened.lines, opened.bytes);
     for (const QString& note : history.notes())
         io.err << forTerminal(note) << '\n';
     const HistoryAuthor author = CliHistoryAuthor();

@@ -270,6 +270,11 @@ HistoryFile ReadHistory(const QString& path)
 
 HistoryFile ReadHistoryForAppend(const QString& path, const QByteArray& yearBytes)
 {
+    return ReadHistoryForAppendByHash(path, Sha256Hex(yearBytes));
+}
+
+HistoryFile ReadHistoryForAppendByHash(const QString& path, const QString& yearHash)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadHistory(path);
@@ -300,7 +305,7 @@ HistoryFile ReadHistoryForAppend(const QString& path, const QByteArray& yearByte
     const QByteArray line = tail.mid(lineStart, tail.size() - 1 - lineStart);
     HistoryRecord last;
     QString problem;
-    if (!ParseRecordLine(QString::fromUtf8(line), last, problem) || last.yearHash != Sha256Hex(yearBytes))
+    if (!ParseRecordLine(QString::fromUtf8(line), last, problem) || last.yearHash != yearHash)
         return ReadHistory(path);
     HistoryFile h;
     h.exists = true;
@@ -311,10 +316,14 @@ HistoryFile ReadHistoryForAppend(const QString& path, const QByteArray& yearByte
 
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes)
 {
+    return history.records.empty() ? HistoryCheck{} : CheckHistoryByHash(history, Sha256Hex(yearBytes));
+}
+
+HistoryCheck CheckHistoryByHash(const HistoryFile& history, const QString& hash)
+{
     HistoryCheck c;
     if (history.records.empty())
         return c;
-    const QString hash = Sha256Hex(yearBytes);
     for (int i = static_cast<int>(history.records.size()) - 1; i >= 0; --i) {
         if (history.records[static_cast<size_t>(i)].yearHash == hash) {
             c.applied = i;
@@ -389,8 +398,21 @@ HistoryAuthor HistoryAuthor::now()
 
 HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
                              const QByteArray& openedBytes)
+    : HistoryWriter(std::move(history), historyPath, openedLines, Sha256Hex(openedBytes))
+{
+}
+
+HistoryWriter HistoryWriter::ForAppend(const QString& historyPath, const QStringList& openedLines, const QByteArray& openedBytes)
+{
+    QString hash = Sha256Hex(openedBytes);
+    HistoryFile history = ReadHistoryForAppendByHash(historyPath, hash);
+    return HistoryWriter(std::move(history), historyPath, openedLines, std::move(hash));
+}
+
+HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
+                             QString openedHash)
     : m_history(std::move(history)), m_lastLines(openedLines), m_sourcePath(historyPath),
-      m_openedHash(Sha256Hex(openedBytes))
+      m_openedHash(std::move(openedHash))
 {
     if (m_history.unreadable && !historyPath.isEmpty()) {
         // Kept whole under a name that says what it is; the history starts anew at the next save.
@@ -405,7 +427,7 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
         m_notes << m_history.problem;
     }
     m_rewrite = m_history.cutTail;
-    const HistoryCheck check = CheckHistory(m_history, openedBytes);
+    const HistoryCheck check = CheckHistoryByHash(m_history, m_openedHash);
     if (check.notApplied > 0) {
         m_history.records.resize(static_cast<size_t>(check.applied + 1));
         m_rewrite = true;

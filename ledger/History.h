@@ -96,6 +96,8 @@ HistoryFile ReadHistory(const QString& historyPath);
 // else (a killed save, a change made elsewhere, a cut line, no such record) reads the whole file as
 // ReadHistory does. A partial read checks no chain: --verify and the history page do.
 HistoryFile ReadHistoryForAppend(const QString& historyPath, const QByteArray& yearBytes);
+// The same for a year whose SHA-256 (hex) is known.
+HistoryFile ReadHistoryForAppendByHash(const QString& historyPath, const QString& yearHash);
 
 // The state of a history against the year file it stands beside.
 struct HistoryCheck {
@@ -105,6 +107,7 @@ struct HistoryCheck {
     bool restored = false;       // ... but an earlier one: a copy or backup put back
 };
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes);
+HistoryCheck CheckHistoryByHash(const HistoryFile& history, const QString& yearHash);
 
 // The whole check of a history against its year file, as an undo relies on it: the chain holds, the
 // last record names the file's bytes, and the year rebuilt from every record in turn is the file's
@@ -133,6 +136,9 @@ public:
     // of what is written. `openedLines` is the year as opened, `openedBytes` its file.
     HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
                   const QByteArray& openedBytes);
+    // The writer for a session that appends to the history of the year opened as `openedBytes`: only
+    // the end of a long history is read, and the year's bytes are hashed once.
+    static HistoryWriter ForAppend(const QString& historyPath, const QStringList& openedLines, const QByteArray& openedBytes);
 
     // One change from the year as it last stood to `lines`; nothing is recorded for no change.
     void record(const QString& operation, const QStringList& lines, const HistoryAuthor& author);
@@ -157,6 +163,7 @@ public:
     void saveYear(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author);
 
 private:
+    HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines, QString openedHash);
     void take(const QString& operation, YearChange change, const HistoryAuthor& author);
     // The year as found is kept as it was until the history's first record holds it.
     bool refreshes() const { return !m_history.records.empty() || !m_pending.empty(); }
