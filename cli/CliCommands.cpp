@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <algorithm>
 #include <utility>
@@ -273,7 +274,16 @@ int RunCli(QStringList args, CliStreams io)
             if (!LockForWriting(args[3], lock, io))
                 return 1;
             NewYear(ld, args[2] == u"1" ? BookMode::Cash : BookMode::Allowance, today);
-            WriteYearFile(ld, args[3]);
+            // The history of a new year begins with it; one already beside OUT is left as it is, and
+            // the next write records the year it finds.
+            if (QFileInfo::exists(HistoryPath(args[3]))) {
+                WriteYearFile(ld, args[3]);
+                return 0;
+            }
+            HistoryWriter history(HistoryFile{}, HistoryPath(args[3]), {}, QByteArray());
+            const HistoryAuthor author = CliHistoryAuthor();
+            history.record(HistoryOp::Created, YearLines(ld), author);
+            WriteYearWithHistory(ld, args[3], history, author);
             return 0;
         }
         return usage(io, QStringLiteral("不明なコマンドです: %1").arg(command));

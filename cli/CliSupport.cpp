@@ -50,6 +50,8 @@ namespace {
 
 QDate StandInToday;
 
+} // namespace
+
 // With --today the records carry that day at midnight UTC, so that a run can be repeated exactly.
 HistoryAuthor CliHistoryAuthor()
 {
@@ -58,8 +60,6 @@ HistoryAuthor CliHistoryAuthor()
         author.time = QDateTime(StandInToday, QTime(0, 0), Qt::UTC);
     return author;
 }
-
-} // namespace
 
 void SetStandInToday(const QDate& today) { StandInToday = today; }
 

@@ -4,6 +4,7 @@
 #include "cli/CliCommands.h"
 #include "common/Messages.h"
 #include "common/WriterGuard.h"
+#include "ledger/History.h"
 #include "ledger/LedgerData.h"
 
 #include <QDate>
@@ -23,6 +24,9 @@ bool load(LedgerData& ld, const QString& path, const QDate& today, CliStreams io
 // The lock of `out` for a command that writes it, held until the command ends. False, with who holds
 // it printed, when another writer (the window or another command) has the file. A lock that cannot be
 // made at all (a folder without write access) leaves the write to report.
+// Who and when for the records a command writes (with --today, that day at midnight UTC).
+HistoryAuthor CliHistoryAuthor();
+
 bool LockForWriting(const QString& out, std::unique_ptr<WriterLock>& lock, CliStreams io);
 // 1..12, or 0 for anything else.
 int monthArgument(const QString& text);

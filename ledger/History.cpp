@@ -515,9 +515,11 @@ void HistoryWriter::take(const QString& operation, YearChange change, const Hist
 {
     if (change.isEmpty())
         return;
-    if (m_history.records.empty() && m_pending.empty()) {
-        // The history starts with the year as it stood before its first change.
-        add(HistoryOp::External, YearChange{0, {}, m_lastLines}, author).yearHash = m_openedHash;
+    if (m_history.records.empty() && m_pending.empty() && !m_lastLines.isEmpty()) {
+        // The history starts with the year as it stood before its first change: a year opened for the
+        // first time, or one the program made and never saved.
+        add(m_sourcePath.isEmpty() ? HistoryOp::Created : HistoryOp::Start, YearChange{0, {}, m_lastLines}, author).yearHash =
+            m_openedHash;
     } else if (!m_externalChange.isEmpty()) {
         add(m_externalOperation, std::move(m_externalChange), author);
         m_externalChange = {};

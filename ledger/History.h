@@ -28,13 +28,18 @@ inline const QString Undo = QStringLiteral("取消");
 inline const QString Redo = QStringLiteral("やり直し");
 inline const QString External = QStringLiteral("外部変更");
 inline const QString Restore = QStringLiteral("復元"); // the year file put back to an earlier saved state
+inline const QString Start = QStringLiteral("記録開始");  // the year as found when its history begins
+inline const QString Created = QStringLiteral("新規作成"); // a new year, made by the program
 // Every word, in the order the history page offers them.
 inline QStringList All()
 {
-    return {Input, Edit, Delete, Move, Books, Settings, NextYear, Import, Undo, Redo, External, Restore};
+    return {Input, Edit, Delete, Move, Books, Settings, NextYear, Import, Undo, Redo, External, Restore, Start, Created};
 }
 // A change found in the file rather than made by the program: nothing an undo takes back.
-inline bool FoundInFile(const QString& operation) { return operation == External || operation == Restore; }
+inline bool FoundInFile(const QString& operation)
+{
+    return operation == External || operation == Restore || operation == Start || operation == Created;
+}
 }
 
 // "<year file>.history".

@@ -73,7 +73,7 @@ TEST(HistoryCli, EveryWriteIsRecordedAndUndoTakesTheLastBack)
     ASSERT_EQ(h.code, 0) << h.err.toStdString();
     EXPECT_EQ(Column(h.out, 0), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(Column(h.out, 1), QStringList(4, QStringLiteral("2024-05-10T00:00:00Z")));
-    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "修正", "移動"}));
+    EXPECT_EQ(Column(h.out, 2), QStringList({"記録開始", "入力", "修正", "移動"}));
     EXPECT_TRUE(Column(h.out, 4)[1].contains(QStringLiteral(",雑費,切手,0,84,"))) << h.out.toStdString();
     EXPECT_TRUE(Column(h.out, 3)[2].contains(QStringLiteral(",切手,"))) << "the line before the edit";
     EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
@@ -86,7 +86,7 @@ TEST(HistoryCli, EveryWriteIsRecordedAndUndoTakesTheLastBack)
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err, QStringLiteral("取り消せる変更がありません。\n"));
     h = Cli({"history", year});
-    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "修正", "移動", "取消", "取消", "取消"}));
+    EXPECT_EQ(Column(h.out, 2), QStringList({"記録開始", "入力", "修正", "移動", "取消", "取消", "取消"}));
     EXPECT_EQ(Cli({"history", year, "--verify"}).code, 0);
 
     // Writing another file copies the history and adds to the copy.
@@ -118,7 +118,7 @@ TEST(HistoryCli, AChangeMadeElsewhereOrABrokenChainIsReported)
     ASSERT_EQ(add.code, 0);
     EXPECT_TRUE(add.err.contains(QStringLiteral("ほかのプログラム"))) << add.err.toStdString();
     CliRun h = Cli({"history", year});
-    EXPECT_EQ(Column(h.out, 2), QStringList({"外部変更", "入力", "外部変更", "入力"}));
+    EXPECT_EQ(Column(h.out, 2), QStringList({"記録開始", "入力", "外部変更", "入力"}));
     EXPECT_TRUE(Column(h.out, 4)[2].contains(QStringLiteral("店頭売上,"))) << h.out.toStdString();
     EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
 
@@ -171,7 +171,7 @@ TEST(HistoryCli, AnUnreadableHistoryIsKeptAsideAndANewOneBegins)
     EXPECT_TRUE(added.err.contains(aside[0])) << added.err.toStdString();
     EXPECT_EQ(t.read(t.path(aside[0])), garbage);
     EXPECT_EQ(Cli({"history", year, "--verify"}).out, QStringLiteral("ok\n"));
-    EXPECT_EQ(Column(Cli({"history", year}).out, 2), QStringList({"外部変更", "入力"}));
+    EXPECT_EQ(Column(Cli({"history", year}).out, 2), QStringList({"記録開始", "入力"}));
 }
 
 // --verify checks what undo relies on: the year rebuilt from the records is the file. A record
@@ -219,4 +219,17 @@ TEST(HistoryCli, VerifyCatchesForgedRecordsAndASealCatchesARewrite)
     t.write("y.exv.history", lines.left(lines.indexOf('\n') + 1));
     v = Cli({"history", year, "--verify", "--seal", seal});
     EXPECT_EQ(v.code, 1);
+}
+
+// A history says how it began: a year the program made, or a year found without one.
+TEST(HistoryCli, TheFirstRecordSaysHowTheHistoryBegan)
+{
+    TempDir t;
+    const QString made = t.path("new.exv");
+    ASSERT_EQ(Cli({"new", "--mode", "1", made}).code, 0);
+    EXPECT_EQ(Column(Cli({"history", made}).out, 2), QStringList({"新規作成"}));
+    EXPECT_EQ(Cli({"history", made, "--verify"}).out, QStringLiteral("ok\n"));
+    ASSERT_EQ(Cli({"add", made, made, "--date", "2024/05/10", "--item", "雑費", "--tekiyou", "切手", "--expense", "84"}).code, 0);
+    EXPECT_EQ(Column(Cli({"history", made}).out, 2), QStringList({"新規作成", "入力"}));
+    EXPECT_EQ(Cli({"history", made, "--verify"}).out, QStringLiteral("ok\n"));
 }

@@ -137,7 +137,7 @@ TEST(History, ChangesReadInPlaceAreWhatTheWholeYearShows)
     // Taken back one by one, newest first, the records lead to the year as it was (balances aside).
     QStringList lines = YearLines(ld);
     for (auto it = writer.pending().rbegin(); it != writer.pending().rend(); ++it) {
-        if (it->operation != HistoryOp::External) {
+        if (!HistoryOp::FoundInFile(it->operation)) {
             ASSERT_TRUE(RevertChange(lines, it->change));
         }
     }
@@ -164,7 +164,7 @@ TEST(History, RecordsChainAndNameTheSavedYear)
     HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
     // The year as found (16 lines: 3 entries, 12 periods, the header), then the two changes.
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:1:1/0", "3:入力:2:0/1"}));
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:削除:1:1/0", "3:入力:2:0/1"}));
     EXPECT_EQ(h.records[0].yearHash, Sha256Hex(opened));
     EXPECT_TRUE(h.records[1].yearHash.isEmpty());
     EXPECT_EQ(h.records[2].yearHash, Sha256Hex(t.read(path)));
@@ -231,7 +231,7 @@ TEST(History, ASaveKilledBeforeTheYearIsReplacedLeavesRecordsTheNextOpenDrops)
     WriteYearWithHistory(reopened, path, next, At(2));
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0"}));
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:削除:0:1/0"}));
 }
 
 TEST(History, AYearChangedElsewhereGetsOneRecordOfTheDifference)
@@ -266,7 +266,7 @@ TEST(History, AYearChangedElsewhereGetsOneRecordOfTheDifference)
     WriteYearWithHistory(reopened, path, next, At(3));
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds());
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0", "3:外部変更:1:1/1", "4:削除:0:1/0"}));
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:削除:0:1/0", "3:外部変更:1:1/1", "4:削除:0:1/0"}));
     EXPECT_EQ(h.records[2].change.after, QStringList{Line("2024/04/03", "C (elsewhere)", "300", "-500")});
 
     // A save that changes nothing itself still records a change made elsewhere.
@@ -313,7 +313,7 @@ TEST(History, ACopyPutBackKeepsTheRecordsOfLaterSavesAndIsRecordedAsARestore)
     WriteYearWithHistory(restored, path, writer, At(5));
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1", "5:修正:0:1/1",
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1", "5:修正:0:1/1",
                                    "6:復元:0:1/1"}));
     EXPECT_EQ(h.records[5].change.before, QStringList{Line("2024/04/01", "t4", "100", "-100")});
     EXPECT_EQ(h.records[5].change.after, QStringList{Line("2024/04/01", "t1", "100", "-100")});
@@ -351,7 +351,7 @@ TEST(History, AFailedYearWriteTakesTheRecordsBack)
     WriteYearWithHistory(ld, path, writer, At(3));
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:削除:0:1/0", "3:削除:0:1/0"}));
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:削除:0:1/0", "3:削除:0:1/0"}));
     const HistoryCheck check = CheckHistory(h, t.read(path));
     EXPECT_EQ(check.applied, 2);
     EXPECT_EQ(check.notApplied, 0);
@@ -384,7 +384,7 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
     }
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
-    EXPECT_EQ(Ops(h), QStringList({"1:外部変更:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1"}));
+    EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1"}));
 
     // Another year than the last record names: the whole history, to find what happened.
     const HistoryFile whole = ReadHistoryForAppend(HistoryPath(path), QByteArray("another year"));

@@ -94,7 +94,7 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
     QStringList ops;
     for (const HistoryRecord& r : h.records)
         ops << r.operation;
-    EXPECT_EQ(ops, QStringList({"外部変更", "入力", "入力", "取消", "取消", "やり直し", "入力"}));
+    EXPECT_EQ(ops, QStringList({"記録開始", "入力", "入力", "取消", "取消", "やり直し", "入力"}));
     QFile year(path);
     ASSERT_TRUE(year.open(QIODevice::ReadOnly));
     EXPECT_EQ(h.records.back().yearHash, Sha256Hex(year.readAll()));
@@ -118,7 +118,7 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
         ASSERT_EQ(m->rowCount(), 8);
         EXPECT_EQ(m->data(m->index(0, HistoryModel::Number)).toString(), QStringLiteral("未保存"));
         EXPECT_EQ(m->data(m->index(1, HistoryModel::Operation)).toString(), QStringLiteral("入力"));
-        EXPECT_EQ(m->data(m->index(7, HistoryModel::Operation)).toString(), QStringLiteral("外部変更"));
+        EXPECT_EQ(m->data(m->index(7, HistoryModel::Operation)).toString(), QStringLiteral("記録開始"));
         page->view()->selectRow(4); // the first undo: it took the stamp back out
         EXPECT_TRUE(page->beforeText()->toPlainText().contains(QStringLiteral(",切手,")));
         EXPECT_TRUE(page->afterText()->toPlainText().isEmpty());
