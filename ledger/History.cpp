@@ -19,10 +19,7 @@
 #include <array>
 #include <unistd.h>
 
-namespace {
-
-// Two lines are the same change-wise when they are equal, or are entry lines that differ only in the
-// running balance (field 7). One pass finds where they part; only then are the commas counted.
+// One pass finds where the lines part; only then are the commas counted.
 bool SameApartFromBalance(const QString& a, const QString& b)
 {
     if (a.constData() == b.constData() && a.size() == b.size())
@@ -40,6 +37,8 @@ bool SameApartFromBalance(const QString& a, const QString& b)
     const qsizetype endA = a.indexOf(u',', at), endB = b.indexOf(u',', at);
     return endA >= 0 && endB >= 0 && QStringView(a).sliced(endA) == QStringView(b).sliced(endB);
 }
+
+namespace {
 
 QJsonArray ToJson(const QStringList& lines)
 {

@@ -48,6 +48,10 @@ QString HistoryPath(const QString& yearPath);
 // The year as the lines of its file: entry lines, book lines, the twelve period lines and the header.
 QStringList YearLines(LedgerData& ld);
 
+// Two year lines are the same change-wise when they are equal, or are entry lines that differ only in
+// the running balance, a figure worked out from the lines.
+bool SameApartFromBalance(const QString& a, const QString& b);
+
 // Lines [at, at + before.size()) of a year became `after`.
 struct YearChange {
     int at = 0;

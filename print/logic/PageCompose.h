@@ -91,6 +91,8 @@ inline const QStringList HistoryColumns{QStringLiteral("#hn"), QStringLiteral("#
                                         QStringLiteral("#hu"), QStringLiteral("#hl"), QStringLiteral("#hb"),
                                         QStringLiteral("#ha")};
 inline constexpr int HistoryRowsPerPage = 24;
+// The characters the shipped history template's 変更前 and 変更後 columns (#hb, #ha) print.
+inline constexpr qsizetype HistoryCellWidth = 35;
 // The tax return's statement: the form's number, the line (or month), its amount (or the month's sales),
 // the month's purchases, and captions over those two amount columns.
 inline const QStringList TaxColumns{QStringLiteral("#xn"), QStringLiteral("#xl"), QStringLiteral("#xa"),

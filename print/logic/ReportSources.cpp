@@ -157,6 +157,25 @@ TablePageData SearchSource(const SearchCriteria& criteria, const SearchResult& r
     return d;
 }
 
+namespace {
+
+// A text cut into rows of a column that prints `width` characters, so that nothing of it is cut off
+// on paper; a character outside the basic plane stays whole.
+QStringList CellRows(const QString& text, qsizetype width)
+{
+    QStringList out;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min<qsizetype>(width, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
+            --n;
+        out << text.mid(at, n);
+        at += n;
+    }
+    return out;
+}
+
+} // namespace
+
 TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFilter& filter, const QString& chainState,
                             const PrintEnvironment& env)
 {
@@ -168,8 +187,27 @@ TablePageData HistorySource(const std::vector<HistoryRow>& rows, const HistoryFi
     d.rows.reserve(rows.size());
     for (const HistoryRow& row : rows) {
         const HistoryRowTexts t = HistoryRowText(row, HistoryLineForm::Readable);
-        d.rows.push_back({t.number, t.time, t.operation, t.host.isEmpty() ? t.user : t.user + u'@' + t.host, t.late,
-                          t.before, t.after});
+        const TouchedEntries touched = EntriesTouched(row.record->change);
+        // Each entry on rows of its own, wrapped within the column: no figure is cut on paper.
+        QStringList before, after;
+        for (qsizetype k = 0; k < touched.before.size(); ++k) {
+            const QStringList b = CellRows(touched.before[k], HistoryCellWidth), a = CellRows(touched.after[k], HistoryCellWidth);
+            for (qsizetype i = 0; i < std::max<qsizetype>({1, b.size(), a.size()}); ++i) {
+                before << b.value(i);
+                after << a.value(i);
+            }
+        }
+        if (before.isEmpty()) {
+            before << QString();
+            after << ChangeSummary(row.record->change);
+        }
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (i == 0)
+                d.rows.push_back({t.number, t.time, t.operation, t.host.isEmpty() ? t.user : t.user + u'@' + t.host, t.late,
+                                  before[i], after[i]});
+            else
+                d.rows.push_back({{}, {}, {}, {}, {}, before[i], after[i]});
+        }
     }
     return d;
 }
@@ -178,20 +216,6 @@ namespace {
 
 // The characters the shipped statement template's line column (#xl) prints before it cuts.
 constexpr qsizetype TaxNoteWidth = 24;
-
-// A note cut into rows of the line column, so that none of it is cut off on paper.
-QStringList TaxNoteLines(const QString& text)
-{
-    QStringList out;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype n = std::min<qsizetype>(TaxNoteWidth, text.size() - at);
-        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
-            --n; // a character outside the basic plane stays whole
-        out << text.mid(at, n);
-        at += n;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -222,7 +246,7 @@ TablePageData TaxStatementSource(const TaxStatement& st, const QString& heading,
     for (const TaxCategory* c : unmapped)
         d.rows.push_back({TaxLineName::Unmapped, c->name, FormatYen(c->netTotal(c->side())), QString()});
     for (const TaxWarning& w : st.warnings) {
-        const QStringList pieces = TaxNoteLines(w.text());
+        const QStringList pieces = CellRows(w.text(), TaxNoteWidth);
         for (qsizetype i = 0; i < pieces.size(); ++i)
             d.rows.push_back({i == 0 ? QStringLiteral("注意") : QString(), pieces[i], QString(), QString()});
     }

@@ -10,6 +10,7 @@
 #include "views/widgets/EntryDialog.h"
 #include "views/widgets/HistoryDialog.h"
 
+#include <QCheckBox>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -120,8 +121,11 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
         EXPECT_EQ(m->data(m->index(1, HistoryModel::Operation)).toString(), QStringLiteral("入力"));
         EXPECT_EQ(m->data(m->index(7, HistoryModel::Operation)).toString(), QStringLiteral("記録開始"));
         page->view()->selectRow(4); // the first undo: it took the stamp back out
-        EXPECT_TRUE(page->beforeText()->toPlainText().contains(QStringLiteral(",切手,")));
+        EXPECT_EQ(page->beforeText()->toPlainText(), QStringLiteral("2024/05/10 現金出納帳 消耗品費 切手 支出 84"));
         EXPECT_TRUE(page->afterText()->toPlainText().isEmpty());
+        page->storedLinesBox()->setChecked(true); // the year lines as stored
+        EXPECT_TRUE(page->beforeText()->toPlainText().contains(QStringLiteral(",切手,")));
+        page->storedLinesBox()->setChecked(false);
         page->operationBox()->setCurrentIndex(page->operationBox()->findData(HistoryOp::Undo));
         page->applyFilter();
         EXPECT_EQ(m->rowCount(), 2);

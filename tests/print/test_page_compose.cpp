@@ -449,3 +449,28 @@ TEST(TablePage, TheTaxStatementPrintsItsUnmappedAndWarningsOnAsManyPagesAsTheyTa
               QStringList({QStringLiteral("注意"), second.left(24), QString(), QString()}));
     EXPECT_EQ(d.rows.back()[1], second.mid(24));
 }
+
+// The printed history wraps an entry within its column on rows of its own: "支出 4800" once printed
+// as "支出 48" when the cell stopped at its width.
+TEST(TablePage, TheHistoryWrapsAnEntryWithinItsColumnSoNoFigureIsCut)
+{
+    HistoryRecord r;
+    r.sequence = 7;
+    r.operation = HistoryOp::Edit;
+    r.time = QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC);
+    const QString description = QStringLiteral("業務用米十キロ入り二袋と送料");
+    r.change = {0, {"d12=,2026/12/18,0,仕入," + description + ",0,4800,,現金,現金出納帳,現金,現金出納帳,"},
+                {"d12=,2026/12/19,0,仕入," + description + ",0,5200,,現金,現金出納帳,現金,現金出納帳,"}};
+    const TablePageData d = HistorySource({HistoryRow{&r, true, false}}, {}, QStringLiteral("改ざんは検出されていません"),
+                                          PrintEnvironment{QDate(2026, 12, 18), {}, false});
+    // 2026/12/18 (10) + 現金出納帳 (5) + 仕入 (2) + the description (14) + 支出 4,800 (8) and four blanks: 43.
+    const QString before = QStringLiteral("2026/12/18 現金出納帳 仕入 ") + description + QStringLiteral(" 支出 4,800");
+    ASSERT_EQ(before.size(), 43);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0].value(0), QStringLiteral("7"));
+    EXPECT_EQ(d.rows[0].value(5), before.left(HistoryCellWidth));
+    EXPECT_EQ(d.rows[1].value(5), before.mid(HistoryCellWidth));
+    EXPECT_EQ(d.rows[0].value(6), QStringLiteral("2026/12/19 支出 5,200"));
+    EXPECT_TRUE(d.rows[1].value(0).isEmpty());
+    EXPECT_TRUE(d.rows[1].value(6).isEmpty());
+}

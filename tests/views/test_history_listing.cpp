@@ -52,9 +52,51 @@ TEST(HistoryListing, NewestFirstFilteredAndLateEntriesMarked)
 
     const LightStringList csv = HistoryCsvLines(HistoryRows(saved, {}, f, DefaultLateEntryDays));
     ASSERT_EQ(csv.Count(), 3);
-    EXPECT_EQ(csv[0], QStringLiteral("番号,日時,操作,利用者,コンピューター,遅延入力,変更前,変更後"));
+    EXPECT_EQ(csv[0], QStringLiteral("番号,日時,操作,利用者,コンピューター,遅延入力,変更前,変更後,変更前の行,変更後の行"));
     EXPECT_TRUE(csv[1].startsWith(QStringLiteral("3,2024/06/01 "))) << csv[1].toStdString();
-    EXPECT_TRUE(csv[1].contains(QStringLiteral(",遅延入力,\"\",\"d04=,2024/04/01,"))) << csv[1].toStdString();
+    EXPECT_TRUE(csv[1].endsWith(QStringLiteral(",遅延入力,\"\",\"2024/04/01 現金出納帳 雑費 切手 支出 84\",\"\",\"") + Entry("2024/04/01") + u'"'))
+        << csv[1].toStdString();
     EXPECT_EQ(HistoryFilterText(f), QStringLiteral("日付 2024/05/31～2024/09/01 操作 入力"));
     EXPECT_EQ(HistoryFilterText({}), QStringLiteral("操作 すべて"));
+}
+
+// A record read as the entries it touched: what changed, field by field; balances are no change.
+TEST(HistoryListing, ARecordReadsAsTheEntriesItTouched)
+{
+    const auto line = [](const char* date, const char* category, const char* income, const char* expense, const char* balance) {
+        return QStringLiteral("d12=,%1,0,%2,米,%3,%4,%5,現金,現金出納帳,現金,現金出納帳,")
+            .arg(QLatin1String(date), QString::fromUtf8(category), QLatin1String(income), QLatin1String(expense),
+                 QLatin1String(balance));
+    };
+    const QString rice = line("2026/12/18", "仕入", "0", "4800", "1000");
+    const QString later = line("2026/12/20", "雑費", "0", "100", "900");
+    struct Case {
+        const char* what;
+        YearChange change;
+        QStringList before, after;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"an edit, its neighbour's balance moved",
+         {0, {rice, later}, {line("2026/12/19", "仕入", "0", "5200", "600"), line("2026/12/20", "雑費", "0", "100", "500")}},
+         {"2026/12/18 現金出納帳 仕入 米 支出 4,800"}, {"2026/12/19 支出 5,200"},
+         "2026/12/18 現金出納帳 仕入 米 支出 4,800 → 2026/12/19 支出 5,200"},
+        {"expense turned income", {0, {rice}, {line("2026/12/18", "仕入", "4800", "0", "")}},
+         {"2026/12/18 現金出納帳 仕入 米 支出 4,800"}, {"収入 4,800"}, "2026/12/18 現金出納帳 仕入 米 支出 4,800 → 収入 4,800"},
+        {"put in", {1, {}, {later}}, {""}, {"2026/12/20 現金出納帳 雑費 米 支出 100"}, "2026/12/20 現金出納帳 雑費 米 支出 100"},
+        {"taken out", {0, {rice, later}, {line("2026/12/20", "雑費", "0", "100", "1900")}},
+         {"2026/12/18 現金出納帳 仕入 米 支出 4,800"}, {""}, "2026/12/18 現金出納帳 仕入 米 支出 4,800 → 削除"},
+        {"moved", {0, {rice, later}, {later, rice}}, {"2026/12/18 現金出納帳 仕入 米 支出 4,800"}, {"（順序の変更）"},
+         "2026/12/18 現金出納帳 仕入 米 支出 4,800 → （順序の変更）"},
+        {"balances only", {0, {rice}, {line("2026/12/18", "仕入", "0", "4800", "7")}}, {}, {}, "(残高の再計算のみ)"},
+        {"two put in", {0, {}, {rice, later}}, {"", ""},
+         {"2026/12/18 現金出納帳 仕入 米 支出 4,800", "2026/12/20 現金出納帳 雑費 米 支出 100"},
+         "2026/12/18 現金出納帳 仕入 米 支出 4,800　ほか 1 件"},
+    };
+    for (const Case& c : cases) {
+        const TouchedEntries t = EntriesTouched(c.change);
+        EXPECT_EQ(t.before, c.before) << c.what;
+        EXPECT_EQ(t.after, c.after) << c.what;
+        EXPECT_EQ(ChangeSummary(c.change), c.summary) << c.what;
+    }
 }

@@ -29,9 +29,17 @@ bool IsLateEntry(const HistoryRecord& record, int lateDays);
 std::vector<HistoryRow> HistoryRows(const std::vector<HistoryRecord>& saved, const std::vector<HistoryRecord>& pending,
                                     const HistoryFilter& filter, int lateDays);
 
-// An entry line as a reader takes it in, "2024/04/01 現金出納帳 雑費 切手 支出 84"; any other year
-// line as stored.
-QString ReadableYearLine(const QString& line);
+// The entries a change touched, field by field and side by side: an entry changed reads
+// "2026/12/18 現金出納帳 仕入 支出 4,800" before and only what changed after ("2026/12/19 支出 5,200");
+// one put in has only an after, one taken out only a before. Lines that differ only in a running
+// balance are no change. Entries that only changed places read "（順序の変更）" after. Other year lines
+// (books, periods, the header) as stored.
+struct TouchedEntries {
+    QStringList before, after; // the same length: one pair per touched entry, an empty side for none
+};
+TouchedEntries EntriesTouched(const YearChange& change);
+// One line for the page's list: the first touched entry, "→" its after, and "ほか N 件".
+QString ChangeSummary(const YearChange& change);
 
 // The texts of a row, as the page shows, prints and exports them.
 struct HistoryRowTexts {
@@ -41,7 +49,7 @@ struct HistoryRowTexts {
     QString late;    // "遅延入力" or empty
     QString before, after; // the lines joined by " | "
 };
-// The stored lines go to the CSV as they are; the page and the printout read them with ReadableYearLine.
+// Stored: the year lines as the file holds them. Readable: the entries touched, field by field.
 enum class HistoryLineForm { Stored, Readable };
 HistoryRowTexts HistoryRowText(const HistoryRow& row, HistoryLineForm form = HistoryLineForm::Stored);
 // The filter as one line, for the printed heading: "日付 2024/05/31～2024/09/01 操作 入力".
@@ -51,5 +59,6 @@ QString HistoryFilterText(const HistoryFilter& filter);
 QString HistoryChainState(const HistoryFile& history);
 
 // The rows as CSV lines (code page 932 when written): a title line, then number, time, operation,
-// user, host, late mark, the lines before and after (joined by " | ").
+// user, host, late mark, the entries touched before and after, and the stored lines before and after
+// (each joined by " | ").
 LightStringList HistoryCsvLines(const std::vector<HistoryRow>& rows);

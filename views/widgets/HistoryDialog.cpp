@@ -5,6 +5,7 @@
 #include "views/widgets/DialogTitle.h"
 
 #include <QColor>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -21,16 +22,6 @@
 #include <tuple>
 
 namespace {
-
-QString ChangeSummary(const HistoryRecord& r)
-{
-    const auto first = [](const QStringList& lines) { return lines.isEmpty() ? QString() : lines.first(); };
-    if (r.change.isEmpty())
-        return QStringLiteral("(残高の再計算のみ)");
-    if (r.change.before.size() + r.change.after.size() > 2)
-        return QStringLiteral("%1 行 → %2 行").arg(r.change.before.size()).arg(r.change.after.size());
-    return ReadableYearLine(r.change.after.isEmpty() ? first(r.change.before) : first(r.change.after));
-}
 
 } // namespace
 
@@ -67,7 +58,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
     case Operation: return t.operation;
     case User: return t.host.isEmpty() ? t.user : t.user + u'@' + t.host;
     case Late: return t.late;
-    case Change: return ChangeSummary(*row.record);
+    case Change: return ChangeSummary(row.record->change);
     default: return {};
     }
 }
@@ -142,8 +133,15 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
         column->addWidget(edit);
         sides->addLayout(column);
     }
+    // The entries touched, field by field; the year lines as stored on request.
+    m_storedLines = new QCheckBox(QStringLiteral("元の行を表示"), this);
+    m_storedLines->setObjectName(QStringLiteral("storedLines"));
+    auto* detailLayout = new QVBoxLayout;
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->addLayout(sides);
+    detailLayout->addWidget(m_storedLines);
     auto* detail = new QWidget(this);
-    detail->setLayout(sides);
+    detail->setLayout(detailLayout);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_view);
     split->addWidget(detail);
@@ -184,6 +182,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
         connect(e, &QLineEdit::returnPressed, this, [this] { applyFilter(); });
     connect(m_operation, &QComboBox::activated, this, [this] { applyFilter(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryDialog::showSelected);
+    connect(m_storedLines, &QCheckBox::toggled, this, &HistoryDialog::showSelected);
     connect(print, &QPushButton::clicked, this, [this] {
         if (onPrintRequested)
             onPrintRequested(m_model->rows(), m_filter);
@@ -236,6 +235,12 @@ void HistoryDialog::showSelected()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const HistoryRecord& r = *m_model->rows()[static_cast<size_t>(row)].record;
-    m_before->setPlainText(r.change.before.join(u'\n'));
-    m_after->setPlainText(r.change.after.join(u'\n'));
+    if (m_storedLines->isChecked()) {
+        m_before->setPlainText(r.change.before.join(u'\n'));
+        m_after->setPlainText(r.change.after.join(u'\n'));
+        return;
+    }
+    const TouchedEntries t = EntriesTouched(r.change);
+    m_before->setPlainText(t.before.join(u'\n'));
+    m_after->setPlainText(t.after.join(u'\n'));
 }

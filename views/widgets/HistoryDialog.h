@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,7 @@ public:
     QTableView* view() const { return m_view; }
     QPlainTextEdit* beforeText() const { return m_before; }
     QPlainTextEdit* afterText() const { return m_after; }
+    QCheckBox* storedLinesBox() const { return m_storedLines; }
     QLabel* chainLabel() const { return m_chain; }
     QLineEdit* sealText() const { return m_seal; }
     const HistoryModel* model() const { return m_model; }
@@ -74,6 +76,7 @@ private:
     QTableView* m_view;
     QPlainTextEdit* m_before;
     QPlainTextEdit* m_after;
+    QCheckBox* m_storedLines;
     QLabel* m_chain;
     QLineEdit* m_seal;
     QLabel* m_count;
