@@ -112,8 +112,8 @@ void BM_VerifyLongHistory(benchmark::State& state)
 {
     const Years& y = YearWithHistory(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const HistoryFile h = ReadHistory(HistoryPath(y.path));
-        const QString problem = VerifyHistory(h, ReadWholeFile(y.path), ReadWholeFile(y.path) == y.bytesA ? y.linesA : y.linesB);
+        const QByteArray year = ReadWholeFile(y.path);
+        const QString problem = VerifyHistoryFile(HistoryPath(y.path), year, year == y.bytesA ? y.linesA : y.linesB);
         if (!problem.isEmpty())
             state.SkipWithError(problem.toUtf8().constData());
     }
@@ -123,4 +123,4 @@ void BM_VerifyLongHistory(benchmark::State& state)
 
 BENCHMARK(BM_AppendToLongHistory)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWithoutHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerifyLongHistory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VerifyLongHistory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

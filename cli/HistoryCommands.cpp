@@ -57,6 +57,23 @@ int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io, c
         io.err << QStringLiteral("ファイルが見つかりません: ") << year << '\n';
         return 1;
     }
+    if (verify) {
+        LedgerData ld;
+        LoadContext ctx;
+        ctx.today = today;
+        QString problem;
+        try {
+            if (!LoadYearFile(ld, year, ctx).loaded)
+                problem = QStringLiteral("年度ファイルを読めません: %1").arg(year);
+        } catch (const AppError& e) {
+            problem = e.message();
+        }
+        if (problem.isEmpty())
+            problem = VerifyHistoryFile(HistoryPath(year), ReadWholeFile(year), YearLines(ld),
+                                        o.values.value(QStringLiteral("--seal")));
+        io.out << (problem.isEmpty() ? QStringLiteral("ok") : problem) << '\n';
+        return problem.isEmpty() ? 0 : 1;
+    }
     const HistoryFile history = ReadHistory(HistoryPath(year));
     if (printSeal) {
         const QString seal = HistorySeal(history);
@@ -67,32 +84,14 @@ int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io, c
         io.out << seal << '\n';
         return 0;
     }
-    if (!verify) {
-        if (o.has(QStringLiteral("--seal")))
-            return usage(QStringLiteral("--seal HASH は --verify と使います。"));
-        for (const HistoryRecord& r : history.records)
-            io.out << r.sequence << '\t' << TimeText(r.time) << '\t' << r.operation << '\t' << Joined(r.change.before)
-                   << '\t' << Joined(r.change.after) << '\n';
-        if (!history.chainHolds())
-            io.err << history.problem << '\n';
-        return 0;
-    }
-    LedgerData ld;
-    LoadContext ctx;
-    ctx.today = today;
-    QString problem;
-    try {
-        if (!LoadYearFile(ld, year, ctx).loaded)
-            problem = QStringLiteral("年度ファイルを読めません: %1").arg(year);
-    } catch (const AppError& e) {
-        problem = e.message();
-    }
-    if (problem.isEmpty())
-        problem = VerifyHistory(history, ReadWholeFile(year), YearLines(ld));
-    if (problem.isEmpty() && o.has(QStringLiteral("--seal")))
-        problem = CheckSeal(history, o.values.value(QStringLiteral("--seal")));
-    io.out << (problem.isEmpty() ? QStringLiteral("ok") : problem) << '\n';
-    return problem.isEmpty() ? 0 : 1;
+    if (o.has(QStringLiteral("--seal")))
+        return usage(QStringLiteral("--seal HASH は --verify と使います。"));
+    for (const HistoryRecord& r : history.records)
+        io.out << r.sequence << '\t' << TimeText(r.time) << '\t' << r.operation << '\t' << Joined(r.change.before)
+               << '\t' << Joined(r.change.after) << '\n';
+    if (!history.chainHolds())
+        io.err << history.problem << '\n';
+    return 0;
 }
 
 int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, const std::function<int(const QString&)>& usage)

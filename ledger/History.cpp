@@ -351,22 +351,135 @@ HistoryCheck CheckHistoryByHash(const HistoryFile& history, const QString& hash)
     return c;
 }
 
-QString VerifyHistory(const HistoryFile& history, const QByteArray& yearBytes, const QStringList& yearLines)
+namespace {
+
+// The year rebuilt record by record, in blocks, so that a change costs the length of a block rather
+// than of the year: a long history replays in linear time.
+class BlockLines {
+public:
+    // Like ReapplyChange: false, changing nothing, when `before` does not stand at `at`.
+    bool apply(const YearChange& change)
+    {
+        qsizetype total = 0;
+        for (const auto& b : m_blocks)
+            total += static_cast<qsizetype>(b.size());
+        if (change.at < 0 || change.at + change.before.size() > total)
+            return false;
+        auto [block, offset] = locate(change.at);
+        {
+            size_t b = block, o = offset;
+            for (const QString& expected : change.before) {
+                while (o >= m_blocks[b].size()) {
+                    ++b;
+                    o = 0;
+                }
+                if (!SameApartFromBalance(m_blocks[b][o], expected))
+                    return false;
+                ++o;
+            }
+        }
+        // Out with the old lines, wherever they run on into later blocks.
+        qsizetype left = change.before.size();
+        size_t b = block;
+        size_t o = offset;
+        while (left > 0) {
+            auto& lines = m_blocks[b];
+            const qsizetype n = std::min<qsizetype>(left, static_cast<qsizetype>(lines.size() - o));
+            lines.erase(lines.begin() + static_cast<qsizetype>(o), lines.begin() + static_cast<qsizetype>(o) + n);
+            left -= n;
+            ++b;
+            o = 0;
+        }
+        if (m_blocks.empty())
+            m_blocks.emplace_back();
+        if (block >= m_blocks.size()) {
+            block = m_blocks.size() - 1;
+            offset = m_blocks[block].size();
+        }
+        auto& into = m_blocks[block];
+        into.insert(into.begin() + static_cast<qsizetype>(offset), change.after.begin(), change.after.end());
+        if (into.size() > 2 * BlockSize) {
+            std::vector<QString> tail(std::make_move_iterator(into.begin() + BlockSize), std::make_move_iterator(into.end()));
+            into.resize(BlockSize);
+            m_blocks.insert(m_blocks.begin() + static_cast<qsizetype>(block) + 1, std::move(tail));
+        }
+        std::erase_if(m_blocks, [](const std::vector<QString>& lines) { return lines.empty(); });
+        return true;
+    }
+
+    QStringList all() const
+    {
+        QStringList out;
+        for (const auto& b : m_blocks)
+            for (const QString& line : b)
+                out << line;
+        return out;
+    }
+
+private:
+    static constexpr size_t BlockSize = 1024;
+
+    // The block and offset of line `at`; past the last line, the end of the last block.
+    std::pair<size_t, size_t> locate(qsizetype at) const
+    {
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            if (at < static_cast<qsizetype>(m_blocks[b].size()))
+                return {b, static_cast<size_t>(at)};
+            at -= static_cast<qsizetype>(m_blocks[b].size());
+        }
+        return {m_blocks.size(), 0};
+    }
+
+    std::vector<std::vector<QString>> m_blocks;
+};
+
+} // namespace
+
+QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearBytes, const QStringList& yearLines,
+                          const QString& seal)
 {
-    if (!history.chainHolds())
-        return history.problem;
-    if (history.records.empty())
-        return {};
-    const HistoryRecord& last = history.records.back();
+    QFile file(historyPath);
+    if (!file.exists())
+        return seal.isEmpty() ? QString() : QStringLiteral("変更履歴がありません: %1").arg(historyPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("変更履歴「%1」を読めません。%2").arg(historyPath, file.errorString());
+    const QString wantedSeal = seal.trimmed().toLower();
+    bool sealFound = false;
+    BlockLines rebuilt;
+    QString previous;
+    HistoryRecord last;
+    qint64 expected = 1;
+    int lineNumber = 0;
+    // One line at a time: a history of years is never held whole.
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        ++lineNumber;
+        if (!line.endsWith('\n'))
+            break; // a last line a kill cut short was never written
+        line.chop(1);
+        HistoryRecord r;
+        QString problem;
+        if (!ParseRecordLine(QString::fromUtf8(line), r, problem))
+            return QStringLiteral("変更履歴の %1 行目 (記録 %2 番) が壊れています: %3").arg(lineNumber).arg(expected).arg(problem);
+        if (r.previousHash != previous || r.sequence != expected)
+            return QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+        previous = Sha256Hex(line);
+        if (!wantedSeal.isEmpty() && previous == wantedSeal)
+            sealFound = true;
+        if (!rebuilt.apply(r.change))
+            return QStringLiteral("変更履歴の記録 %1 番が、それまでの記録から組み立てた年度と合いません").arg(r.sequence);
+        ++expected;
+        last = std::move(r);
+    }
+    if (expected == 1)
+        return seal.isEmpty() ? QString() : QStringLiteral("変更履歴に記録がありません。");
     if (last.yearHash != Sha256Hex(yearBytes))
         return QStringLiteral("年度ファイルが変更履歴の最後の記録 (%1 番) の保存と一致しません").arg(last.sequence);
-    QStringList rebuilt;
-    for (const HistoryRecord& r : history.records)
-        if (!ReapplyChange(rebuilt, r.change))
-            return QStringLiteral("変更履歴の記録 %1 番が、それまでの記録から組み立てた年度と合いません").arg(r.sequence);
-    const YearChange differs = DiffYears(rebuilt, yearLines);
+    const YearChange differs = DiffYears(rebuilt.all(), yearLines);
     if (!differs.isEmpty())
         return QStringLiteral("年度ファイルが変更履歴の記録から組み立てた年度と %1 行目から違います").arg(differs.at + 1);
+    if (!wantedSeal.isEmpty() && !sealFound)
+        return QStringLiteral("封印 %1 の記録が変更履歴にありません: 消されたか書き換えられています").arg(wantedSeal);
     return {};
 }
 
@@ -379,15 +492,6 @@ QString HistorySeal(const HistoryFile& history)
         .arg(Sha256Hex(last.line.toUtf8()))
         .arg(last.sequence)
         .arg(last.time.toString(Qt::ISODate));
-}
-
-QString CheckSeal(const HistoryFile& history, const QString& hash)
-{
-    const QString wanted = hash.trimmed().toLower();
-    for (const HistoryRecord& r : history.records)
-        if (Sha256Hex(r.line.toUtf8()) == wanted)
-            return history.chainHolds() ? QString() : history.problem;
-    return QStringLiteral("封印 %1 の記録が変更履歴にありません: 消されたか書き換えられています").arg(wanted);
 }
 
 HistoryAuthor HistoryAuthor::now()

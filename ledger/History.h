@@ -118,18 +118,17 @@ struct HistoryCheck {
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes);
 HistoryCheck CheckHistoryByHash(const HistoryFile& history, const QString& yearHash);
 
-// The whole check of a history against its year file, as an undo relies on it: the chain holds, the
-// last record names the file's bytes, and the year rebuilt from every record in turn is the file's
-// lines (balances aside). Empty when all hold, else what failed first. The chain has no secret key:
-// whoever rewrites the whole file can forge it; a seal kept elsewhere catches that.
-QString VerifyHistory(const HistoryFile& history, const QByteArray& yearBytes, const QStringList& yearLines);
+// The whole check of a history against its year file, as an undo relies on it, read a line at a time:
+// the chain holds, the last record names the file's bytes, and the year rebuilt from every record in
+// turn is the file's lines (balances aside); with `seal`, the sealed record is still there unchanged.
+// Empty when all hold, else what failed first. The chain has no secret key: whoever rewrites the
+// whole file can forge it; a seal kept elsewhere catches that.
+QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearBytes, const QStringList& yearLines,
+                          const QString& seal = {});
 
 // A seal of a history: the hash of its last record's line, to be kept elsewhere (printed, sent to an
 // adviser). "HASH 記録 N 番 TIME"; empty for an empty history.
 QString HistorySeal(const HistoryFile& history);
-// Empty when the history still holds the record `hash` sealed, unchanged (the chain from it holds);
-// else why not.
-QString CheckSeal(const HistoryFile& history, const QString& hash);
 
 // Who changes the year and when: filled into each new record.
 struct HistoryAuthor {

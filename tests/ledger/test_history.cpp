@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,4 +401,42 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
     const HistoryFile other = ReadHistory(HistoryPath(t.path("other.exv")));
     ASSERT_TRUE(other.chainHolds()) << other.problem.toStdString();
     EXPECT_EQ(other.records.size(), 5u);
+}
+
+// --verify rebuilds the year from every record in blocks of lines: changes that cross block ends,
+// grow a block past its size and empty one still rebuild the year the file holds.
+TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    for (int i = 0; i < 3000; ++i)
+        ld.dataLines.Add(Line("2024/04/03", QStringLiteral("n%1").arg(i), "1", ""));
+    WriteYearFile(ld, path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), t.read(path));
+    std::mt19937 rng(7);
+    for (int step = 0; step < 300; ++step) {
+        const int count = ld.dataLines.Count();
+        const int at = static_cast<int>(rng() % static_cast<unsigned>(count));
+        switch (rng() % 3) {
+        case 0: // a run of lines put in, up to two blocks' worth
+            for (int k = 0; k < static_cast<int>(rng() % 2100); ++k)
+                ld.dataLines.Insert(at, Line("2024/04/03", QStringLiteral("s%1k%2").arg(step).arg(k), "2", ""));
+            break;
+        case 1: // a run taken out
+            for (int k = 0; k < static_cast<int>(rng() % 1500) && at < ld.dataLines.Count(); ++k)
+                ld.dataLines.Delete(at);
+            break;
+        default:
+            ld.dataLines.Put(at, Line("2024/04/03", QStringLiteral("e%1").arg(step), "3", ""));
+        }
+        writer.record(HistoryOp::Edit, YearLines(ld), At(step % 60));
+    }
+    WriteYearWithHistory(ld, path, writer, At(59));
+    EXPECT_EQ(VerifyHistoryFile(HistoryPath(path), t.read(path), YearLines(ld)), QString());
+    // A line the file does not hold is found.
+    LedgerData other = ld;
+    other.dataLines.Put(1500, Line("2024/04/03", "forged", "9", ""));
+    WriteYearFile(other, path);
+    EXPECT_FALSE(VerifyHistoryFile(HistoryPath(path), t.read(path), YearLines(other)).isEmpty());
 }
