@@ -121,9 +121,35 @@ void MainWindow::showHistory()
 {
     if (!m_history)
         return;
-    // Every saved record, the chain checked: an append read only the last one.
-    const HistoryFile saved = m_history->savedHistory();
+    // The newest saved records, their chain checked, older ones on request: a history of years opens
+    // at once. A year never saved has its records in memory.
+    constexpr int RecordsAtOnce = 1000;
+    const QString path = m_history->historyPath();
+    HistoryPart part;
+    if (path.isEmpty())
+        part.file = m_history->history();
+    else
+        part = ReadNewestRecords(path, RecordsAtOnce);
+    HistoryFile& saved = part.file;
     HistoryDialog dialog(this);
+    dialog.onOlderRequested = [this, &part, &dialog, path] {
+        HistoryPart older = ReadNewestRecords(path, RecordsAtOnce, part.olderFrom);
+        // The newer part's first record must follow the older part's last.
+        if (part.file.chainHolds() && !older.file.records.empty() && !part.file.records.empty()
+            && part.file.records.front().previousHash != Sha256Hex(older.file.records.back().line.toUtf8())) {
+            part.file.brokenAt = 0;
+            part.file.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています")
+                                    .arg(part.file.records.front().sequence);
+        }
+        if (!older.file.chainHolds()) {
+            part.file.brokenAt = 0;
+            part.file.problem = older.file.problem;
+        }
+        part.file.records.insert(part.file.records.begin(), std::make_move_iterator(older.file.records.begin()),
+                                 std::make_move_iterator(older.file.records.end()));
+        part.olderFrom = older.olderFrom;
+        dialog.setHistory(&part.file, &m_history->pending(), settings.lateEntryDays, part.olderFrom > 0);
+    };
     dialog.onCsvRequested = [this](const std::vector<HistoryRow>& rows) {
         RunCommand([this, &rows] {
             FileChoice choice;
@@ -139,13 +165,13 @@ void MainWindow::showHistory()
         });
     };
     // The print page and its preview are the window's: the page makes way for them.
-    dialog.onPrintRequested = [this, &dialog, &saved](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
+    dialog.onPrintRequested = [this, &dialog, &saved, &part](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
         const PrintEnvironment env{m_env.today(), settings.companyName, settings.negativeRed};
         m_historyToPrint = std::make_shared<const TablePageData>(
-            HistorySource(rows, filter, HistoryChainState(saved), env));
+            HistorySource(rows, filter, HistoryChainState(saved, part.olderFrom > 0), env));
         dialog.accept();
     };
-    dialog.setHistory(&saved, &m_history->pending(), settings.lateEntryDays);
+    dialog.setHistory(&saved, &m_history->pending(), settings.lateEntryDays, part.olderFrom > 0);
     m_historyToPrint.reset();
     if (dialog.exec() == QDialog::Accepted && m_historyToPrint)
         RunCommand([this] { OpenReport(HistoryReport); });

@@ -313,6 +313,70 @@ HistoryFile ReadHistoryForAppendByHash(const QString& path, const QString& yearH
     return h;
 }
 
+HistoryPart ReadNewestRecords(const QString& path, int count, qint64 end)
+{
+    HistoryPart part;
+    QFile file(path);
+    if (!file.exists())
+        return part;
+    part.file.exists = true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        part.file.brokenAt = 0;
+        part.file.problem = QStringLiteral("変更履歴「%1」を読めません。%2").arg(path, file.errorString());
+        return part;
+    }
+    if (end < 0 || end > file.size())
+        end = file.size();
+    // Whole lines from the end, in blocks, until `count` of them (or the file's start).
+    constexpr qint64 Block = 256 * 1024;
+    QByteArray tail;
+    qint64 start = end;
+    while (start > 0 && tail.count('\n') <= count) {
+        const qint64 from = std::max<qint64>(0, start - Block);
+        file.seek(from);
+        tail.prepend(file.read(start - from));
+        start = from;
+    }
+    // A file that does not end in a line break ends in a line a kill cut short.
+    if (!tail.endsWith('\n'))
+        tail.truncate(tail.lastIndexOf('\n') + 1);
+    QList<QByteArray> lines;
+    // The lines that are whole: after the first break unless the file's start was reached.
+    qsizetype firstWhole = 0;
+    if (start > 0)
+        firstWhole = tail.indexOf('\n') + 1;
+    lines = tail.mid(firstWhole).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    while (lines.size() > count) {
+        firstWhole += lines.first().size() + 1;
+        lines.removeFirst();
+    }
+    part.olderFrom = start + firstWhole;
+    QString previous;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        HistoryRecord r;
+        QString problem;
+        if (!ParseRecordLine(QString::fromUtf8(lines[i]), r, problem)) {
+            if (part.file.chainHolds()) {
+                part.file.brokenAt = static_cast<int>(part.file.records.size());
+                part.file.problem = QStringLiteral("変更履歴の記録が壊れています: %1").arg(problem);
+            }
+            continue;
+        }
+        const bool linked = part.file.records.empty()
+                          ? (part.olderFrom > 0 || (r.previousHash.isEmpty() && r.sequence == 1))
+                          : r.previousHash == previous && r.sequence == part.file.records.back().sequence + 1;
+        if (part.file.chainHolds() && !linked) {
+            part.file.brokenAt = static_cast<int>(part.file.records.size());
+            part.file.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+        }
+        previous = Sha256Hex(lines[i]);
+        part.file.records.push_back(std::move(r));
+    }
+    return part;
+}
+
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes)
 {
     return history.records.empty() ? HistoryCheck{} : CheckHistoryByHash(history, Sha256Hex(yearBytes));
@@ -718,11 +782,6 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
     m_sourcePath = path;
     m_rewrite = false;
     m_lastWrite = std::move(last);
-}
-
-HistoryFile HistoryWriter::savedHistory() const
-{
-    return m_history.partial && !m_sourcePath.isEmpty() ? ReadHistory(m_sourcePath) : m_history;
 }
 
 void HistoryWriter::takeBackLastWrite()

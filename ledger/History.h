@@ -108,6 +108,16 @@ HistoryFile ReadHistoryForAppend(const QString& historyPath, const QByteArray& y
 // The same for a year whose SHA-256 (hex) is known.
 HistoryFile ReadHistoryForAppendByHash(const QString& historyPath, const QString& yearHash);
 
+// The newest `count` records of a history that end before byte `end` of the file (-1: its end), in
+// file order, read from the end, so that the history page opens at once on years of records. The
+// links between them are checked, not those to the records before `olderFrom` (0 when the file's
+// first record was reached: then the whole chain was checked). A last line cut short is no record.
+struct HistoryPart {
+    HistoryFile file;      // records, chain state (brokenAt, problem) of the part
+    qint64 olderFrom = 0;  // where the older records end; pass it as `end` for the next part
+};
+HistoryPart ReadNewestRecords(const QString& historyPath, int count, qint64 end = -1);
+
 // The state of a history against the year file it stands beside.
 struct HistoryCheck {
     int applied = -1;         // index of the last record whose year hash is the file's; -1 for none
@@ -154,8 +164,8 @@ public:
     void record(const QString& operation, LedgerData& ld, const HistoryAuthor& author);
     const std::vector<HistoryRecord>& pending() const { return m_pending; }
     const HistoryFile& history() const { return m_history; }
-    // Every saved record, read whole when only the last one was read for appending.
-    HistoryFile savedHistory() const;
+    // The history file the saved records are in; empty for a year never saved.
+    const QString& historyPath() const { return m_sourcePath; }
     // Notes for the user: a broken chain, records dropped as never applied, an external change.
     const QStringList& notes() const { return m_notes; }
 

@@ -380,8 +380,7 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
         year.dataLines.Put(0, Line("2024/04/01", QStringLiteral("m%1").arg(minute), "100", "-100"));
         writer.record(HistoryOp::Edit, YearLines(year), At(minute));
         WriteYearWithHistory(year, path, writer, At(minute));
-        // Every saved record, for the history page.
-        EXPECT_EQ(writer.savedHistory().records.size(), static_cast<size_t>(minute + 1));
+        EXPECT_EQ(ReadHistory(HistoryPath(path)).records.size(), static_cast<size_t>(minute + 1));
     }
     const HistoryFile h = ReadHistory(HistoryPath(path));
     ASSERT_TRUE(h.chainHolds()) << h.problem.toStdString();
@@ -439,4 +438,49 @@ TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
     other.dataLines.Put(1500, Line("2024/04/03", "forged", "9", ""));
     WriteYearFile(other, path);
     EXPECT_FALSE(VerifyHistoryFile(HistoryPath(path), t.read(path), YearLines(other)).isEmpty());
+}
+
+// The history page reads the newest records from the end of the file, older ones part by part, each
+// part's chain checked; a last line a kill cut short is no record.
+TEST(History, TheNewestRecordsAreReadFromTheEndPartByPart)
+{
+    TempDir t;
+    const QString path = t.path("2024.exv");
+    LedgerData ld = Year();
+    WriteYearFile(ld, path);
+    HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), t.read(path));
+    for (int i = 0; i < 249; ++i) {
+        ld.dataLines.Put(0, Line("2024/04/01", QStringLiteral("r%1").arg(i), "100", ""));
+        writer.record(HistoryOp::Edit, YearLines(ld), At(i % 60));
+    }
+    WriteYearWithHistory(ld, path, writer, At(59)); // 250 records
+    QFile f(HistoryPath(path));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("{\"seq\":251,\"ti");
+    f.close();
+
+    std::vector<qint64> sequences;
+    HistoryPart part = ReadNewestRecords(HistoryPath(path), 100);
+    ASSERT_EQ(part.file.records.size(), 100u);
+    EXPECT_EQ(part.file.records.front().sequence, 151);
+    EXPECT_EQ(part.file.records.back().sequence, 250);
+    EXPECT_TRUE(part.file.chainHolds()) << part.file.problem.toStdString();
+    EXPECT_GT(part.olderFrom, 0);
+    part = ReadNewestRecords(HistoryPath(path), 100, part.olderFrom);
+    EXPECT_EQ(part.file.records.front().sequence, 51);
+    EXPECT_EQ(part.file.records.back().sequence, 150);
+    part = ReadNewestRecords(HistoryPath(path), 100, part.olderFrom);
+    ASSERT_EQ(part.file.records.size(), 50u);
+    EXPECT_EQ(part.file.records.front().sequence, 1);
+    EXPECT_EQ(part.olderFrom, 0);
+    EXPECT_TRUE(part.file.chainHolds()) << part.file.problem.toStdString();
+    // Records taken out of the middle of a part break its chain there.
+    QByteArray bytes = t.read(HistoryPath(path));
+    const qsizetype cut = bytes.indexOf("\"seq\":200,");
+    const qsizetype from = bytes.lastIndexOf('\n', cut) + 1, to = bytes.indexOf('\n', cut) + 1;
+    bytes.remove(from, to - from);
+    t.write("2024.exv.history", bytes);
+    part = ReadNewestRecords(HistoryPath(path), 100);
+    EXPECT_FALSE(part.file.chainHolds());
+    EXPECT_TRUE(part.file.problem.contains(QStringLiteral("記録 201 番"))) << part.file.problem.toStdString();
 }

@@ -191,9 +191,12 @@ QString HistoryFilterText(const HistoryFilter& f)
     return parts.join(u' ');
 }
 
-QString HistoryChainState(const HistoryFile& history)
+QString HistoryChainState(const HistoryFile& history, bool olderUnread)
 {
-    return history.chainHolds() ? QStringLiteral("改ざんは検出されていません") : history.problem;
+    if (!history.chainHolds())
+        return history.problem;
+    return olderUnread ? QStringLiteral("読み込んだ %1 件に改ざんは検出されていません").arg(history.records.size())
+                       : QStringLiteral("改ざんは検出されていません");
 }
 
 LightStringList HistoryCsvLines(const std::vector<HistoryRow>& rows)

@@ -55,8 +55,9 @@ HistoryRowTexts HistoryRowText(const HistoryRow& row, HistoryLineForm form = His
 // The filter as one line, for the printed heading: "日付 2024/05/31～2024/09/01 操作 入力".
 QString HistoryFilterText(const HistoryFilter& filter);
 
-// "改ざんは検出されていません", or the message that names the first broken record.
-QString HistoryChainState(const HistoryFile& history);
+// "改ざんは検出されていません", or the message that names the first broken record. With
+// `olderUnread`, only the newest records were read: the state is theirs ("読み込んだ N 件に…").
+QString HistoryChainState(const HistoryFile& history, bool olderUnread = false);
 
 // The rows as CSV lines (code page 932 when written): a title line, then number, time, operation,
 // user, host, late mark, the entries touched before and after, and the stored lines before and after

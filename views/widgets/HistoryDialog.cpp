@@ -159,6 +159,9 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
     m_seal->setToolTip(QStringLiteral("封印: 最後に保存した記録のハッシュです。変更履歴とは別に控えておくと、"
                                       "zenicho5-cli history FILE --verify --seal で履歴全体の書き換えも見つけられます。"));
     QPushButton* copySeal = MakeDialogButton(QStringLiteral("封印をコピー"), QStringLiteral("copySeal"), this);
+    // Years of records open at once: the newest first, older ones on request.
+    m_older = MakeDialogButton(QStringLiteral("さらに古い記録"), QStringLiteral("older"), this);
+    m_older->setVisible(false);
     QPushButton* print = MakeDialogButton(QStringLiteral("印刷"), QStringLiteral("print"), this);
     QPushButton* csv = MakeDialogButton(QStringLiteral("CSV出力"), QStringLiteral("csv"), this);
     QPushButton* close = MakeDialogButton(QStringLiteral("閉じる"), QStringLiteral("close"), this);
@@ -168,6 +171,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
     bottom->addWidget(m_seal, 1);
     bottom->addWidget(copySeal);
     bottom->addWidget(m_count);
+    bottom->addWidget(m_older);
     bottom->addWidget(print);
     bottom->addWidget(csv);
     bottom->addWidget(close);
@@ -191,16 +195,22 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), m_model(new His
         if (onCsvRequested)
             onCsvRequested(m_model->rows());
     });
+    connect(m_older, &QPushButton::clicked, this, [this] {
+        if (onOlderRequested)
+            onOlderRequested();
+    });
     connect(copySeal, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(m_seal->text()); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void HistoryDialog::setHistory(const HistoryFile* saved, const std::vector<HistoryRecord>* pending, int lateDays)
+void HistoryDialog::setHistory(const HistoryFile* saved, const std::vector<HistoryRecord>* pending, int lateDays,
+                               bool olderUnread)
 {
+    m_older->setVisible(olderUnread);
     m_saved = saved;
     m_pending = pending;
     m_lateDays = lateDays;
-    m_chain->setText(saved ? HistoryChainState(*saved) : HistoryChainState({}));
+    m_chain->setText(saved ? HistoryChainState(*saved, olderUnread) : HistoryChainState({}));
     m_seal->setText(saved ? HistorySeal(*saved) : QString());
     m_seal->setCursorPosition(0);
     m_chain->setStyleSheet(saved && !saved->chainHolds() ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());

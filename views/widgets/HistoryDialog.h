@@ -42,7 +42,11 @@ public:
 
     // The history as saved, the session's changes not saved yet, and the days after which an entry
     // counts as put in late. The records must outlive the dialog's showing.
-    void setHistory(const HistoryFile* saved, const std::vector<HistoryRecord>* pending, int lateDays);
+    // `olderUnread`: only the newest saved records are in `saved`; "さらに古い記録" asks for more.
+    void setHistory(const HistoryFile* saved, const std::vector<HistoryRecord>* pending, int lateDays,
+                    bool olderUnread = false);
+    // Called by "さらに古い記録"; it reads the next older records and calls setHistory again.
+    std::function<void()> onOlderRequested;
     // Reads the filter fields and lists again; a date that cannot be read is named and nothing changes.
     bool applyFilter();
 
@@ -58,6 +62,7 @@ public:
     QPlainTextEdit* beforeText() const { return m_before; }
     QPlainTextEdit* afterText() const { return m_after; }
     QCheckBox* storedLinesBox() const { return m_storedLines; }
+    QPushButton* olderButton() const { return m_older; }
     QLabel* chainLabel() const { return m_chain; }
     QLineEdit* sealText() const { return m_seal; }
     const HistoryModel* model() const { return m_model; }
@@ -80,4 +85,5 @@ private:
     QLabel* m_chain;
     QLineEdit* m_seal;
     QLabel* m_count;
+    QPushButton* m_older;
 };
