@@ -158,3 +158,43 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
     if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
         win.printPreview()->grab().save(qEnvironmentVariable("ZENICHO_GRAB").replace(".png", "-print.png"));
 }
+
+// A history of more records than the page reads at once opens on the newest ones and reads the
+// older ones with さらに古い記録, the chain state saying what it covers.
+TEST_F(HistoryWindowTest, ALongHistoryOpensOnItsNewestRecordsAndReadsOlderOnRequest)
+{
+    const QString path = yearFile();
+    {
+        LedgerData ld;
+        ASSERT_TRUE(LoadYearFile(ld, path).loaded);
+        HistoryWriter writer(ReadHistory(HistoryPath(path)), HistoryPath(path), YearLines(ld), tmp.read(path));
+        const QString first = ld.dataLines[0];
+        for (int i = 0; i < 1100; ++i) {
+            ld.dataLines.Put(0, i % 2 ? first : QString(first).replace(QStringLiteral(",0,30000,"), QStringLiteral(",0,30001,")));
+            writer.record(HistoryOp::Edit, YearLines(ld), HistoryAuthor::now());
+        }
+        WriteYearWithHistory(ld, path, writer, HistoryAuthor::now()); // 1,101 records
+    }
+    QDir().mkpath(work + "/ini");
+    backUpListSave(work, BackupList{}, path);
+    MainWindow& win = start();
+    drain();
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* page = win.findChild<HistoryDialog*>();
+        ASSERT_NE(page, nullptr);
+        const QAbstractItemModel* m = page->view()->model();
+        EXPECT_EQ(m->rowCount(), 1000);
+        EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("読み込んだ 1000 件に改ざんは検出されていません"));
+        ASSERT_FALSE(page->olderButton()->isHidden());
+        page->olderButton()->click();
+        EXPECT_EQ(m->rowCount(), 1101);
+        EXPECT_EQ(m->data(m->index(1100, HistoryModel::Operation)).toString(), QStringLiteral("記録開始"));
+        EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("改ざんは検出されていません"));
+        EXPECT_TRUE(page->olderButton()->isHidden());
+        looked = true;
+        page->reject();
+    });
+    win.action("historyView")->trigger();
+    EXPECT_TRUE(looked);
+}
