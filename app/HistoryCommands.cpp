@@ -130,7 +130,6 @@ void MainWindow::showHistory()
         part.file = m_history->history();
     else
         part = ReadNewestRecords(path, RecordsAtOnce);
-    HistoryFile& saved = part.file;
     HistoryDialog dialog(this);
     dialog.onOlderRequested = [this, &part, &dialog, path] {
         HistoryPart older = ReadNewestRecords(path, RecordsAtOnce, part.olderFrom);
@@ -138,8 +137,7 @@ void MainWindow::showHistory()
         if (part.file.chainHolds() && !older.file.records.empty() && !part.file.records.empty()
             && part.file.records.front().previousHash != Sha256Hex(older.file.records.back().line.toUtf8())) {
             part.file.brokenAt = 0;
-            part.file.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています")
-                                    .arg(part.file.records.front().sequence);
+            part.file.problem = HistoryChainBrokenMessage(part.file.records.front().sequence);
         }
         if (!older.file.chainHolds()) {
             part.file.brokenAt = 0;
@@ -165,13 +163,13 @@ void MainWindow::showHistory()
         });
     };
     // The print page and its preview are the window's: the page makes way for them.
-    dialog.onPrintRequested = [this, &dialog, &saved, &part](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
+    dialog.onPrintRequested = [this, &dialog, &part](const std::vector<HistoryRow>& rows, const HistoryFilter& filter) {
         const PrintEnvironment env{m_env.today(), settings.companyName, settings.negativeRed};
         m_historyToPrint = std::make_shared<const TablePageData>(
-            HistorySource(rows, filter, HistoryChainState(saved, part.olderFrom > 0), env));
+            HistorySource(rows, filter, HistoryChainState(part.file, part.olderFrom > 0), env));
         dialog.accept();
     };
-    dialog.setHistory(&saved, &m_history->pending(), settings.lateEntryDays, part.olderFrom > 0);
+    dialog.setHistory(&part.file, &m_history->pending(), settings.lateEntryDays, part.olderFrom > 0);
     m_historyToPrint.reset();
     if (dialog.exec() == QDialog::Accepted && m_historyToPrint)
         RunCommand([this] { OpenReport(HistoryReport); });

@@ -328,10 +328,7 @@ void MainWindow::RunPrint()
     if (plan.pages.empty())
         return;
 
-    // The listing's title carries blanks that centre it on screen.
-    QString reportName = (PrintsByMonth(kind) ? m_listing.title : ReportTitle(kind)).simplified();
-    if (reportName.isEmpty())
-        reportName = ReportTitle(kind);
+    const QString reportName = ReportName(kind, m_listing.title);
     const QString title = PrintJobTitle(reportName, kind, plan, ld.fiscalYear, ld.startMonth);
 
     // Without a print queue the pages go into a PDF file the user names.
@@ -380,7 +377,7 @@ void MainWindow::RunPrint()
     run.compose = [this](const RunPage& page) { return m_print->composeRunPage(page); };
     run.pictures = &m_printPreview->pane()->pictures();
     run.progress = keepGoing;
-    const PrintJobResult result = toQueue ? PrintToQueue(QueueJobOf(*m_printer, m_print->header(), title), run)
+    const PrintJobResult result = toQueue ? PrintToQueue(QueueJobOf(*m_printer, title), run)
                                           : PrintToPdfFile(pdfPath, title, run);
     progress.reset();
     if (result.cancelled)

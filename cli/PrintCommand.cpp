@@ -10,7 +10,6 @@
 #include "print/logic/LedgerReportSource.h"
 #include "print/logic/PrintRun.h"
 #include "print/logic/PrintSession.h"
-#include "print/render/PaperSizes.h"
 #include "print/render/PrintJob.h"
 #include "views/logic/ViewController.h"
 
@@ -179,8 +178,7 @@ int PrintCommand(const QStringList& given, const QDate& today, CliStreams io)
         setup.reportKind = kind;
         setup.paperChoice = settings.paper;
         if (toQueue || pdf) {
-            const QString reportName = PrintsByMonth(kind) ? view.relist().title : ReportTitle(kind);
-            const QString title = PrintJobTitle(reportName, kind, plan, ld.fiscalYear, ld.startMonth);
+            const QString title = PrintJobTitle(ReportName(kind, view.relist().title), kind, plan, ld.fiscalYear, ld.startMonth);
             RunToSend run;
             run.target = RenderTarget::printer(600, 96, settings.zoom);
             run.plan = plan;
@@ -192,7 +190,6 @@ int PrintCommand(const QStringList& given, const QDate& today, CliStreams io)
                 QueueJob job;
                 job.queue = o.values.value(QStringLiteral("--printer"));
                 job.title = title;
-                job.media = PaperKeyword(report.page(plan.pages.front().month, plan.pages.front().page).header.paperSize);
                 result = PrintToQueue(job, run);
             } else {
                 result = PrintToPdfFile(out, title, run);

@@ -232,7 +232,7 @@ HistoryFile ReadHistory(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         h.unreadable = true;
         h.brokenAt = 0;
-        h.problem = QStringLiteral("変更履歴「%1」を読めません。%2").arg(path, file.errorString());
+        h.problem = HistoryUnreadableMessage(path, file.errorString());
         return h;
     }
     const QByteArray bytes = file.readAll();
@@ -257,59 +257,13 @@ HistoryFile ReadHistory(const QString& path)
         }
         if (h.chainHolds() && (r.previousHash != previous || r.sequence != expected)) {
             h.brokenAt = static_cast<int>(h.records.size());
-            h.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+            h.problem = HistoryChainBrokenMessage(r.sequence);
         }
         previous = Sha256Hex(lines[i]);
         h.records.push_back(std::move(r));
     }
     // Lines of which not one is a record: no history of ours, or one damaged beyond reading.
     h.unreadable = h.records.empty() && !lines.isEmpty();
-    return h;
-}
-
-HistoryFile ReadHistoryForAppend(const QString& path, const QByteArray& yearBytes)
-{
-    return ReadHistoryForAppendByHash(path, Sha256Hex(yearBytes));
-}
-
-HistoryFile ReadHistoryForAppendByHash(const QString& path, const QString& yearHash)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadHistory(path);
-    const qint64 size = file.size();
-    // The last line, read backwards in blocks up to the line break before it.
-    constexpr qint64 Block = 64 * 1024;
-    QByteArray tail;
-    qint64 start = size;
-    qsizetype lineStart = -1;
-    while (start > 0 && lineStart < 0) {
-        const qint64 from = std::max<qint64>(0, start - Block);
-        if (!file.seek(from))
-            return ReadHistory(path);
-        tail.prepend(file.read(start - from));
-        start = from;
-        if (!tail.endsWith('\n') || tail.size() > LightStringList::MaxLineBytes * 64)
-            return ReadHistory(path);
-        if (tail.size() >= 2) {
-            const qsizetype before = tail.lastIndexOf('\n', tail.size() - 2);
-            if (before >= 0)
-                lineStart = before + 1;
-        }
-    }
-    if (size == 0 || !tail.endsWith('\n'))
-        return ReadHistory(path);
-    if (lineStart < 0)
-        lineStart = 0; // the file holds one line
-    const QByteArray line = tail.mid(lineStart, tail.size() - 1 - lineStart);
-    HistoryRecord last;
-    QString problem;
-    if (!ParseRecordLine(QString::fromUtf8(line), last, problem) || last.yearHash != yearHash)
-        return ReadHistory(path);
-    HistoryFile h;
-    h.exists = true;
-    h.partial = true;
-    h.records.push_back(std::move(last));
     return h;
 }
 
@@ -322,7 +276,7 @@ HistoryPart ReadNewestRecords(const QString& path, int count, qint64 end)
     part.file.exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
         part.file.brokenAt = 0;
-        part.file.problem = QStringLiteral("変更履歴「%1」を読めません。%2").arg(path, file.errorString());
+        part.file.problem = HistoryUnreadableMessage(path, file.errorString());
         return part;
     }
     if (end < 0 || end > file.size())
@@ -338,8 +292,10 @@ HistoryPart ReadNewestRecords(const QString& path, int count, qint64 end)
         start = from;
     }
     // A file that does not end in a line break ends in a line a kill cut short.
-    if (!tail.endsWith('\n'))
+    if (!tail.endsWith('\n')) {
+        part.file.cutTail = end == file.size();
         tail.truncate(tail.lastIndexOf('\n') + 1);
+    }
     QList<QByteArray> lines;
     // The lines that are whole: after the first break unless the file's start was reached.
     qsizetype firstWhole = 0;
@@ -369,12 +325,32 @@ HistoryPart ReadNewestRecords(const QString& path, int count, qint64 end)
                           : r.previousHash == previous && r.sequence == part.file.records.back().sequence + 1;
         if (part.file.chainHolds() && !linked) {
             part.file.brokenAt = static_cast<int>(part.file.records.size());
-            part.file.problem = QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+            part.file.problem = HistoryChainBrokenMessage(r.sequence);
         }
         previous = Sha256Hex(lines[i]);
         part.file.records.push_back(std::move(r));
     }
     return part;
+}
+
+HistoryFile ReadHistoryForAppend(const QString& path, const QString& yearHash)
+{
+    HistoryPart part = ReadNewestRecords(path, 1);
+    if (part.file.cutTail || part.file.records.size() != 1 || !part.file.chainHolds()
+        || part.file.records.front().yearHash != yearHash)
+        return ReadHistory(path);
+    part.file.partial = true;
+    return std::move(part.file);
+}
+
+QString HistoryUnreadableMessage(const QString& historyPath, const QString& reason)
+{
+    return QStringLiteral("変更履歴「%1」を読めません。%2").arg(historyPath, reason);
+}
+
+QString HistoryChainBrokenMessage(qint64 sequence)
+{
+    return QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(sequence);
 }
 
 HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearBytes)
@@ -424,10 +400,7 @@ public:
     // Like ReapplyChange: false, changing nothing, when `before` does not stand at `at`.
     bool apply(const YearChange& change)
     {
-        qsizetype total = 0;
-        for (const auto& b : m_blocks)
-            total += static_cast<qsizetype>(b.size());
-        if (change.at < 0 || change.at + change.before.size() > total)
+        if (change.at < 0 || change.at + change.before.size() > m_count)
             return false;
         auto [block, offset] = locate(change.at);
         {
@@ -468,6 +441,7 @@ public:
             m_blocks.insert(m_blocks.begin() + static_cast<qsizetype>(block) + 1, std::move(tail));
         }
         std::erase_if(m_blocks, [](const std::vector<QString>& lines) { return lines.empty(); });
+        m_count += change.after.size() - change.before.size();
         return true;
     }
 
@@ -495,6 +469,7 @@ private:
     }
 
     std::vector<std::vector<QString>> m_blocks;
+    qsizetype m_count = 0; // lines in all blocks
 };
 
 } // namespace
@@ -506,7 +481,7 @@ QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearByte
     if (!file.exists())
         return seal.isEmpty() ? QString() : QStringLiteral("変更履歴がありません: %1").arg(historyPath);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("変更履歴「%1」を読めません。%2").arg(historyPath, file.errorString());
+        return HistoryUnreadableMessage(historyPath, file.errorString());
     const QString wantedSeal = seal.trimmed().toLower();
     bool sealFound = false;
     BlockLines rebuilt;
@@ -526,7 +501,7 @@ QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearByte
         if (!ParseRecordLine(QString::fromUtf8(line), r, problem))
             return QStringLiteral("変更履歴の %1 行目 (記録 %2 番) が壊れています: %3").arg(lineNumber).arg(expected).arg(problem);
         if (r.previousHash != previous || r.sequence != expected)
-            return QStringLiteral("変更履歴の記録 %1 番で鎖が切れています: 前の記録が変えられたか取り除かれています").arg(r.sequence);
+            return HistoryChainBrokenMessage(r.sequence);
         previous = Sha256Hex(line);
         if (!wantedSeal.isEmpty() && previous == wantedSeal)
             sealFound = true;
@@ -572,7 +547,7 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
 HistoryWriter HistoryWriter::ForAppend(const QString& historyPath, const QStringList& openedLines, const QByteArray& openedBytes)
 {
     QString hash = Sha256Hex(openedBytes);
-    HistoryFile history = ReadHistoryForAppendByHash(historyPath, hash);
+    HistoryFile history = ReadHistoryForAppend(historyPath, hash);
     return HistoryWriter(std::move(history), historyPath, openedLines, std::move(hash));
 }
 
@@ -758,9 +733,7 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
     } else if (known) {
         if (m_history.partial) {
             // Written whole (to another file): every record of the source, then the new ones.
-            HistoryFile whole = ReadHistory(m_sourcePath);
-            whole.partial = false;
-            m_history.records = std::move(whole.records);
+            m_history.records = ReadHistory(m_sourcePath).records;
             m_history.partial = false;
         }
         if (last.existed) {

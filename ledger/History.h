@@ -101,22 +101,27 @@ struct HistoryFile {
 HistoryFile ReadHistory(const QString& historyPath);
 
 // What an append needs of a history, read from the end of the file: its last record, when that names
-// `yearBytes` and the file ends whole, so that a save after years of records stays instant. Anything
-// else (a killed save, a change made elsewhere, a cut line, no such record) reads the whole file as
-// ReadHistory does. A partial read checks no chain: --verify and the history page do.
-HistoryFile ReadHistoryForAppend(const QString& historyPath, const QByteArray& yearBytes);
-// The same for a year whose SHA-256 (hex) is known.
-HistoryFile ReadHistoryForAppendByHash(const QString& historyPath, const QString& yearHash);
+// the year whose SHA-256 (hex) is `yearHash` and the file ends whole, so that a save after years of
+// records stays instant. Anything else (a killed save, a change made elsewhere, a cut line, no such
+// record) reads the whole file as ReadHistory does. A partial read checks no chain: --verify and the
+// history page do.
+HistoryFile ReadHistoryForAppend(const QString& historyPath, const QString& yearHash);
 
 // The newest `count` records of a history that end before byte `end` of the file (-1: its end), in
 // file order, read from the end, so that the history page opens at once on years of records. The
 // links between them are checked, not those to the records before `olderFrom` (0 when the file's
-// first record was reached: then the whole chain was checked). A last line cut short is no record.
+// first record was reached: then the whole chain was checked). A last line cut short is no record
+// (`file.cutTail` says so).
 struct HistoryPart {
     HistoryFile file;      // records, chain state (brokenAt, problem) of the part
     qint64 olderFrom = 0;  // where the older records end; pass it as `end` for the next part
 };
 HistoryPart ReadNewestRecords(const QString& historyPath, int count, qint64 end = -1);
+
+// The messages for a history file that cannot be opened, and for the first record whose link to the
+// one before does not hold.
+QString HistoryUnreadableMessage(const QString& historyPath, const QString& reason);
+QString HistoryChainBrokenMessage(qint64 sequence);
 
 // The state of a history against the year file it stands beside.
 struct HistoryCheck {

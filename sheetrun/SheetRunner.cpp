@@ -72,7 +72,7 @@ bool PrintToPrinter(const LoadedSheet& sheet, QPrinter& printer, QString& proble
     };
     PictureCache pictures;
     run.pictures = &pictures;
-    const PrintJobResult result = PrintToQueue(QueueJobOf(printer, sheet.page.header, sheet.conf.dataTitle), run);
+    const PrintJobResult result = PrintToQueue(QueueJobOf(printer, sheet.conf.dataTitle), run);
     problem = result.problem;
     return result.ok();
 }

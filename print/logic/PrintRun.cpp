@@ -80,6 +80,12 @@ RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool 
     return plan;
 }
 
+QString ReportName(int kind, const QString& listingTitle)
+{
+    const QString listed = listingTitle.simplified();
+    return PrintsByMonth(kind) && !listed.isEmpty() ? listed : ReportTitle(kind);
+}
+
 QString PrintJobTitle(const QString& reportName, int kind, const RunPlan& plan, int fiscalYear, int startMonth)
 {
     const QString head = QStringLiteral("zenicho5 ") + reportName.simplified() + u' ';

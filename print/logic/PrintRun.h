@@ -63,6 +63,10 @@ RunPlan PlanByMonthRun(const std::vector<int>& months, PagesChoice choice, bool 
 // The pages of an all-pages run (kinds 5, 6, 10, 30): 1 … count, sides turning about.
 RunPlan PlanAllPagesRun(int count, bool evenFirst, int month = 0);
 
+// What a report is called in its job's title and its PDF's name: a book report by its listing's title
+// (blanks that centre it on screen aside), any other by ReportTitle.
+QString ReportName(int kind, const QString& listingTitle);
+
 // The title a run's job carries in the print queue and in a PDF's properties, saying what was
 // printed: "zenicho5 現金出納帳 2026年4月", a range of months ("2026年4月～2026年6月") or the fiscal year
 // ("2026年度") for the all-months listing and the reports of the whole year. `fiscalYear` is the

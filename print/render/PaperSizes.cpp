@@ -22,9 +22,3 @@ QPageSize PageSizeOfPaperCode(int code)
     const QPageSize size = PaperSizeOfCode(code);
     return size.isValid() ? size : QPageSize(QPageSize::A4);
 }
-
-QString PaperKeyword(int code)
-{
-    const QPageSize size = PaperSizeOfCode(code);
-    return size.isValid() ? size.key() : QString();
-}

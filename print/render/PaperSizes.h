@@ -8,5 +8,3 @@
 QPageSize PaperSizeOfCode(int code);
 // The same, with A4 for an unknown code (for drawing without a printer).
 QPageSize PageSizeOfPaperCode(int code);
-// The paper's keyword a print queue knows it by ("A4", "B5" for JIS B5); empty for an unknown code.
-QString PaperKeyword(int code);

@@ -93,6 +93,7 @@ PrintJobResult PrintPages(QPagedPaintDevice& device, const RenderTarget& target,
         if (!painter.isActive()) {
             // Every page of a job goes on the paper of its first.
             device.setPageLayout(StylePageLayout(page.header, device.pageLayout()));
+            result.paperSize = page.header.paperSize;
             if (!painter.begin(&device)) {
                 result.problem = QStringLiteral("印刷を始められません。");
                 return result;
@@ -169,7 +170,9 @@ PrintJobResult PrintToQueue(const QueueJob& job, const RunToSend& run)
         result.problem = QStringLiteral("印刷するページを一時ファイルに書けません。%1").arg(document.errorString());
         return result;
     }
-    const QueueOutcome sent = SubmitToQueue(document.fileName(), job);
+    QueueJob onPaper = job;
+    onPaper.media = PageSizeOfPaperCode(result.paperSize).key();
+    const QueueOutcome sent = SubmitToQueue(document.fileName(), onPaper);
     if (!sent.ok()) {
         result.problem = sent.problem;
         result.refused = true;
@@ -177,14 +180,11 @@ PrintJobResult PrintToQueue(const QueueJob& job, const RunToSend& run)
     return result;
 }
 
-QueueJob QueueJobOf(QPrinter& printer, const StyleHeader& header, const QString& title)
+QueueJob QueueJobOf(QPrinter& printer, const QString& title)
 {
     QueueJob job;
     job.queue = printer.printerName();
     job.title = title;
-    job.media = PaperKeyword(header.paperSize);
-    if (job.media.isEmpty())
-        job.media = printer.pageLayout().pageSize().key();
     job.copies = printer.copyCount();
     // Qt's print dialog keeps the job options it offers (pages per sheet, banners, priority) in this
     // property of the printer's engine, where its own CUPS engine reads them.

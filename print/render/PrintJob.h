@@ -32,6 +32,7 @@ struct PrintJobResult {
     QString problem; // empty when every page went out
     bool cancelled = false; // the user stopped the run (problem says so)
     bool refused = false;   // the print queue did not take the job (problem says which and why)
+    int paperSize = 0;      // the paper code of the job's pages (its first page's header)
     bool ok() const { return problem.isEmpty(); }
 };
 
@@ -62,11 +63,10 @@ struct RunToSend {
 // corner, at the target's resolution.
 PrintJobResult PrintToPdfFile(const QString& path, const QString& title, const RunToSend& run);
 
-// The same document handed to a print queue as one job titled `job.title`. The template's positions
+// The same document handed to a print queue as one job titled `job.title`, on the paper of its pages. The template's positions
 // are measured from the sheet's corner, so the page goes whole and the queue's driver maps it onto
 // the paper: no margin of the toolkit or the driver moves it. A queue that refuses the job says why.
 PrintJobResult PrintToQueue(const QueueJob& job, const RunToSend& run);
 
-// The job for the queue `printer` names: its copies and the options its print dialog set, with the
-// template's paper.
-QueueJob QueueJobOf(QPrinter& printer, const StyleHeader& header, const QString& title);
+// The job for the queue `printer` names: its copies and the options its print dialog set.
+QueueJob QueueJobOf(QPrinter& printer, const QString& title);

@@ -8,7 +8,7 @@
 struct QueueJob {
     QString queue;       // empty: the system's default queue
     QString title;       // shown in the queue; a PDF printer names its file after it
-    QString media;       // the paper's keyword ("A4", "B5"); empty leaves the queue's own
+    QString media;       // the paper's keyword ("A4", "B5" for JIS B5); empty leaves the queue's own
     int copies = 1;
     QStringList options; // further option names and values in turn, as the print dialog set them
 };

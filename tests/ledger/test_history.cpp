@@ -370,7 +370,7 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
         LedgerData year;
         LoadYearFile(year, path);
         const QByteArray bytes = t.read(path);
-        HistoryFile read = ReadHistoryForAppend(HistoryPath(path), bytes);
+        HistoryFile read = ReadHistoryForAppend(HistoryPath(path), Sha256Hex(bytes));
         if (minute > 1) {
             EXPECT_TRUE(read.partial);
             ASSERT_EQ(read.records.size(), 1u);
@@ -387,13 +387,13 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
     EXPECT_EQ(Ops(h), QStringList({"1:記録開始:0:0/16", "2:修正:0:1/1", "3:修正:0:1/1", "4:修正:0:1/1"}));
 
     // Another year than the last record names: the whole history, to find what happened.
-    const HistoryFile whole = ReadHistoryForAppend(HistoryPath(path), QByteArray("another year"));
+    const HistoryFile whole = ReadHistoryForAppend(HistoryPath(path), Sha256Hex("another year"));
     EXPECT_FALSE(whole.partial);
     EXPECT_EQ(whole.records.size(), 4u);
     // Written to another file, the copy holds every record.
     LedgerData year;
     LoadYearFile(year, path);
-    HistoryWriter copy(ReadHistoryForAppend(HistoryPath(path), t.read(path)), HistoryPath(path), YearLines(year), t.read(path));
+    HistoryWriter copy(ReadHistoryForAppend(HistoryPath(path), Sha256Hex(t.read(path))), HistoryPath(path), YearLines(year), t.read(path));
     year.dataLines.Delete(2);
     copy.record(HistoryOp::Delete, YearLines(year), At(9));
     WriteYearWithHistory(year, t.path("other.exv"), copy, At(9));

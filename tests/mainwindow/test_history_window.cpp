@@ -187,6 +187,8 @@ TEST_F(HistoryWindowTest, ALongHistoryOpensOnItsNewestRecordsAndReadsOlderOnRequ
         EXPECT_EQ(m->rowCount(), 1000);
         EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("読み込んだ 1000 件に改ざんは検出されていません"));
         ASSERT_FALSE(page->olderButton()->isHidden());
+        if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+            page->grab().save(qEnvironmentVariable("ZENICHO_GRAB").replace(".png", "-long.png"));
         page->olderButton()->click();
         EXPECT_EQ(m->rowCount(), 1101);
         EXPECT_EQ(m->data(m->index(1100, HistoryModel::Operation)).toString(), QStringLiteral("記録開始"));
