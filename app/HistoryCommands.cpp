@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/LightStringList.h"
 #include "common/Messages.h"
+#include "common/Sha256.h"
 #include "common/WriterGuard.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
@@ -135,7 +136,7 @@ void MainWindow::showHistory()
         HistoryPart older = ReadNewestRecords(path, RecordsAtOnce, part.olderFrom);
         // The newer part's first record must follow the older part's last.
         if (part.file.chainHolds() && !older.file.records.empty() && !part.file.records.empty()
-            && part.file.records.front().previousHash != Sha256Hex(older.file.records.back().line.toUtf8())) {
+            && part.file.records.front().previousHash != Sha256Hex(older.file.records.back().line)) {
             part.file.brokenAt = 0;
             part.file.problem = HistoryChainBrokenMessage(part.file.records.front().sequence);
         }

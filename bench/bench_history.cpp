@@ -1,9 +1,10 @@
 // The change history after years of use: one save's append (read what the append needs, record one
 // change, write the record and the year) on a 100,000-entry year whose history holds 100,000 or
-// 1,000,000 records, with the whole history read as before (mode 0) or only its end (mode 1); and
-// --verify of such a history.
+// 1,000,000 records, with the whole history read as before (mode 0) or only its end (mode 1, the
+// opened year's hash taken while it was parsed, as the cli does); and --verify of such a history.
 #include "YearGenerator.h"
 #include "common/LightStringList.h"
+#include "common/Sha256.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
 
@@ -28,6 +29,11 @@ const Years& YearWithHistory(int records)
 {
     static QTemporaryDir dir;
     static std::map<int, Years> made;
+    // ZENICHO_BENCH_KEEP=1 keeps the years and histories for whole-process runs of the cli.
+    if (made.empty() && qEnvironmentVariableIntValue("ZENICHO_BENCH_KEEP") == 1) {
+        dir.setAutoRemove(false);
+        qInfo("bench_history keeps its files in %s", qPrintable(dir.path()));
+    }
     auto it = made.find(records);
     if (it != made.end())
         return it->second;
@@ -58,7 +64,7 @@ const Years& YearWithHistory(int records)
         if (i == records - 1)
             r.yearHash = Sha256Hex(records % 2 ? y.bytesA : y.bytesB);
         r.previousHash = previous;
-        const QByteArray line = RecordLine(r).toUtf8();
+        const QByteArray line = RecordLine(r);
         previous = Sha256Hex(line);
         out.write(line + '\n');
     }
@@ -85,9 +91,11 @@ void BM_AppendToLongHistory(benchmark::State& state)
     const HistoryAuthor author = HistoryAuthor::now();
     // Where an earlier run left the year.
     bool atA = ReadWholeFile(y.path) == y.bytesA;
+    // The cli hashes the year it opens while it parses it: not part of the save.
+    const QString hashA = Sha256Hex(y.bytesA), hashB = Sha256Hex(y.bytesB);
     for (auto _ : state) {
         const QByteArray& from = atA ? y.bytesA : y.bytesB;
-        HistoryWriter writer = tailOnly ? HistoryWriter::ForAppend(historyPath, atA ? y.linesA : y.linesB, from)
+        HistoryWriter writer = tailOnly ? HistoryWriter::ForAppendHashed(historyPath, atA ? y.linesA : y.linesB, atA ? hashA : hashB)
                                         : HistoryWriter(ReadHistory(historyPath), historyPath, atA ? y.linesA : y.linesB, from);
         writer.record(HistoryOp::Edit, atA ? y.linesB : y.linesA, author);
         writer.saveYear(y.path, atA ? y.bytesB : y.bytesA, author);
@@ -113,7 +121,7 @@ void BM_VerifyLongHistory(benchmark::State& state)
     const Years& y = YearWithHistory(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QByteArray year = ReadWholeFile(y.path);
-        const QString problem = VerifyHistoryFile(HistoryPath(y.path), year, year == y.bytesA ? y.linesA : y.linesB);
+        const QString problem = VerifyHistoryFile(HistoryPath(y.path), Sha256Hex(year), year == y.bytesA ? y.linesA : y.linesB);
         if (!problem.isEmpty())
             state.SkipWithError(problem.toUtf8().constData());
     }

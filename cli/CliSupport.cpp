@@ -1,14 +1,17 @@
 #include "cli/CliSupport.h"
 
+#include "common/Errors.h"
 #include "common/LargeHeap.h"
-#include "common/ProgramFolder.h"
 #include "common/LightStringList.h"
+#include "common/ProgramFolder.h"
+#include "common/Sha256.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <future>
 
 // Messages carry CR LF line breaks for the dialogs; a terminal wants plain LF.
 QString forTerminal(QString text)
@@ -65,11 +68,20 @@ void SetStandInToday(const QDate& today) { StandInToday = today; }
 
 bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, CliStreams io, OpenedYear& opened)
 {
-    if (!load(ld, path, today, io))
+    // The history names the year by its hash: taken while the year is parsed, it costs a save nothing.
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const AppError&) {
+        return load(ld, path, today, io); // which says why
+    }
+    std::future<QString> hash = std::async(std::launch::async, [&bytes] { return Sha256Hex(bytes); });
+    const bool loaded = load(ld, path, today, io);
+    opened.hash = hash.get();
+    if (!loaded)
         return false;
     opened.path = path;
     opened.lines = YearLines(ld);
-    opened.bytes = ReadWholeFile(path);
     return true;
 }
 
@@ -81,7 +93,7 @@ bool OpenForWriting(const QString& in, const QString& out, const QDate& today, C
 void WriteWithHistory(LedgerData& ld, const OpenedYear& opened, const QString& out, const QString& operation,
                       CliStreams io)
 {
-    HistoryWriter history = HistoryWriter::ForAppend(HistoryPath(opened.path), opened.lines, opened.bytes);
+    HistoryWriter history = HistoryWriter::ForAppendHashed(HistoryPath(opened.path), opened.lines, opened.hash);
     for (const QString& note : history.notes())
         io.err << forTerminal(note) << '\n';
     const HistoryAuthor author = CliHistoryAuthor();

@@ -44,7 +44,7 @@ void SetStandInToday(const QDate& today);
 struct OpenedYear {
     QString path;
     QStringList lines;
-    QByteArray bytes;
+    QString hash; // SHA-256 (hex) of the file's bytes
 };
 // Loads as `load` does and keeps what the history needs.
 bool loadForWriting(LedgerData& ld, const QString& path, const QDate& today, CliStreams io, OpenedYear& opened);

@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "common/LightStringList.h"
+#include "common/Sha256.h"
 #include "ledger/BookBalances.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
@@ -58,19 +59,22 @@ int HistoryCommand(const QStringList& args, const QDate& today, CliStreams io, c
         return 1;
     }
     if (verify) {
-        LedgerData ld;
-        LoadContext ctx;
-        ctx.today = today;
-        QString problem;
+        QStringList lines;
+        QString hash, problem;
         try {
+            // Only the lines are checked: the year's parse is let go before the history is read.
+            LedgerData ld;
+            LoadContext ctx;
+            ctx.today = today;
             if (!LoadYearFile(ld, year, ctx).loaded)
                 problem = QStringLiteral("年度ファイルを読めません: %1").arg(year);
+            lines = YearLines(ld);
+            hash = Sha256Hex(ReadWholeFile(year));
         } catch (const AppError& e) {
             problem = e.message();
         }
         if (problem.isEmpty())
-            problem = VerifyHistoryFile(HistoryPath(year), ReadWholeFile(year), YearLines(ld),
-                                        o.values.value(QStringLiteral("--seal")));
+            problem = VerifyHistoryFile(HistoryPath(year), hash, lines, o.values.value(QStringLiteral("--seal")));
         io.out << (problem.isEmpty() ? QStringLiteral("ok") : problem) << '\n';
         return problem.isEmpty() ? 0 : 1;
     }
@@ -106,7 +110,7 @@ int UndoCommand(const QStringList& args, const QDate& today, CliStreams io, cons
     const OpenedYear& opened = year.opened;
     HistoryFile history = ReadHistory(HistoryPath(opened.path));
     // Only what the file holds can be taken back: records a killed save never applied do not count.
-    const HistoryCheck check = CheckHistory(history, opened.bytes);
+    const HistoryCheck check = CheckHistoryByHash(history, opened.hash);
     if (check.applied >= 0)
         history.records.resize(static_cast<size_t>(check.applied + 1));
     const int target = check.externalChange ? -1 : LastUndoable(history.records);

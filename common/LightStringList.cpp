@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <atomic>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -635,11 +636,18 @@ QString WriteFailureCause(int error)
     }
 }
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes)
+namespace {
+
+[[noreturn]] void FailToWrite(const QString& path, int error)
 {
-    const auto fail = [&path](int error) {
-        throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, WriteFailureCause(error)));
-    };
+    throw IoError(QStringLiteral("ファイルを書き込めません: %1\r\n%2").arg(path, WriteFailureCause(error)));
+}
+
+} // namespace
+
+StagedFile::StagedFile(const QString& path, const QByteArray& bytes) : m_path(path)
+{
+    const auto fail = [&path](int error) { FailToWrite(path, error); };
     // A link is written through, as it names the file.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
@@ -648,6 +656,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         fail(ENAMETOOLONG);
     if (targetInfo.exists() && !targetInfo.isWritable())
         fail(EACCES);
+    m_target = QFile::encodeName(target);
     // The temporary's name is short, so that it fits wherever the file's own name fits.
     static std::atomic<unsigned> counter{0};
     const QByteArray temp = QFile::encodeName(
@@ -661,7 +670,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         fail(error);
     };
     struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (::stat(m_target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
         abandon(errno);
     // The new bytes are on disk before they replace the old file: a full disk or an I/O error fails
     // here, while the old file is still in place.
@@ -683,12 +692,31 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         fail(error);
     }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        fail(error);
-    }
-    SyncFolderOf(target);
+    m_temp = temp;
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_temp(std::exchange(other.m_temp, {})), m_target(std::move(other.m_target))
+{
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+}
+
+void StagedFile::putInPlace()
+{
+    if (::rename(m_temp.constData(), m_target.constData()) != 0)
+        FailToWrite(m_path, errno); // the destructor removes the stage
+    m_temp.clear();
+    SyncFolderOf(QFile::decodeName(m_target));
+}
+
+void WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    StagedFile(path, bytes).putInPlace();
 }
 
 void LightStringList::SaveToFile(const QString& fileName) const

@@ -112,6 +112,23 @@ void LetWritesFailOnSizeLimit();
 // a temporary in the same folder, named AtomicWriteTempPrefix + process id + "." + a number.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 inline const QString AtomicWriteTempPrefix = QStringLiteral(".~save.");
+// The same write in two steps, so that other work (the history's record) can run while the bytes go
+// to disk: the constructor stages the bytes in the temporary and syncs them, putInPlace renames it
+// over the file. A stage never put in place is removed; the old file is untouched until putInPlace.
+class StagedFile {
+public:
+    StagedFile(const QString& path, const QByteArray& bytes); // throws IoError
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    void putInPlace(); // throws IoError
+
+private:
+    QString m_path;
+    QByteArray m_temp, m_target; // encoded names; m_temp empty once put in place or moved from
+};
 // A write error in words a user can act on: a full disk, a name too long, no permission.
 QString WriteFailureCause(int error);
 // Reads a whole file; throws IoError.

@@ -1,6 +1,7 @@
 #include "common/WriterGuard.h"
 
 #include "common/LightStringList.h"
+#include "common/Sha256.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -296,8 +297,10 @@ FileFingerprint FileFingerprint::of(const QString& path)
     f.exists = true;
     f.size = info.size();
     f.modified = info.lastModified();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
+    Sha256 hash;
+    QByteArray block;
+    while (!(block = file.read(1 << 20)).isEmpty())
+        hash.add(block);
     f.hash = hash.result();
     return f;
 }

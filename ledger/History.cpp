@@ -2,21 +2,20 @@
 
 #include "common/Errors.h"
 #include "common/LightStringList.h"
+#include "common/Sha256.h"
 #include "common/WriterGuard.h"
 #include "ledger/LineFields.h"
 #include "ledger/YearFile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <future>
 #include <unistd.h>
 
 // One pass finds where the lines part; only then are the commas counted.
@@ -40,19 +39,6 @@ bool SameApartFromBalance(const QString& a, const QString& b)
 
 namespace {
 
-QJsonArray ToJson(const QStringList& lines)
-{
-    QJsonArray a;
-    for (const QString& l : lines)
-        a.append(l);
-    return a;
-}
-
-QString IsoTime(const QDateTime& t)
-{
-    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
-}
-
 void Flush(QFile& file)
 {
     file.flush();
@@ -62,11 +48,6 @@ void Flush(QFile& file)
 } // namespace
 
 QString HistoryPath(const QString& yearPath) { return yearPath + QStringLiteral(".history"); }
-
-QString Sha256Hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
 
 QStringList YearLines(LedgerData& ld)
 {
@@ -167,61 +148,6 @@ bool ReapplyChange(QStringList& lines, const YearChange& change)
     return Replace(lines, change.at, change.before, change.after);
 }
 
-QString RecordLine(const HistoryRecord& r)
-{
-    QJsonObject o;
-    o.insert(QStringLiteral("seq"), r.sequence);
-    o.insert(QStringLiteral("time"), IsoTime(r.time));
-    o.insert(QStringLiteral("user"), r.user);
-    o.insert(QStringLiteral("host"), r.host);
-    o.insert(QStringLiteral("op"), r.operation);
-    o.insert(QStringLiteral("at"), r.change.at);
-    o.insert(QStringLiteral("before"), ToJson(r.change.before));
-    o.insert(QStringLiteral("after"), ToJson(r.change.after));
-    if (!r.yearHash.isEmpty())
-        o.insert(QStringLiteral("year"), r.yearHash);
-    o.insert(QStringLiteral("prev"), r.previousHash);
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-bool ParseRecordLine(const QString& line, HistoryRecord& out, QString& problem)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
-    if (!doc.isObject()) {
-        problem = QStringLiteral("JSON として読めません");
-        return false;
-    }
-    const QJsonObject o = doc.object();
-    const auto lines = [](const QJsonValue& v, QStringList& to) {
-        if (!v.isArray())
-            return false;
-        for (const QJsonValue& item : v.toArray()) {
-            if (!item.isString())
-                return false;
-            to.append(item.toString());
-        }
-        return true;
-    };
-    HistoryRecord r;
-    r.sequence = o.value(QStringLiteral("seq")).toInteger(-1);
-    r.time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODate);
-    r.user = o.value(QStringLiteral("user")).toString();
-    r.host = o.value(QStringLiteral("host")).toString();
-    r.operation = o.value(QStringLiteral("op")).toString();
-    r.change.at = o.value(QStringLiteral("at")).toInt(-1);
-    r.yearHash = o.value(QStringLiteral("year")).toString();
-    r.previousHash = o.value(QStringLiteral("prev")).toString();
-    if (r.sequence < 1 || !r.time.isValid() || r.operation.isEmpty() || r.change.at < 0
-        || !lines(o.value(QStringLiteral("before")), r.change.before) || !lines(o.value(QStringLiteral("after")), r.change.after)) {
-        problem = QStringLiteral("記録の項目が足りないか読めません");
-        return false;
-    }
-    r.line = line;
-    out = std::move(r);
-    return true;
-}
-
 HistoryFile ReadHistory(const QString& path)
 {
     HistoryFile h;
@@ -244,11 +170,10 @@ HistoryFile ReadHistory(const QString& path)
     }
     QString previous;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = QString::fromUtf8(lines[i]);
         HistoryRecord r;
         QString problem;
         const qint64 expected = h.records.empty() ? 1 : h.records.back().sequence + 1;
-        if (!ParseRecordLine(text, r, problem)) {
+        if (!ParseRecordLine(lines[i], r, problem)) {
             if (h.chainHolds()) {
                 h.brokenAt = static_cast<int>(h.records.size());
                 h.problem = QStringLiteral("変更履歴の %1 行目 (記録 %2 番) が壊れています: %3").arg(i + 1).arg(expected).arg(problem);
@@ -313,7 +238,7 @@ HistoryPart ReadNewestRecords(const QString& path, int count, qint64 end)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         HistoryRecord r;
         QString problem;
-        if (!ParseRecordLine(QString::fromUtf8(lines[i]), r, problem)) {
+        if (!ParseRecordLine(lines[i], r, problem)) {
             if (part.file.chainHolds()) {
                 part.file.brokenAt = static_cast<int>(part.file.records.size());
                 part.file.problem = QStringLiteral("変更履歴の記録が壊れています: %1").arg(problem);
@@ -474,7 +399,7 @@ private:
 
 } // namespace
 
-QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearBytes, const QStringList& yearLines,
+QString VerifyHistoryFile(const QString& historyPath, const QString& yearHash, const QStringList& yearLines,
                           const QString& seal)
 {
     QFile file(historyPath);
@@ -489,16 +414,26 @@ QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearByte
     HistoryRecord last;
     qint64 expected = 1;
     int lineNumber = 0;
-    // One line at a time: a history of years is never held whole.
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+    // A block at a time: a history of years is never held whole.
+    QByteArray buffer;
+    qsizetype at = 0;
+    for (;;) {
+        const char* start = buffer.constData() + at;
+        const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(buffer.size() - at)));
+        if (!lineEnd) {
+            if (file.atEnd())
+                break; // what is left is a last line a kill cut short: never written
+            buffer.remove(0, at);
+            at = 0;
+            buffer += file.read(1 << 20);
+            continue;
+        }
+        const QByteArrayView line(start, lineEnd - start);
+        at += line.size() + 1;
         ++lineNumber;
-        if (!line.endsWith('\n'))
-            break; // a last line a kill cut short was never written
-        line.chop(1);
         HistoryRecord r;
         QString problem;
-        if (!ParseRecordLine(QString::fromUtf8(line), r, problem))
+        if (!ParseRecordLine(line, r, problem))
             return QStringLiteral("変更履歴の %1 行目 (記録 %2 番) が壊れています: %3").arg(lineNumber).arg(expected).arg(problem);
         if (r.previousHash != previous || r.sequence != expected)
             return HistoryChainBrokenMessage(r.sequence);
@@ -512,7 +447,7 @@ QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearByte
     }
     if (expected == 1)
         return seal.isEmpty() ? QString() : QStringLiteral("変更履歴に記録がありません。");
-    if (last.yearHash != Sha256Hex(yearBytes))
+    if (last.yearHash != yearHash)
         return QStringLiteral("年度ファイルが変更履歴の最後の記録 (%1 番) の保存と一致しません").arg(last.sequence);
     const YearChange differs = DiffYears(rebuilt.all(), yearLines);
     if (!differs.isEmpty())
@@ -528,7 +463,7 @@ QString HistorySeal(const HistoryFile& history)
         return {};
     const HistoryRecord& last = history.records.back();
     return QStringLiteral("%1 記録 %2 番 %3")
-        .arg(Sha256Hex(last.line.toUtf8()))
+        .arg(Sha256Hex(last.line))
         .arg(last.sequence)
         .arg(last.time.toString(Qt::ISODate));
 }
@@ -546,9 +481,13 @@ HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, co
 
 HistoryWriter HistoryWriter::ForAppend(const QString& historyPath, const QStringList& openedLines, const QByteArray& openedBytes)
 {
-    QString hash = Sha256Hex(openedBytes);
-    HistoryFile history = ReadHistoryForAppend(historyPath, hash);
-    return HistoryWriter(std::move(history), historyPath, openedLines, std::move(hash));
+    return ForAppendHashed(historyPath, openedLines, Sha256Hex(openedBytes));
+}
+
+HistoryWriter HistoryWriter::ForAppendHashed(const QString& historyPath, const QStringList& openedLines, QString openedHash)
+{
+    HistoryFile history = ReadHistoryForAppend(historyPath, openedHash);
+    return HistoryWriter(std::move(history), historyPath, openedLines, std::move(openedHash));
 }
 
 HistoryWriter::HistoryWriter(HistoryFile history, const QString& historyPath, const QStringList& openedLines,
@@ -693,16 +632,15 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
     if (!m_pending.empty())
         m_pending.back().yearHash = hash;
 
-    QString previous = m_history.records.empty() ? QString() : Sha256Hex(m_history.records.back().line.toUtf8());
+    QString previous = m_history.records.empty() ? QString() : Sha256Hex(m_history.records.back().line);
     qint64 sequence = m_history.records.empty() ? 0 : m_history.records.back().sequence;
     QByteArray appended;
     for (HistoryRecord& r : m_pending) {
         r.sequence = ++sequence;
         r.previousHash = previous;
         r.line = RecordLine(r);
-        const QByteArray bytes = r.line.toUtf8();
-        previous = Sha256Hex(bytes);
-        appended += bytes + '\n';
+        previous = Sha256Hex(r.line);
+        appended += r.line + '\n';
     }
     // An unreadable history moves aside before a new one takes its name; it is never written over.
     if (!m_brokenAside.isEmpty() && QFileInfo(path) == QFileInfo(m_sourcePath) && QFileInfo::exists(path)) {
@@ -743,7 +681,7 @@ void HistoryWriter::writeBeforeSave(const QString& yearPath, const QByteArray& y
         }
         QByteArray whole;
         for (const HistoryRecord& r : m_history.records)
-            whole += r.line.toUtf8() + '\n';
+            whole += r.line + '\n';
         WriteFileAtomically(path, whole + appended);
     }
     last.done = true;
@@ -796,9 +734,21 @@ void HistoryWriter::takeBackLastWrite()
 
 void HistoryWriter::saveYear(const QString& yearPath, const QByteArray& yearBytes, const HistoryAuthor& author)
 {
-    writeBeforeSave(yearPath, yearBytes, author);
+    // The year's bytes go to disk while its hash is taken and the record written, so that a save takes
+    // about as long as the year's write alone. The year takes its place only once the history holds the
+    // record.
+    std::future<StagedFile> staged = std::async(std::launch::async, [&] { return StagedFile(yearPath, yearBytes); });
     try {
-        WriteFileAtomically(yearPath, yearBytes);
+        writeBeforeSave(yearPath, yearBytes, author);
+    } catch (...) {
+        try {
+            staged.get(); // and removed with it
+        } catch (const AppError&) {
+        }
+        throw;
+    }
+    try {
+        staged.get().putInPlace();
     } catch (const AppError&) {
         takeBackLastWrite();
         throw;

@@ -76,15 +76,17 @@ struct HistoryRecord {
     QString yearHash;     // SHA-256 (hex) of the year file a save wrote with this record; empty before
                           // the last record of a save
     QString previousHash; // SHA-256 (hex) of the line of the record before; empty for the first
-    // The line as read or written; the next record's previousHash is its hash.
-    QString line;
+    // The line's UTF-8 bytes as read or written; the next record's previousHash is their hash.
+    QByteArray line;
 };
 
-// The record as one line of JSON, keys in a fixed order.
-QString RecordLine(const HistoryRecord& record);
-// False, with `problem` saying what is wrong, for a line that is no record.
-bool ParseRecordLine(const QString& line, HistoryRecord& out, QString& problem);
-QString Sha256Hex(const QByteArray& bytes);
+// The record as one line of JSON (UTF-8, no line break), keys in a fixed order.
+QByteArray RecordLine(const HistoryRecord& record);
+// False, with `problem` saying what is wrong, for a line that is no record. The compact lines the
+// writer makes are read directly; any other JSON goes through the general parser.
+bool ParseRecordLine(QByteArrayView line, HistoryRecord& out, QString& problem);
+// The general parser alone, for the check that both read every line the same.
+bool ParseRecordJson(QByteArrayView line, HistoryRecord& out, QString& problem);
 
 struct HistoryFile {
     std::vector<HistoryRecord> records; // every record that could be read, in file order
@@ -134,11 +136,12 @@ HistoryCheck CheckHistory(const HistoryFile& history, const QByteArray& yearByte
 HistoryCheck CheckHistoryByHash(const HistoryFile& history, const QString& yearHash);
 
 // The whole check of a history against its year file, as an undo relies on it, read a line at a time:
-// the chain holds, the last record names the file's bytes, and the year rebuilt from every record in
-// turn is the file's lines (balances aside); with `seal`, the sealed record is still there unchanged.
+// the chain holds, the last record names the file by `yearHash` (SHA-256 hex of its bytes), and the
+// year rebuilt from every record in turn is the file's lines (balances aside); with `seal`, the sealed
+// record is still there unchanged.
 // Empty when all hold, else what failed first. The chain has no secret key: whoever rewrites the
 // whole file can forge it; a seal kept elsewhere catches that.
-QString VerifyHistoryFile(const QString& historyPath, const QByteArray& yearBytes, const QStringList& yearLines,
+QString VerifyHistoryFile(const QString& historyPath, const QString& yearHash, const QStringList& yearLines,
                           const QString& seal = {});
 
 // A seal of a history: the hash of its last record's line, to be kept elsewhere (printed, sent to an
@@ -162,6 +165,9 @@ public:
     // The writer for a session that appends to the history of the year opened as `openedBytes`: only
     // the end of a long history is read, and the year's bytes are hashed once.
     static HistoryWriter ForAppend(const QString& historyPath, const QStringList& openedLines, const QByteArray& openedBytes);
+    // The same with the bytes' SHA-256 (hex) already taken, for a caller that hashed them while it
+    // parsed them.
+    static HistoryWriter ForAppendHashed(const QString& historyPath, const QStringList& openedLines, QString openedHash);
 
     // One change from the year as it last stood to `lines`; nothing is recorded for no change.
     void record(const QString& operation, const QStringList& lines, const HistoryAuthor& author);

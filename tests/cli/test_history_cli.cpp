@@ -1,6 +1,7 @@
 // The history through zenicho5-cli: each writing command records its change, history lists and
 // checks the records, undo takes back the last change and is itself recorded.
 #include "cli/CliCommands.h"
+#include "common/Sha256.h"
 #include "common/WriterGuard.h"
 #include "ledger/History.h"
 #include "ledger/YearFile.h"
@@ -194,10 +195,10 @@ TEST(HistoryCli, VerifyCatchesForgedRecordsAndASealCatchesARewrite)
     HistoryFile h = ReadHistory(HistoryPath(year));
     HistoryRecord forged = h.records.back();
     forged.sequence += 1;
-    forged.previousHash = Sha256Hex(h.records.back().line.toUtf8());
+    forged.previousHash = Sha256Hex(h.records.back().line);
     forged.operation = HistoryOp::Delete;
     forged.change = {0, {}, {QStringLiteral("d04=,2024/04/20,0,雑費,架空,0,99999,,現金,現金出納帳,現金,現金出納帳,")}};
-    t.write("y.exv.history", original + RecordLine(forged).toUtf8() + '\n');
+    t.write("y.exv.history", original + RecordLine(forged) + '\n');
     CliRun v = Cli({"history", year, "--verify"});
     EXPECT_EQ(v.code, 1);
     EXPECT_TRUE(v.out.contains(QStringLiteral("組み立てた年度"))) << v.out.toStdString();
@@ -207,8 +208,8 @@ TEST(HistoryCli, VerifyCatchesForgedRecordsAndASealCatchesARewrite)
     rewritten.change.after.replaceInStrings(QStringLiteral(",切手,"), QStringLiteral(",印紙,"));
     QByteArray lines;
     for (size_t i = 0; i + 1 < h.records.size(); ++i)
-        lines += h.records[i].line.toUtf8() + '\n';
-    t.write("y.exv.history", lines + RecordLine(rewritten).toUtf8() + '\n');
+        lines += h.records[i].line + '\n';
+    t.write("y.exv.history", lines + RecordLine(rewritten) + '\n');
     v = Cli({"history", year, "--verify"});
     EXPECT_EQ(v.code, 1);
     EXPECT_TRUE(v.out.contains(QStringLiteral("組み立てた年度"))) << v.out.toStdString();

@@ -4,6 +4,7 @@
 
 #include "common/Errors.h"
 #include "common/LightStringList.h"
+#include "common/Sha256.h"
 #include "ledger/YearFile.h"
 #include "support/LedgerFixture.h"
 #include "support/TempDir.h"
@@ -345,6 +346,8 @@ TEST(History, AFailedYearWriteTakesTheRecordsBack)
     EXPECT_THROW(WriteYearWithHistory(ld, path, writer, At(2)), IoError);
     EXPECT_EQ(t.read(HistoryPath(path)), historyBefore);
     EXPECT_EQ(writer.pending().size(), 1u);
+    // The year's bytes, staged while the record was written, do not stay behind.
+    EXPECT_EQ(QDir(t.path(".")).entryList({AtomicWriteTempPrefix + '*'}, QDir::Files | QDir::Hidden), QStringList());
 
     ASSERT_TRUE(QDir().rmdir(path));
     ASSERT_TRUE(QFile::rename(t.path("aside.exv"), path));
@@ -402,6 +405,80 @@ TEST(History, AnAppendReadsOnlyTheLastRecordOfAHistoryThatNamesTheYear)
     EXPECT_EQ(other.records.size(), 5u);
 }
 
+bool SameRecord(const HistoryRecord& a, const HistoryRecord& b)
+{
+    return a.sequence == b.sequence && a.time == b.time && a.time.timeSpec() == b.time.timeSpec()
+           && a.time.offsetFromUtc() == b.time.offsetFromUtc() && a.user == b.user && a.host == b.host
+           && a.operation == b.operation && a.change.at == b.change.at && a.change.before == b.change.before
+           && a.change.after == b.change.after && a.yearHash == b.yearHash && a.previousHash == b.previousHash
+           && a.line == b.line;
+}
+
+// The direct reader of the writer's compact lines and the general JSON parser read every line alike:
+// the same record, or both refuse it.
+TEST(HistoryRecordLine, TheDirectReaderAndTheJsonParserAgree)
+{
+    HistoryRecord awkward;
+    awkward.sequence = 12;
+    awkward.time = QDateTime(QDate(2026, 12, 18), QTime(21, 5, 9), Qt::OffsetFromUTC, 9 * 3600);
+    awkward.user = QStringLiteral("経理 \"花子\"");
+    awkward.host = QStringLiteral("pc\\1\t/");
+    awkward.operation = HistoryOp::Edit;
+    awkward.change = {7, {QStringLiteral("d04=,2026/12/18,0,仕入,\"A,B\",0,4800,-4800,")},
+                      {QStringLiteral("\x01\x1f\r\n 😀 〓 \u3000"), QString()}};
+    awkward.previousHash = QString(64, u'a');
+    awkward.yearHash = QString(64, u'b');
+    const QByteArray written = RecordLine(awkward);
+    const QByteArray tail = R"(,"before":[],"host":"h","op":"修正","prev":"","seq":3,"time":"2026-04-01T09:00:00+09:00","user":"u"})";
+    const struct {
+        const char* name;
+        QByteArray line;
+        bool reads;
+    } cases[] = {
+        {"the writer's own line", written, true},
+        {"a time in UTC", R"({"after":[],"at":0,"before":[],"host":"h","op":"修正","prev":"","seq":1,"time":"2026-04-01T00:00:00Z","user":"u"})", true},
+        {"a western offset", R"({"after":[],"at":0)" + QByteArray(tail).replace("+09:00", "-03:30"), true},
+        {"white space and another key order",
+         R"({ "seq" : 3, "op":"修正", "at":0, "after":[ "x" ], "before":[], "time":"2026-04-01T09:00:00+09:00" })", true},
+        {"an escaped surrogate pair", R"({"after":["\ud83d\ude00"],"at":0)" + tail, true},
+        {"an escaped slash and unicode", R"({"after":["\/\u3042\u0000"],"at":0)" + tail, true},
+        {"a key of no record", R"({"after":[],"at":0,"extra":{"a":[1,true,null]})" + tail, true},
+        {"a sequence written as a fraction", R"({"after":[],"at":0)" + QByteArray(tail).replace("\"seq\":3", "\"seq\":3.0"), true},
+        {"a duplicate key", R"({"after":[],"at":0,"at":1)" + tail, true},
+        {"an hour of 24", R"({"after":[],"at":0)" + QByteArray(tail).replace("09:00:00+", "24:00:00+"), true},
+        {"a lone surrogate", R"({"after":["\ud83d"],"at":0)" + tail, true},
+        {"invalid UTF-8", "{\"after\":[\"\xC3\x28\"],\"at\":0" + tail, false},
+        {"an overlong slash", "{\"after\":[\"\xC0\xAF\"],\"at\":0" + tail, false},
+        {"a raw line break in a string", "{\"after\":[\"a\nb\"],\"at\":0" + tail, true},
+        {"a leading zero", R"({"after":[],"at":01)" + tail, false},
+        {"a negative place", R"({"after":[],"at":-1)" + tail, false},
+        {"a place past int", R"({"after":[],"at":4294967296)" + tail, false},
+        {"no time", R"({"after":[],"at":0,"before":[],"op":"修正","prev":"","seq":3})", false},
+        {"a number among the lines", R"({"after":[1],"at":0)" + tail, false},
+        {"garbage after the object", R"({"after":[],"at":0)" + tail + "x", false},
+        {"sequence zero", R"({"after":[],"at":0)" + QByteArray(tail).replace("\"seq\":3", "\"seq\":0"), false},
+        {"a month of 13", R"({"after":[],"at":0)" + QByteArray(tail).replace("2026-04-01", "2026-13-01"), false},
+        {"an empty line", "", false},
+    };
+    for (const auto& c : cases) {
+        HistoryRecord direct, general;
+        QString directProblem, generalProblem;
+        const bool directReads = ParseRecordLine(c.line, direct, directProblem);
+        const bool generalReads = ParseRecordJson(c.line, general, generalProblem);
+        EXPECT_EQ(directReads, c.reads) << c.name << ": " << directProblem.toStdString();
+        EXPECT_EQ(generalReads, c.reads) << c.name;
+        if (directReads && generalReads) {
+            EXPECT_TRUE(SameRecord(direct, general)) << c.name;
+        }
+        EXPECT_EQ(directProblem, generalProblem) << c.name;
+    }
+    HistoryRecord back;
+    QString problem;
+    ASSERT_TRUE(ParseRecordLine(written, back, problem));
+    awkward.line = written;
+    EXPECT_TRUE(SameRecord(back, awkward));
+}
+
 // --verify rebuilds the year from every record in blocks of lines: changes that cross block ends,
 // grow a block past its size and empty one still rebuild the year the file holds.
 TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
@@ -432,12 +509,12 @@ TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
         writer.record(HistoryOp::Edit, YearLines(ld), At(step % 60));
     }
     WriteYearWithHistory(ld, path, writer, At(59));
-    EXPECT_EQ(VerifyHistoryFile(HistoryPath(path), t.read(path), YearLines(ld)), QString());
+    EXPECT_EQ(VerifyHistoryFile(HistoryPath(path), Sha256Hex(t.read(path)), YearLines(ld)), QString());
     // A line the file does not hold is found.
     LedgerData other = ld;
     other.dataLines.Put(1500, Line("2024/04/03", "forged", "9", ""));
     WriteYearFile(other, path);
-    EXPECT_FALSE(VerifyHistoryFile(HistoryPath(path), t.read(path), YearLines(other)).isEmpty());
+    EXPECT_FALSE(VerifyHistoryFile(HistoryPath(path), Sha256Hex(t.read(path)), YearLines(other)).isEmpty());
 }
 
 // The history page reads the newest records from the end of the file, older ones part by part, each

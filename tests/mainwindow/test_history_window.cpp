@@ -1,6 +1,7 @@
 // Undo and redo in the main window, and the history its save writes beside the year.
 #include "app/MainWindow.h"
 #include "app/WorkFolder.h"
+#include "common/Sha256.h"
 #include "ledger/History.h"
 #include "print/logic/PrintSession.h"
 #include "print/widgets/PrintPages.h"
@@ -113,7 +114,7 @@ TEST_F(HistoryWindowTest, UndoAndRedoFollowEveryChangeAndTheSaveWritesTheirRecor
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->chainLabel()->text(), QStringLiteral("改ざんは検出されていません"));
         // The seal names the last saved record, as zenicho5-cli history --seal prints it.
-        EXPECT_TRUE(page->sealText()->text().startsWith(Sha256Hex(h.records.back().line.toUtf8()) + QStringLiteral(" 記録 7 番 ")))
+        EXPECT_TRUE(page->sealText()->text().startsWith(Sha256Hex(h.records.back().line) + QStringLiteral(" 記録 7 番 ")))
             << page->sealText()->text().toStdString();
         const QAbstractItemModel* m = page->view()->model();
         ASSERT_EQ(m->rowCount(), 8);
