@@ -340,8 +340,24 @@ public:
                 ++o;
             }
         }
-        // Out with the old lines, wherever they run on into later blocks.
-        qsizetype left = change.before.size();
+        // As many old lines as there are new ones are overwritten where they stand (an edit moves no
+        // line); only the rest are taken out or put in.
+        const qsizetype overwritten = std::min(change.before.size(), change.after.size());
+        for (qsizetype k = 0; k < overwritten; ++k) {
+            while (offset >= m_blocks[block].size()) {
+                ++block;
+                offset = 0;
+            }
+            m_blocks[block][offset++] = change.after[k];
+        }
+        if (change.before.size() == change.after.size())
+            return true;
+        // Out with the other old lines, wherever they run on into later blocks.
+        qsizetype left = change.before.size() - overwritten;
+        while (left > 0 && offset >= m_blocks[block].size()) {
+            ++block;
+            offset = 0;
+        }
         size_t b = block;
         size_t o = offset;
         while (left > 0) {
@@ -359,7 +375,7 @@ public:
             offset = m_blocks[block].size();
         }
         auto& into = m_blocks[block];
-        into.insert(into.begin() + static_cast<qsizetype>(offset), change.after.begin(), change.after.end());
+        into.insert(into.begin() + static_cast<qsizetype>(offset), change.after.begin() + overwritten, change.after.end());
         if (into.size() > 2 * BlockSize) {
             std::vector<QString> tail(std::make_move_iterator(into.begin() + BlockSize), std::make_move_iterator(into.end()));
             into.resize(BlockSize);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <climits>
 
@@ -28,44 +29,6 @@ QString IsoTime(const QDateTime& t)
 bool Complete(const HistoryRecord& r)
 {
     return r.sequence >= 1 && r.time.isValid() && !r.operation.isEmpty() && r.change.at >= 0;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, as the JSON parser demands.
-bool ValidUtf8(const unsigned char* p, const unsigned char* end)
-{
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i < length; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        p += length;
-    }
-    return true;
 }
 
 int HexDigit(char c)
@@ -223,13 +186,15 @@ private:
         return utf8(bytes, out);
     }
 
+    // Decoded and checked in one pass. A string that starts with a byte-order mark is left to the
+    // parser, which drops it or keeps it by how it was written.
     static bool utf8(QByteArrayView bytes, QString& out)
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        if (!ValidUtf8(p, p + bytes.size()))
+        if (bytes.startsWith("\xEF\xBB\xBF"))
             return false;
-        out = QString::fromUtf8(bytes);
-        return true;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        out = decoder.decode(bytes);
+        return !decoder.hasError();
     }
 
     bool strings(QStringList& out)

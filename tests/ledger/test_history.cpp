@@ -449,6 +449,10 @@ TEST(HistoryRecordLine, TheDirectReaderAndTheJsonParserAgree)
         {"a lone surrogate", R"({"after":["\ud83d"],"at":0)" + tail, true},
         {"invalid UTF-8", "{\"after\":[\"\xC3\x28\"],\"at\":0" + tail, false},
         {"an overlong slash", "{\"after\":[\"\xC0\xAF\"],\"at\":0" + tail, false},
+        {"an encoded surrogate", "{\"after\":[\"\xED\xA0\x80\"],\"at\":0" + tail, false},
+        {"past U+10FFFF", "{\"after\":[\"\xF4\x90\x80\x80\"],\"at\":0" + tail, false},
+        {"an escaped byte-order mark", R"({"after":["\ufeffa"],"at":0)" + tail, true},
+        {"a byte-order mark and a noncharacter in a string", "{\"after\":[\"\xEF\xBB\xBF" "a\xEF\xBF\xBF\"],\"at\":0" + tail, true},
         {"a raw line break in a string", "{\"after\":[\"a\nb\"],\"at\":0" + tail, true},
         {"a leading zero", R"({"after":[],"at":01)" + tail, false},
         {"a negative place", R"({"after":[],"at":-1)" + tail, false},
@@ -480,7 +484,8 @@ TEST(HistoryRecordLine, TheDirectReaderAndTheJsonParserAgree)
 }
 
 // --verify rebuilds the year from every record in blocks of lines: changes that cross block ends,
-// grow a block past its size and empty one still rebuild the year the file holds.
+// overwrite lines in place, replace a run by a longer or shorter one, grow a block past its size and
+// empty one still rebuild the year the file holds.
 TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
 {
     TempDir t;
@@ -494,7 +499,7 @@ TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
     for (int step = 0; step < 300; ++step) {
         const int count = ld.dataLines.Count();
         const int at = static_cast<int>(rng() % static_cast<unsigned>(count));
-        switch (rng() % 3) {
+        switch (rng() % 4) {
         case 0: // a run of lines put in, up to two blocks' worth
             for (int k = 0; k < static_cast<int>(rng() % 2100); ++k)
                 ld.dataLines.Insert(at, Line("2024/04/03", QStringLiteral("s%1k%2").arg(step).arg(k), "2", ""));
@@ -502,6 +507,12 @@ TEST(History, VerifyRebuildsALongYearAcrossItsBlocks)
         case 1: // a run taken out
             for (int k = 0; k < static_cast<int>(rng() % 1500) && at < ld.dataLines.Count(); ++k)
                 ld.dataLines.Delete(at);
+            break;
+        case 2: // a run replaced by a run of another length, across block ends
+            for (int k = 0; k < static_cast<int>(rng() % 1500) && at < ld.dataLines.Count(); ++k)
+                ld.dataLines.Delete(at);
+            for (int k = 0; k < static_cast<int>(rng() % 1500); ++k)
+                ld.dataLines.Insert(at, Line("2024/04/03", QStringLiteral("r%1k%2").arg(step).arg(k), "4", ""));
             break;
         default:
             ld.dataLines.Put(at, Line("2024/04/03", QStringLiteral("e%1").arg(step), "3", ""));
