@@ -30,6 +30,18 @@ bool HasAmountCell(const CsvRecord& record, const ColumnMap& map)
     return false;
 }
 
+// A line of text where an amount would be (a card holder's name line between the rows): no money.
+bool HasNoAmountThatReads(const CsvRecord& record, const ColumnMap& map)
+{
+    for (const ColumnRole role : {ColumnRole::Out, ColumnRole::In, ColumnRole::Amount}) {
+        Currency amount;
+        bool present = false;
+        if (map[role] >= 0 && ReadStatementAmount(record.cell(map[role]), amount, present) && present)
+            return false;
+    }
+    return true;
+}
+
 // Which way the statement runs: newest first when its balances follow its amounts read backwards
 // (what dates alone cannot tell for a statement of one day), or when it ends earlier than it starts.
 bool NewestFirst(const std::vector<StatementRow>& rows)
@@ -87,6 +99,54 @@ StatementProblem MissingColumnProblem(const StatementTable& table, const ColumnM
     return {at.line, 0, {}, what + QStringLiteral("（見出し: %1）。").arg(names.join(QStringLiteral("、")))};
 }
 
+// The row's money: deposits positive, withdrawals negative. A minus in the withdrawal column is money
+// back (a card's refund): it comes in.
+bool ReadNetAmount(const CsvRecord& record, const ColumnMap& map, Currency& net, bool& present, StatementProblem& problem)
+{
+    Currency out, in, amount;
+    bool hasOut = false, hasIn = false, hasAmount = false;
+    if (!ReadAmountCell(record, map, ColumnRole::Out, out, hasOut, problem)
+        || !ReadAmountCell(record, map, ColumnRole::In, in, hasIn, problem)
+        || !ReadAmountCell(record, map, ColumnRole::Amount, amount, hasAmount, problem))
+        return false;
+    if (!Currency::checkedAdd(amount, in, net) || !Currency::checkedSubtract(net, out, net)) {
+        problem = {record.line, 0, {}, QStringLiteral("金額が扱える範囲を超えています。")};
+        return false;
+    }
+    present = hasOut || hasIn || hasAmount;
+    return true;
+}
+
+// A line with no date and no description whose amount is the sum of the rows read so far (a card
+// statement's last line ",,,,,50790,").
+bool IsUnnamedTotal(const CsvRecord& record, const ColumnMap& map, const std::vector<StatementRow>& rows)
+{
+    if (rows.empty() || (map[ColumnRole::Text] >= 0 && !record.cell(map[ColumnRole::Text]).isEmpty()))
+        return false;
+    Currency net, sum;
+    bool present = false;
+    StatementProblem ignored;
+    if (!ReadNetAmount(record, map, net, present, ignored) || !present)
+        return false;
+    for (const StatementRow& row : rows)
+        if (!Currency::checkedAdd(sum, row.amount, sum))
+            return false;
+    return net == sum || net == -sum;
+}
+
+StatementProblem NoAmountProblem(const StatementTable& table, const ColumnMap& map)
+{
+    QStringList columns;
+    const CsvRecord* header = map.header >= 0 ? &table.records[static_cast<size_t>(map.header)] : nullptr;
+    for (const ColumnRole role : {ColumnRole::Out, ColumnRole::In, ColumnRole::Amount}) {
+        if (map[role] < 0)
+            continue;
+        const QString name = header ? header->cell(map[role]) : QString();
+        columns << QStringLiteral("%1 %2列目%3").arg(ColumnRoleName(role)).arg(map[role] + 1).arg(name.isEmpty() ? QString() : u'「' + name + u'」');
+    }
+    return {0, 0, {}, QStringLiteral("どの行にも金額がありません（金額の列: %1）。").arg(columns.join(QStringLiteral("、")))};
+}
+
 } // namespace
 
 bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::vector<StatementRow>& rows,
@@ -99,16 +159,19 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
     }
     const int dateColumn = map[ColumnRole::Date];
     bool started = map.header >= 0;
+    bool anyAmount = false;
     std::optional<StatementProblem> firstUnread; // before the first date, without a header
     for (size_t r = map.header >= 0 ? static_cast<size_t>(map.header) + 1 : 0; r < table.records.size(); ++r) {
         const CsvRecord& record = table.records[r];
-        const QString dateCell = record.cell(dateColumn);
+        const QString dateCell = map.dateText(record);
         StatementRow row;
         row.line = record.line;
         if (!ReadStatementDate(dateCell, row.date)) {
-            // Total lines and lines with no amount (blank or a note) are passed over; a line with an
-            // amount and no date would be lost without a word.
-            if (IsTotalRecord(record) || (dateCell.isEmpty() && !HasAmountCell(record, map)))
+            // Total lines and lines with no amount (blank, a note, a card holder's name) are passed
+            // over; a line with an amount and no date would be lost without a word, unless it is the
+            // total of the rows above it with nothing else on it.
+            if (IsTotalRecord(record) || (dateCell.isEmpty() && !HasAmountCell(record, map))
+                || (started && HasNoAmountThatReads(record, map)) || IsUnnamedTotal(record, map, rows))
                 continue;
             const StatementProblem unread{record.line, dateColumn + 1, ColumnRoleName(ColumnRole::Date),
                                           dateCell.isEmpty() ? QStringLiteral("日付がありません。")
@@ -124,23 +187,21 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
         started = true;
         if (map[ColumnRole::Text] >= 0)
             row.text = CodePageLookAlikes(record.cell(map[ColumnRole::Text]));
-        Currency out, in, amount, balance;
-        bool hasOut = false, hasIn = false, hasAmount = false, hasBalance = false;
-        if (!ReadAmountCell(record, map, ColumnRole::Out, out, hasOut, problem)
-            || !ReadAmountCell(record, map, ColumnRole::In, in, hasIn, problem)
-            || !ReadAmountCell(record, map, ColumnRole::Amount, amount, hasAmount, problem)
+        Currency balance;
+        bool hasAmount = false, hasBalance = false;
+        if (!ReadNetAmount(record, map, row.amount, hasAmount, problem)
             || !ReadAmountCell(record, map, ColumnRole::Balance, balance, hasBalance, problem))
             return false;
-        // A minus in the withdrawal column is money back (a card's refund): it comes in.
-        Currency net;
-        if (!Currency::checkedAdd(amount, in, net) || !Currency::checkedSubtract(net, out, net)) {
-            problem = {record.line, 0, {}, QStringLiteral("金額が扱える範囲を超えています。")};
-            return false;
-        }
-        row.amount = net;
+        anyAmount = anyAmount || hasAmount;
         if (hasBalance)
             row.balance = balance;
         rows.push_back(std::move(row));
+    }
+    // Columns found whose cells are all empty (a wrong column given by number): said, rather than every
+    // row left out for want of an amount.
+    if (!rows.empty() && !anyAmount) {
+        problem = NoAmountProblem(table, map);
+        return false;
     }
     // Columns that give no date at all (a wrong date column): said, rather than "nothing to import".
     if (rows.empty() && firstUnread) {
@@ -173,13 +234,24 @@ int ImportPlan::count(RowMark mark) const
 
 int ImportPlan::leftOut() const
 {
-    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth) + count(RowMark::NoAmount) + count(RowMark::BadText)
-           + count(RowMark::TooLong);
+    return count(RowMark::OutsideYear) + count(RowMark::LockedMonth);
+}
+
+int ImportPlan::excluded() const
+{
+    return count(RowMark::NoAmount) + count(RowMark::BadText) + count(RowMark::TooLong);
 }
 
 QString ImportPlan::summary() const
 {
-    return QStringLiteral("取込 %1件 重複 %2件 対象外 %3件").arg(count(RowMark::Store)).arg(count(RowMark::Duplicate)).arg(leftOut());
+    QString text = QStringLiteral("取込 %1件 重複 %2件 対象外 %3件").arg(count(RowMark::Store)).arg(count(RowMark::Duplicate)).arg(leftOut());
+    if (excluded() == 0)
+        return text;
+    QStringList reasons;
+    for (const RowMark mark : {RowMark::NoAmount, RowMark::BadText, RowMark::TooLong})
+        if (const int n = count(mark))
+            reasons << QStringLiteral("%1 %2件").arg(RowMarkText(mark)).arg(n);
+    return text + QStringLiteral(" 除外 %1件（%2）").arg(excluded()).arg(reasons.join(QStringLiteral("、")));
 }
 
 QString ImportPlan::mismatchText() const

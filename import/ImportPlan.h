@@ -71,8 +71,10 @@ struct ImportPlan {
     std::optional<StatementProblem> refusal;
 
     int count(RowMark mark) const;
-    int leftOut() const; // outside the year, locked or without an amount
-    // "取込 N件 重複 M件 対象外 K件"
+    int leftOut() const;  // outside the year or in a locked month
+    int excluded() const; // without an amount, or with text that cannot be stored
+    // "取込 N件 重複 M件 対象外 K件", and " 除外 J件（金額なし 1件、使えない文字 1件）" when rows were
+    // excluded: every row is counted once.
     QString summary() const;
     // "残高不一致 yyyy/mm/dd 帳簿 X 明細 Y", empty when the balances agree or were not given.
     QString mismatchText() const;

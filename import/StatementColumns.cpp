@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 #include <vector>
 
@@ -26,7 +27,14 @@ QString ProfileKey(ColumnRole role)
 // header cell no listed name matches is taken by the words it contains, the most telling first.
 void FindByWords(const QStringList& cells, std::array<int, ColumnRoleCount>& found, std::vector<bool>& taken)
 {
-    static const std::vector<std::pair<ColumnRole, QStringList>> words = [] {
+    struct Words {
+        ColumnRole role;
+        QStringList keys;
+        // A statement gives either withdrawals and deposits or one signed amount: with the first, a
+        // column merely named "…金額" is a payment or a total ("お支払い金額"), not the row's amount.
+        bool onlyWithoutOutOrIn = false;
+    };
+    static const std::vector<Words> words = [] {
         const std::vector<std::pair<ColumnRole, std::vector<const char16_t*>>> raw{
             {ColumnRole::Balance, {u"残高"}},
             // before the money words: "入出金先内容" is a description
@@ -37,24 +45,25 @@ void FindByWords(const QStringList& cells, std::array<int, ColumnRoleCount>& fou
             {ColumnRole::Date, {u"日付", u"年月日", u"取引日", u"取扱日", u"取り扱い日", u"利用日", u"勘定日"}},
             {ColumnRole::Amount, {u"金額"}},
         };
-        std::vector<std::pair<ColumnRole, QStringList>> folded;
+        std::vector<Words> folded;
         for (const auto& [role, list] : raw) {
             QStringList keys;
             for (const char16_t* w : list)
                 keys << HeaderKey(QStringView(w));
-            folded.emplace_back(role, keys);
+            folded.push_back({role, keys, role == ColumnRole::Amount && keys == QStringList{HeaderKey(u"金額")}});
         }
         return folded;
     }();
-    for (const auto& [role, keys] : words) {
-        const size_t i = static_cast<size_t>(role);
-        if (found[i] >= 0)
+    const auto has = [&](ColumnRole role) { return found[static_cast<size_t>(role)] >= 0; };
+    for (const Words& w : words) {
+        const size_t i = static_cast<size_t>(w.role);
+        if (found[i] >= 0 || (w.onlyWithoutOutOrIn && (has(ColumnRole::Out) || has(ColumnRole::In))))
             continue;
         for (int c = 0; c < cells.size() && found[i] < 0; ++c) {
             if (taken[static_cast<size_t>(c)])
                 continue;
             const QString key = HeaderKey(cells[c]);
-            for (const QString& word : keys) {
+            for (const QString& word : w.keys) {
                 if (key.contains(word)) {
                     found[i] = c;
                     taken[static_cast<size_t>(c)] = true;
@@ -65,7 +74,85 @@ void FindByWords(const QStringList& cells, std::array<int, ColumnRoleCount>& fou
     }
 }
 
+// A card statement's columns of what is paid in which month and what is carried on ("12月支払金額",
+// "1月繰越残高", "支払手数料"): a row's use of the card is in its own column, so these are never taken.
+bool IsPaymentSummaryColumn(const QString& key)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{1,2}月"));
+    return month.match(key).hasMatch() || key.contains(u"繰越") || key.contains(u"手数料");
+}
+
+// The header keys of a date split over three columns: "操作日(年)", "操作日(月)", "操作日(日)", or
+// "年", "月", "日". Their columns, or -1s.
+std::array<int, 3> FindSplitDate(const QStringList& keys, const std::vector<bool>& taken)
+{
+    for (int y = 0; y < keys.size(); ++y) {
+        if (taken[static_cast<size_t>(y)])
+            continue;
+        const QString& key = keys[y];
+        QString prefix;
+        const bool bracketed = key.endsWith(u"(年)");
+        if (bracketed)
+            prefix = key.chopped(3);
+        else if (key == u"年")
+            prefix.clear();
+        else
+            continue;
+        const auto find = [&](QChar unit) {
+            const QString wanted = bracketed ? prefix + u'(' + unit + u')' : QString(unit);
+            for (int c = 0; c < keys.size(); ++c)
+                if (!taken[static_cast<size_t>(c)] && keys[c] == wanted)
+                    return c;
+            return -1;
+        };
+        const int m = find(u'月'), d = find(u'日');
+        if (m >= 0 && d >= 0)
+            return {y, m, d};
+    }
+    return {-1, -1, -1};
+}
+
+// Whether column `column` holds text in any of the records after `header` (the first few hundred).
+bool ColumnHasText(const StatementTable& table, int header, int column)
+{
+    const size_t last = std::min<size_t>(table.records.size(), static_cast<size_t>(header) + 1 + 300);
+    for (size_t r = static_cast<size_t>(header) + 1; r < last; ++r)
+        if (!table.records[r].cell(column).isEmpty())
+            return true;
+    return false;
+}
+
+// Card statements without a header: "date,shop,amount,payments,this payment,amount paid,…", with the
+// holder's name line before and between the rows and a total line at the end. Most records whose
+// first cell is a date must read so.
+bool IsHeaderlessCardLayout(const StatementTable& table)
+{
+    int dated = 0, card = 0;
+    for (const CsvRecord& record : table.records) {
+        QDate date;
+        if (!ReadStatementDate(record.cell(0), date))
+            continue;
+        ++dated;
+        Currency amount;
+        bool used = false, paid = false;
+        if (record.cells.size() >= 6 && ReadStatementAmount(record.cell(2), amount, used) && used
+            && ReadStatementAmount(record.cell(5), amount, paid) && paid)
+            ++card;
+    }
+    return card > 0 && card * 2 > dated;
+}
+
 } // namespace
+
+QString ColumnMap::dateText(const CsvRecord& record) const
+{
+    if (dateParts[0] < 0)
+        return record.cell((*this)[ColumnRole::Date]);
+    const QString year = record.cell(dateParts[0]), month = record.cell(dateParts[1]), day = record.cell(dateParts[2]);
+    if (year.isEmpty() && month.isEmpty() && day.isEmpty())
+        return {};
+    return year + u'/' + month + u'/' + day;
+}
 
 QString ColumnRoleName(ColumnRole role)
 {
@@ -133,7 +220,8 @@ QString HeaderKey(QStringView cell)
     QString key = FoldForSearch(NarrowStatementText(cell));
     key.remove(u' ');
     // "お引出し(円)" and "残高[円]" name the same columns as without the unit.
-    for (const QStringView unit : {QStringView(u"(円)"), QStringView(u"[円]"), QStringView(u"【円】")})
+    for (const QStringView unit : {QStringView(u"(円)"), QStringView(u"[円]"), QStringView(u"【円】"), QStringView(u"(￥)"),
+                                   QStringView(u"(¥)")})
         if (key.endsWith(unit))
             key.chop(unit.size());
     return key;
@@ -159,26 +247,68 @@ std::optional<ColumnMap> FindColumns(const StatementTable& table, const ColumnPr
             const QStringList& cells = table.records[static_cast<size_t>(r)].cells;
             std::array<int, ColumnRoleCount> found{-1, -1, -1, -1, -1, -1};
             std::vector<bool> taken(static_cast<size_t>(cells.size()), false);
+            QStringList cellKeys;
+            for (const QString& cell : cells)
+                cellKeys << HeaderKey(cell);
+            for (int c = 0; c < cells.size(); ++c)
+                taken[static_cast<size_t>(c)] = IsPaymentSummaryColumn(cellKeys[c]);
             for (int c = 0; c < cells.size(); ++c) {
-                const QString key = HeaderKey(cells[c]);
+                if (taken[static_cast<size_t>(c)])
+                    continue;
                 for (const ColumnRole role : AllRoles) {
                     const size_t i = static_cast<size_t>(role);
-                    if (found[i] < 0 && keys[i].contains(key)) {
+                    if (found[i] < 0 && keys[i].contains(cellKeys[c])) {
                         found[i] = c;
                         taken[static_cast<size_t>(c)] = true;
                         break;
                     }
                 }
             }
-            FindByWords(cells, found, taken);
             const size_t date = static_cast<size_t>(ColumnRole::Date);
+            std::array<int, 3> split{-1, -1, -1};
+            if (found[date] < 0 && map[ColumnRole::Date] < 0) {
+                split = FindSplitDate(cellKeys, taken);
+                if (split[0] >= 0) {
+                    found[date] = split[0];
+                    for (const int c : split)
+                        taken[static_cast<size_t>(c)] = true;
+                }
+            }
+            FindByWords(cells, found, taken);
             if (map[ColumnRole::Date] >= 0 ? std::any_of(found.begin(), found.end(), [](int c) { return c >= 0; })
                                            : found[date] >= 0) {
                 map.header = r;
+                map.dateParts = split;
+                // An empty description column ("摘要" of a card statement) gives way to one with text.
+                const size_t text = static_cast<size_t>(ColumnRole::Text);
+                const auto describes = [&](int c) {
+                    if (keys[text].contains(cellKeys[c]))
+                        return true;
+                    std::array<int, ColumnRoleCount> alone{-1, -1, -1, -1, -1, -1};
+                    std::vector<bool> others(static_cast<size_t>(cells.size()), true);
+                    others[static_cast<size_t>(c)] = false;
+                    FindByWords(cells, alone, others);
+                    return alone[text] == c;
+                };
+                if (found[text] >= 0 && !ColumnHasText(table, r, found[text])) {
+                    for (int c = 0; c < cells.size(); ++c) {
+                        const bool assigned = std::find(found.begin(), found.end(), c) != found.end();
+                        if (!assigned && !IsPaymentSummaryColumn(cellKeys[c]) && std::find(split.begin(), split.end(), c) == split.end()
+                            && describes(c) && ColumnHasText(table, r, c)) {
+                            found[text] = c;
+                            break;
+                        }
+                    }
+                }
                 for (const ColumnRole role : AllRoles)
                     if (map[role] < 0)
                         map[role] = found[static_cast<size_t>(role)];
             }
+        }
+        if (map.header < 0 && map[ColumnRole::Date] < 0 && IsHeaderlessCardLayout(table)) {
+            map[ColumnRole::Date] = 0;
+            map[ColumnRole::Text] = 1;
+            map[ColumnRole::Out] = 2;
         }
     }
     if (map[ColumnRole::Date] < 0)

@@ -23,6 +23,11 @@ QString ColumnRoleKey(ColumnRole role);
 struct ColumnMap {
     std::array<int, ColumnRoleCount> column{-1, -1, -1, -1, -1, -1};
     int header = -1;
+    // A date split over year, month and day columns ("操作日(年)", "操作日(月)", "操作日(日)"); the
+    // date column is then the year's.
+    std::array<int, 3> dateParts{-1, -1, -1};
+    // The record's date as one text: its date cell, or the parts joined as "yyyy/m/d".
+    QString dateText(const CsvRecord& record) const;
     int& operator[](ColumnRole r) { return column[static_cast<size_t>(r)]; }
     int operator[](ColumnRole r) const { return column[static_cast<size_t>(r)]; }
     // A date and an amount in some form.
@@ -50,8 +55,13 @@ ColumnProfile BuiltInColumns();
 QString HeaderKey(QStringView cell);
 
 // The columns of `table` by `profile`: a profile with names looks for the header among the first 30
-// records (the first record in which the date column's name is found) and its other roles in that
-// record; roles given by number take that column. Nothing when no date column is found.
+// records (the first record in which the date column's name, or a date split over three columns, is
+// found) and its other roles in that record; roles given by number take that column. Of several
+// description columns the first that holds text in the rows is taken; a column named for a month's
+// payment or a carried balance ("12月支払金額", "1月繰越残高") is never an amount or a balance. A file
+// without a header in the layout of card statements that give the date, the shop and the amount in
+// the first three columns and the payment in the sixth is read in that layout. Nothing when no date
+// column is found.
 std::optional<ColumnMap> FindColumns(const StatementTable& table, const ColumnProfile& profile);
 
 // "date=1,text=2,out=3,in=4,balance=5" (1-based numbers, any roles): false with `problem` set otherwise.

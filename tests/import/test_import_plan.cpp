@@ -85,6 +85,27 @@ TEST(ImportPlan, RealShapedStatementsImportWithHandWorkedFigures)
          205000},
         // Listed newest first: stored oldest first, so that the balances follow the statement's.
         {"compact_desc.csv", StatementEncoding::Utf8, {{3, {2026, 4, 15}, "ｶﾞｽ", -3000}, {2, {2026, 4, 16}, "ﾃﾞﾝﾜ", -2000}}, 195000},
+        // Card statements: the use amount, never this month's payment or the amount carried on; the
+        // instalment purchase whole; a refund comes in. 200,000 - 3,280 - 540 - 36,000 + 1,200.
+        {"card_use_and_payment.csv", StatementEncoding::Utf8,
+         {{2, {2026, 11, 2}, "ＡＭＡＺＯＮ．ＣＯ．ＪＰ", -3280}, {3, {2026, 11, 5}, "セブン－イレブン", -540},
+          {4, {2026, 11, 12}, "ヨドバシカメラ", -36000}, {5, {2026, 11, 20}, "楽天市場 返品", 1200}},
+         161380},
+        // The description from the shop column, not the empty "摘要"; 200,000 - 5,000 - 12,800 - 1,520.
+        {"card_summary_first.csv", StatementEncoding::Cp932,
+         {{5, {2026, 11, 3}, "ＪＲ東日本　モバイルＳｕｉｃａ", -5000}, {6, {2026, 11, 8}, "アマゾン", -12800},
+          {7, {2026, 11, 15}, "スターバックス", -1520}},
+         180680},
+        // No header: the holders' lines and the total (680 + 4,980 - 2,990 + 1,200 = 3,870) passed over.
+        {"card_no_header.csv", StatementEncoding::Cp932,
+         {{2, {2026, 11, 1}, "ローソン", -680}, {3, {2026, 11, 4}, "ＡＭＡＺＯＮ．ＣＯ．ＪＰ", -4980},
+          {4, {2026, 11, 9}, "ユニクロ", 2990}, {6, {2026, 11, 14}, "スターバックス", -1200}},
+         196130},
+        // The date joined from year, month and day columns; the statement's balances agree.
+        {"bank_split_date.csv", StatementEncoding::Cp932,
+         {{2, {2026, 11, 1}, "ＡＴＭ　セブン銀行", 30000}, {3, {2026, 11, 5}, "Ｖデビット　ＡＭＡＺＯＮ", -4500},
+          {4, {2026, 11, 25}, "振込　ヤマダタロウ", 150000}},
+         375500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -119,6 +140,35 @@ TEST(ImportPlan, RealShapedStatementsImportWithHandWorkedFigures)
         const ImportPlan again = Plan(ld, read.rows);
         EXPECT_EQ(again.summary(), QStringLiteral("取込 0件 重複 %1件 対象外 0件").arg(c.rows.size()));
     }
+}
+
+// The card statement without a header read by the user's column numbers (the payment column as the
+// amount): the holder's line between the rows and the total line are passed over all the same; a
+// column that holds no amount in any row is said, naming it, rather than every row left out.
+TEST(ImportPlan, ColumnsByNumberPassOverNameAndTotalLinesAndSayWhenNoRowHasAnAmount)
+{
+    StatementTable table;
+    StatementProblem problem;
+    ASSERT_TRUE(ReadStatementCsv(Fixture("card_no_header.csv"), table, problem));
+    ColumnProfile numbers;
+    QString wrong;
+    ASSERT_TRUE(ParseColumnNumbers(QStringLiteral("date=1,text=2,out=6"), numbers, wrong));
+    std::vector<StatementRow> rows;
+    ASSERT_TRUE(ReadStatementRows(table, *FindColumns(table, numbers), rows, problem)) << problem.message().toStdString();
+    std::vector<qint64> amounts;
+    for (const StatementRow& row : rows)
+        amounts.push_back(row.amount.raw() / Currency::fromYen(1).raw());
+    EXPECT_EQ(amounts, (std::vector<qint64>{-680, -4980, 2990, -1200}));
+
+    ASSERT_TRUE(ParseColumnNumbers(QStringLiteral("date=1,text=2,out=7"), numbers, wrong));
+    EXPECT_FALSE(ReadStatementRows(table, *FindColumns(table, numbers), rows, problem));
+    EXPECT_EQ(problem.message(), QStringLiteral("どの行にも金額がありません（金額の列: 出金 7列目）。"));
+
+    // By the header: the card's use column; the month's payment and the carried balance left alone.
+    ASSERT_TRUE(ReadStatementCsv(Fixture("card_use_and_payment.csv"), table, problem));
+    const std::optional<ColumnMap> map = FindColumns(table, BuiltInColumns());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->column, (std::array<int, ColumnRoleCount>{0, 1, 4, -1, -1, -1}));
 }
 
 TEST(ImportPlan, RulesGiveCategoryAndDescriptionIgnoringWidthAndCase)
@@ -225,7 +275,8 @@ TEST(ImportPlan, RowsOutsideTheYearLockedOrWithoutAmountAreLeftOut)
         marks.push_back(r.mark);
     EXPECT_EQ(marks, (std::vector<RowMark>{RowMark::OutsideYear, RowMark::NoAmount, RowMark::LockedMonth, RowMark::Store,
                                             RowMark::OutsideYear}));
-    EXPECT_EQ(plan.summary(), QStringLiteral("取込 1件 重複 0件 対象外 4件"));
+    // Every row counted once: the locked month and the years outside as 対象外, the balance line apart.
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 1件 重複 0件 対象外 3件 除外 1件（金額なし 1件）"));
 }
 
 TEST(ImportPlan, StoresIntoTheMainBookAsOneChangeOrNotAtAll)
@@ -239,7 +290,7 @@ TEST(ImportPlan, StoresIntoTheMainBookAsOneChangeOrNotAtAll)
     const ImportPlan plan = Plan(ld, read.rows, {}, BookKind::Main, ld.bookTitle);
     ASSERT_FALSE(plan.refusal);
     EXPECT_EQ(plan.rows[1].mark, RowMark::BadText);
-    EXPECT_EQ(plan.summary(), QStringLiteral("取込 2件 重複 0件 対象外 1件"));
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 2件 重複 0件 対象外 0件 除外 1件（使えない文字 1件）"));
 
     // A description longer than a record holds is left out, named, rather than stored into a line
     // the year reader would refuse; the longest one that fits is stored.
@@ -300,7 +351,7 @@ TEST(ImportPlan, StatementsThatOnceWentWrong)
     // The CAFÉ row left out, the book ends 300 higher than the statement from 5/1 on: 419,512 - 200.
     ASSERT_TRUE(plan.mismatch);
     EXPECT_EQ(plan.mismatchText(), QStringLiteral("残高不一致 2026/05/02 帳簿 419,312 明細 419,012"));
-    EXPECT_EQ(plan.summary(), QStringLiteral("取込 3件 重複 2件 対象外 1件"));
+    EXPECT_EQ(plan.summary(), QStringLiteral("取込 3件 重複 2件 対象外 0件 除外 1件（使えない文字 1件）"));
 
     // A day listed newest first reads in its own order by the balances.
     const Read newestFirst = ReadBytes(Utf8("日付,摘要,出金,入金,残高\n2026/6/1,B,100,,199800\n2026/6/1,A,100,,199900\n"));
