@@ -31,6 +31,9 @@ void MainWindow::importStatement()
         dialog.selectBook(vs.bookKind, vs.bookName);
     dialog.setStatement(bytes, QFileInfo(path).fileName());
     dialog.onStoreRequested = [this, &dialog](const ImportPlan& plan) {
+        // A statement of another account picked by mistake would go in with every balance wrong.
+        if (plan.mismatch && !AskYesNo(QStringLiteral("明細の取込"), MismatchQuestion, dialog.mismatchDetail()))
+            return;
         if (plan.count(RowMark::Store) == 0) {
             InfoMessage(QStringLiteral("明細の取込"), plan.summary());
             dialog.accept();

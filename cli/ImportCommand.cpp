@@ -97,7 +97,7 @@ int ImportCommand(const QStringList& args, const QDate& today, CliStreams io,
         return Failed(io, csv + QStringLiteral(": ") + plan.refusal->message());
     io.out << plan.summary() << '\n';
     if (plan.mismatch) {
-        io.err << plan.mismatchText() << '\n';
+        io.err << MismatchDetail(plan, BookWhoseBalancesAgree(ld, rows, rules, options)) << '\n';
         if (!o.flags.contains(QStringLiteral("--force")))
             return 1;
     }

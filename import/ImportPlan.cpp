@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/Fields.h"
 #include "import/StatementValues.h"
+#include "ledger/Books.h"
 #include "ledger/Entries.h"
 #include "ledger/LineFields.h"
 #include "ledger/Recalc.h"
@@ -441,6 +442,47 @@ ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& row
         from = to;
     }
     return plan;
+}
+
+QString BookChoice::shown() const
+{
+    return kind == BookKind::Main ? name : kind + QStringLiteral(": ") + name;
+}
+
+std::optional<BookChoice> BookWhoseBalancesAgree(const LedgerData& ld, const std::vector<StatementRow>& rows,
+                                                 const std::vector<ImportRule>& rules, const ImportOptions& options)
+{
+    if (std::none_of(rows.begin(), rows.end(), [](const StatementRow& r) { return r.balance.has_value(); }))
+        return std::nullopt;
+    std::vector<BookChoice> books{{BookKind::Main, ld.bookTitle}};
+    for (const QString& kind : {BookKind::Bank, BookKind::Petty})
+        for (const BookEntry& b : BooksOfKind(ld, kind))
+            books.push_back({kind, b.name});
+    for (const BookChoice& book : books) {
+        const bool planned = book.kind == options.bookKind
+                          && (book.kind == BookKind::Main || book.name == options.bookName);
+        if (planned)
+            continue;
+        ImportOptions other = options;
+        other.bookKind = book.kind;
+        other.bookName = book.name;
+        const ImportPlan plan = PlanImport(ld, rows, rules, other);
+        // Agreeing means compared: some row stored beside a balance of the statement.
+        const bool compared = std::any_of(plan.rows.begin(), plan.rows.end(), [](const PlannedRow& r) {
+            return r.bookBalance && r.source.balance;
+        });
+        if (!plan.refusal && !plan.mismatch && compared)
+            return book;
+    }
+    return std::nullopt;
+}
+
+QString MismatchDetail(const ImportPlan& plan, const std::optional<BookChoice>& agreeing)
+{
+    QString detail = plan.mismatchText();
+    if (agreeing)
+        detail += QStringLiteral("\n明細の残高は「%1」と合います。取込先の帳簿を確かめてください。").arg(agreeing->shown());
+    return detail;
 }
 
 std::optional<Notice> StoreImportPlan(LedgerData& ld, const ImportPlan& plan)

@@ -51,7 +51,6 @@ struct BalanceMismatch {
     Currency book, statement;
 };
 
-inline const QString DefaultImportCategory = QStringLiteral("未分類");
 // The description of a row whose statement gives none (an interest line).
 inline const QString NoDescription = QStringLiteral("（摘要なし）");
 
@@ -85,6 +84,21 @@ struct ImportPlan {
 // line of the book stands for one row only, so that two equal rows of one statement are both stored.
 ImportPlan PlanImport(const LedgerData& ld, const std::vector<StatementRow>& rows,
                       const std::vector<ImportRule>& rules, const ImportOptions& options);
+
+// The book (kind, name) whose running balances agree with every balance of the statement, when the
+// book the plan is for does not: a statement of another bank picked by mistake. Nothing when the
+// statement gives no balance or no other book agrees.
+struct BookChoice {
+    QString kind, name;
+    // "預金: みずほ銀行", as the import's book list shows it.
+    QString shown() const;
+};
+std::optional<BookChoice> BookWhoseBalancesAgree(const LedgerData& ld, const std::vector<StatementRow>& rows,
+                                                 const std::vector<ImportRule>& rules, const ImportOptions& options);
+// "残高が合いません。このまま取り込みますか？": the question a store of a plan with a mismatch asks, and
+// its detail (the first day that differs, and a book whose balances agree).
+inline const QString MismatchQuestion = QStringLiteral("残高が合いません。このまま取り込みますか？");
+QString MismatchDetail(const ImportPlan& plan, const std::optional<BookChoice>& agreeing);
 
 // Stores the rows marked Store through StoreEntry, in plan order, as one change. A refused row puts the
 // year back as it was and returns the refusal, naming the statement's line.

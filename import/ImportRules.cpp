@@ -42,6 +42,54 @@ void WriteImportRules(const QString& path, const std::vector<ImportRule>& rules)
     lines.SaveToFile(path);
 }
 
+QString ImportRuleRefusal(const ImportRule& rule)
+{
+    if (rule.contains.trimmed().isEmpty())
+        return QStringLiteral("摘要に含まれる文字を入力してください。");
+    const QString category = rule.category.trimmed();
+    if (category.isEmpty())
+        return QStringLiteral("科目を選んでください。");
+    if (category == DefaultImportCategory)
+        return QStringLiteral("「%1」は規則のない行の科目です。ほかの科目を選んでください。").arg(DefaultImportCategory);
+    return {};
+}
+
+namespace {
+
+QString RuleKey(const ImportRule& rule)
+{
+    return FoldForSearch(rule.contains.trimmed());
+}
+
+} // namespace
+
+int PutImportRule(std::vector<ImportRule>& rules, const ImportRule& rule)
+{
+    const QString key = RuleKey(rule);
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (RuleKey(rules[i]) == key) {
+            rules[i] = rule;
+            return static_cast<int>(i);
+        }
+    }
+    rules.push_back(rule);
+    return static_cast<int>(rules.size()) - 1;
+}
+
+int ReplaceImportRule(std::vector<ImportRule>& rules, int at, const ImportRule& rule)
+{
+    rules[static_cast<size_t>(at)] = rule;
+    const QString key = RuleKey(rule);
+    for (int i = static_cast<int>(rules.size()) - 1; i >= 0; --i) {
+        if (i != at && RuleKey(rules[static_cast<size_t>(i)]) == key) {
+            rules.erase(rules.begin() + i);
+            if (i < at)
+                --at;
+        }
+    }
+    return at;
+}
+
 int MatchImportRule(const std::vector<ImportRule>& rules, const QString& description)
 {
     for (size_t i = 0; i < rules.size(); ++i) {

@@ -11,7 +11,19 @@ struct ImportRule {
     QString description; // stored in place of the statement's description; empty keeps it
 };
 
+// The category of a row no rule or pick gives one.
+inline const QString DefaultImportCategory = QStringLiteral("未分類");
+
 QString ImportRulesPath(const QString& workFolder);
+
+// Why `rule` cannot be kept: no text to look for, no category, or "未分類", which a row gets without
+// any rule. Empty when it can.
+QString ImportRuleRefusal(const ImportRule& rule);
+// Puts `rule` into `rules` in place of the rule for the same text (width and case ignored, as rules
+// match), or after the last; its index. Two rules for one text would leave the later one dead.
+int PutImportRule(std::vector<ImportRule>& rules, const ImportRule& rule);
+// Rule `at` edited into `rule`; another rule for the same text gives way. The edited rule's index.
+int ReplaceImportRule(std::vector<ImportRule>& rules, int at, const ImportRule& rule);
 
 // One rule a line, "contains,category,description," in code page 932. A missing file is no rules; a
 // line without a text or a category is passed over. Throws IoError for a file that cannot be read.

@@ -65,3 +65,38 @@ TEST_F(MainWindowFixture, AnImportedStatementIsOneChangeThatOneUndoTakesBack)
     win.action("importStatement")->trigger();
     EXPECT_EQ(win.ld.dataLines.Count(), before + 3);
 }
+
+// A statement of the bank taken into another book: 取込 asks before storing, names the book whose
+// balances agree, and a No stores nothing.
+TEST_F(MainWindowFixture, AStatementWhoseBalancesDisagreeIsStoredOnlyAfterAQuestion)
+{
+    MainWindow& win = startWithYear();
+    const int before = win.ld.dataLines.Count();
+    const QString csv = tmp.path("meisai.csv");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("お取引日,お取引内容,お引出し,お預入れ,残高\r\n2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n").toUtf8());
+    file.close();
+
+    msgs.texts.push_back(csv);
+    msgs.answers = {mrNo};
+    QTimer::singleShot(0, [&] {
+        auto* dialog = win.findChild<ImportDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectBook(BookKind::Main, win.ld.bookTitle);
+        EXPECT_TRUE(dialog->problemLabel()->text().contains(QStringLiteral("明細の残高は「預金: B1」と合います。")))
+            << dialog->problemLabel()->text().toStdString();
+        if (qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+            dialog->grab().save(qEnvironmentVariable("ZENICHO_GRAB").replace(QStringLiteral(".png"), QStringLiteral("-mismatch.png")));
+        dialog->storeButton()->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    win.action("importStatement")->trigger();
+    ASSERT_FALSE(msgs.shown.empty());
+    const ShownMessage& asked = msgs.shown.back();
+    EXPECT_EQ(asked.main, QStringLiteral("残高が合いません。このまま取り込みますか？"));
+    EXPECT_TRUE(asked.detail.startsWith(QStringLiteral("残高不一致 2024/05/01 帳簿 ")));
+    EXPECT_TRUE(asked.detail.endsWith(QStringLiteral("明細の残高は「預金: B1」と合います。取込先の帳簿を確かめてください。")));
+    EXPECT_EQ(win.ld.dataLines.Count(), before);
+}

@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,12 +77,78 @@ TEST(ImportDialog, PreviewsPicksACategoryKeepsItAsARuleAndHandsThePlanOver)
     box->setCurrentIndex(1);
     choice->setModelData(box, model, cell);
     EXPECT_EQ(model->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("水道光熱費"));
+    // The rule is asked for, proposed from the row: its statement text and the category picked.
     dialog.view()->selectRow(0);
+    std::vector<ImportRule> proposed;
+    dialog.runRuleDialog = [&](ImportRuleDialog& asked) {
+        proposed.push_back(asked.rule());
+        asked.okButton()->click();
+        return asked.result() == QDialog::Accepted;
+    };
     dialog.ruleButton()->click();
-    const std::vector<ImportRule> rules = ReadImportRules(ImportRulesPath(work.dir.path()));
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0].contains, QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ"));
+    EXPECT_EQ(proposed[0].category, QStringLiteral("水道光熱費"));
+    std::vector<ImportRule> rules = ReadImportRules(ImportRulesPath(work.dir.path()));
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].contains, QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ"));
     EXPECT_EQ(rules[0].category, QStringLiteral("水道光熱費"));
+
+    // A row still 未分類 proposes no category, and OK without one is refused with the reason; a
+    // rule for a text that has one replaces it rather than adding a second that would never win.
+    dialog.view()->selectRow(2);
+    dialog.runRuleDialog = [&](ImportRuleDialog& asked) {
+        EXPECT_EQ(asked.categoryBox()->currentText(), QString());
+        asked.okButton()->click();
+        EXPECT_EQ(asked.result(), QDialog::Rejected);
+        EXPECT_EQ(msgs.shown.back().detail, QStringLiteral("科目を選んでください。"));
+        asked.categoryBox()->setCurrentText(QStringLiteral("未分類"));
+        asked.okButton()->click();
+        EXPECT_EQ(msgs.shown.back().detail, QStringLiteral("「未分類」は規則のない行の科目です。ほかの科目を選んでください。"));
+        asked.containsEdit()->setText(QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ"));
+        asked.categoryBox()->setCurrentText(QStringLiteral("雑費"));
+        asked.okButton()->click();
+        return asked.result() == QDialog::Accepted;
+    };
+    dialog.ruleButton()->click();
+    rules = ReadImportRules(ImportRulesPath(work.dir.path()));
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0].category, QStringLiteral("雑費"));
+    EXPECT_EQ(model->index(0, ImportPreviewModel::Category).data().toString(), QStringLiteral("水道光熱費")); // picked
+    // Typing a category keeps the row selected.
+    model->setData(model->index(2, ImportPreviewModel::Category), QStringLiteral("雑費"), Qt::EditRole);
+    ASSERT_EQ(dialog.view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(dialog.view()->selectionModel()->selectedRows().first().row(), 2);
+
+    // The table: another rule added, moved to the top, the first edited and deleted.
+    dialog.runRuleDialog = [&](ImportRuleDialog& asked) {
+        asked.containsEdit()->setText(QStringLiteral("ATM"));
+        asked.categoryBox()->setCurrentText(QStringLiteral("引出"));
+        asked.okButton()->click();
+        return true;
+    };
+    dialog.ruleButton()->click();
+    dialog.runRulesDialog = [&](ImportRulesDialog& table) {
+        EXPECT_EQ(table.table()->rowCount(), 2);
+        table.table()->selectRow(1);
+        table.upButton()->click();
+        EXPECT_EQ(table.rules()[0].contains, QStringLiteral("ATM"));
+        table.runRuleDialog = [](ImportRuleDialog& asked) {
+            asked.containsEdit()->setText(QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ")); // the other rule's text: it gives way
+            asked.okButton()->click();
+            return true;
+        };
+        table.editButton()->click();
+        EXPECT_EQ(table.rules().size(), 1u);
+        EXPECT_EQ(table.rules()[0].category, QStringLiteral("引出"));
+        table.deleteButton()->click();
+        EXPECT_TRUE(table.rules().empty());
+        return true;
+    };
+    dialog.rulesButton()->click();
+    EXPECT_TRUE(ReadImportRules(ImportRulesPath(work.dir.path())).empty());
+    // Back to the rule the rest of this test relies on.
+    WriteImportRules(ImportRulesPath(work.dir.path()), {{QStringLiteral("ﾃﾞﾝｷ ﾄｳｷﾖｳ"), QStringLiteral("水道光熱費"), {}}});
     ImportDialog again(ld, work.dir.path());
     again.selectBook(BookKind::Bank, QStringLiteral("普通預金"));
     again.setStatement(Statement("bank_cp932.csv"), QStringLiteral("bank_cp932.csv"));

@@ -201,6 +201,8 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
     m_rule = new QPushButton(QStringLiteral("ルールに登録"), this);
     m_rule->setToolTip(QStringLiteral("選んだ行の摘要と科目を取込ルールに加えます"));
     bottom->addWidget(m_rule);
+    m_rulesButton = new QPushButton(QStringLiteral("取込ルール…"), this);
+    bottom->addWidget(m_rulesButton);
     m_store = new QPushButton(QStringLiteral("取込"), this);
     bottom->addWidget(m_store);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
@@ -217,6 +219,7 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
     });
     connect(m_saveProfile, &QPushButton::clicked, this, [this] { saveProfile(); });
     connect(m_rule, &QPushButton::clicked, this, [this] { addRuleForSelectedRow(); });
+    connect(m_rulesButton, &QPushButton::clicked, this, [this] { editRules(); });
     connect(m_store, &QPushButton::clicked, this, [this] {
         if (onStoreRequested)
             onStoreRequested(plan());
@@ -239,7 +242,7 @@ void ImportDialog::fillBooks()
     m_book->addItem(m_ld.bookTitle, QStringList{BookKind::Main, m_ld.bookTitle});
     for (const QString& kind : {BookKind::Petty, BookKind::Bank})
         for (const BookEntry& b : BooksOfKind(m_ld, kind))
-            m_book->addItem(kind + u'|' + b.name, QStringList{kind, b.name});
+            m_book->addItem(BookChoice{kind, b.name}.shown(), QStringList{kind, b.name});
     m_filling = false;
 }
 
@@ -338,12 +341,18 @@ void ImportDialog::replan()
         options.bookName = book.value(1);
         options.pickedCategory = m_picked;
         plan = PlanImport(m_ld, rows, m_rules, options);
+        m_agreeingBook = plan.mismatch ? BookWhoseBalancesAgree(m_ld, rows, m_rules, options) : std::nullopt;
         if (plan.refusal)
             m_problem->setText(plan.refusal->message());
         else if (plan.mismatch)
-            m_problem->setText(plan.mismatchText() + QStringLiteral("  (このまま取り込むこともできます)"));
+            m_problem->setText(MismatchDetail(plan, m_agreeingBook).replace(u'\n', QStringLiteral("  ")));
     }
+    // A category typed into a row replans every row: the row stays selected.
+    const QModelIndexList selected = m_view->selectionModel() ? m_view->selectionModel()->selectedRows() : QModelIndexList();
+    const int selectedRow = selected.isEmpty() ? -1 : selected.first().row();
     m_model->setPlan(std::move(plan));
+    if (selectedRow >= 0 && selectedRow < m_model->rowCount())
+        m_view->selectRow(selectedRow);
     const ImportPlan& shown = m_model->plan();
     m_summary->setText(ok ? shown.summary() : QString());
     m_store->setEnabled(ok && !shown.refusal && shown.count(RowMark::Store) > 0);
@@ -359,8 +368,26 @@ void ImportDialog::addRuleForSelectedRow()
         return;
     }
     const PlannedRow& row = plan().rows[static_cast<size_t>(selected.first().row())];
+    ImportRule proposed{row.source.text, row.category, QString()};
+    if (row.rule >= 0)
+        proposed.description = m_rules[static_cast<size_t>(row.rule)].description;
+    ImportRuleDialog dialog(proposed, m_categories, this);
+    if (!runRuleDialog(dialog))
+        return;
     std::vector<ImportRule> rules = m_rules;
-    rules.push_back({row.source.text, row.category, QString()});
+    PutImportRule(rules, dialog.rule());
+    keepRules(std::move(rules));
+}
+
+void ImportDialog::editRules()
+{
+    ImportRulesDialog dialog(m_rules, m_categories, this);
+    if (runRulesDialog(dialog))
+        keepRules(dialog.rules());
+}
+
+void ImportDialog::keepRules(std::vector<ImportRule> rules)
+{
     try {
         WriteImportRules(ImportRulesPath(m_workFolder), rules);
     } catch (const AppError& e) {
@@ -392,6 +419,11 @@ void ImportDialog::saveProfile()
     m_filling = true;
     m_profile->setCurrentText(name);
     m_filling = false;
+}
+
+QString ImportDialog::mismatchDetail() const
+{
+    return MismatchDetail(plan(), m_agreeingBook);
 }
 
 void ImportDialog::setCategories(const QStringList& categories)

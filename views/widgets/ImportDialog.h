@@ -5,6 +5,7 @@
 
 #include "import/ImportPlan.h"
 #include "ledger/LedgerData.h"
+#include "views/widgets/ImportRuleDialogs.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -52,6 +53,8 @@ public:
     void setCategories(const QStringList& categories);
     // The plan as shown; the window stores it.
     const ImportPlan& plan() const { return m_model->plan(); }
+    // The first day whose balances differ, and the book whose balances agree, if one does.
+    QString mismatchDetail() const;
     std::function<void(const ImportPlan& plan)> onStoreRequested;
 
     QComboBox* bookBox() const { return m_book; }
@@ -65,8 +68,15 @@ public:
     QPushButton* ruleButton() const { return m_rule; }
     QPushButton* saveProfileButton() const { return m_saveProfile; }
 
-    // "ルールに登録": the selected row's statement text and category become a rule.
+    // "ルールに登録": a rule asked for, proposed from the selected row's statement text and category,
+    // put in place of a rule for the same text.
     void addRuleForSelectedRow();
+    // "取込ルール": the whole table to see, edit, reorder and delete.
+    void editRules();
+    QPushButton* rulesButton() const { return m_rulesButton; }
+    // How the rule dialogs are run; tests answer in place of the user.
+    std::function<bool(ImportRuleDialog&)> runRuleDialog = [](ImportRuleDialog& d) { return d.exec() == QDialog::Accepted; };
+    std::function<bool(ImportRulesDialog&)> runRulesDialog = [](ImportRulesDialog& d) { return d.exec() == QDialog::Accepted; };
     // "列の設定を保存": the column boxes as a named profile.
     void saveProfile();
 
@@ -76,6 +86,7 @@ private:
     void applyProfile();
     void fillColumnBoxes();
     void replan();
+    void keepRules(std::vector<ImportRule> rules);
 
     const LedgerData& m_ld;
     QStringList m_categories;
@@ -85,6 +96,7 @@ private:
     ColumnMap m_map;
     std::vector<ImportRule> m_rules;
     std::vector<QString> m_picked;
+    std::optional<BookChoice> m_agreeingBook;
     bool m_filling = false;
 
     QLabel* m_file = nullptr;
@@ -97,5 +109,6 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_problem = nullptr;
     QPushButton* m_rule = nullptr;
+    QPushButton* m_rulesButton = nullptr;
     QPushButton* m_store = nullptr;
 };
