@@ -5,7 +5,12 @@
 
 void SetProgramFormats()
 {
-    QLocale::setDefault(QLocale::c());
+    // Japanese whatever the machine's locale, so that Qt's own views (the file dialog's dates, the
+    // calendar's month names) read as the rest of the program; numbers stay without group separators,
+    // as every figure the program formats itself is.
+    QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    japanese.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(japanese);
 }
 
 QString SpecialFolderPath()

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// Pins Qt's default locale to "C" so that no conversion follows the user's locale.
+// Pins Qt's default locale to Japanese (numbers without group separators), so that nothing follows
+// the user's locale and Qt's own views read in Japanese.
 void SetProgramFormats();
 
 // The machine's shared application data folder (the user's XDG data folder here).

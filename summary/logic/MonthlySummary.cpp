@@ -198,6 +198,8 @@ SummaryTable BuildMonthlySummary(const LedgerData& ld, const SummaryOptions& o)
 
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // "銀行2" before "銀行10", as people read numbers.
+    collator.setNumericMode(true);
     LabelSet incomeLabels(collator), expenseLabels(collator);
     const bool detail = o.level == 1;
     LineFields s;

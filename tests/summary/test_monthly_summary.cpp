@@ -151,6 +151,14 @@ TEST_F(SummaryTest, LabelsInJapaneseOrderCaseInsensitive)
     EXPECT_EQ(t.rows[2][14], "2");
 }
 
+// Numbers in names in the order people read them: 銀行2 before 銀行10.
+TEST_F(SummaryTest, LabelsWithNumbersInTheirNumbersOrder)
+{
+    for (const char* k : {"銀行10", "銀行2", "銀行1", "銀行9"})
+        ld.dataLines.Add(Line("2024/04/01", QString::fromUtf8(k), "a", "1", "0"));
+    EXPECT_EQ(Labels(build()).mid(2, 4), QStringList({"|銀行1", "|銀行2", "|銀行9", "|銀行10"}));
+}
+
 // Only case makes two labels one: categories that differ in width or kana type keep their own rows and
 // their money (the Japanese collator alone would take them as equal).
 TEST_F(SummaryTest, LabelsDifferingInWidthOrKanaTypeStayApart)
