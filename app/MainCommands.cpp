@@ -129,7 +129,13 @@ void MainWindow::BuildCommands()
     on("note2", [this] { chooseBook(BookSwitch::Petty); });
     on("note3", [this] { chooseBook(BookSwitch::Bank); });
     on("target_Notes", [this] { applyAllBooksChoice(); });
-    on("searchClear", [this] { ResetSearch(SearchReset::Everything); });
+    // Esc: in the print preview (whose edit menu rests) it goes back to what was shown before.
+    on("searchClear", [this] {
+        if (printPagesShown())
+            leavePrintPreview();
+        else
+            ResetSearch(SearchReset::Everything);
+    });
     on("searchItem", [this] { searchDescription(); });
     on("searchIncome", [this] { searchIncome(); });
     on("incomeSearch", [this] { searchIncome(); });

@@ -182,6 +182,7 @@ public:
     void printBookBalances();
     void printGraph();
     void OpenReport(int kind);
+    void leavePrintPreview();
     // "印刷実行" and "プリンター設定".
     void RunPrint();
     void SavePrintSettings();
@@ -336,6 +337,11 @@ private:
     PrintPreviewPage* m_printPreview = nullptr; // TabSheet3, page "印刷プレビュー" of PageControl1
     PrintSettingsPage* m_printSettings = nullptr; // TabSheet5, page "印刷" of PageControl2
     bool m_printComposing = false; // the print pages relist the ledger themselves
+    // What the window showed when the print preview opened, for "帳簿に戻る".
+    struct PagesBeforePreview {
+        int main = 0, left = 0;
+        bool leftVisible = true, editMenu = true;
+    } m_beforePreview;
     // The open year's claim on its file (FileCommands.cpp): the lock held while it may be saved there,
     // the file opened read-only because another writer holds it, and the file as last read or written.
     std::unique_ptr<WriterLock> m_yearLock;

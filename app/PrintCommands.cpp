@@ -72,6 +72,7 @@ void MainWindow::ConnectPrint()
     m_print = std::make_shared<PrintSession>(m_env.workFolder, nullptr);
     m_printer = DefaultPrinter();
 
+    connect(m_printPreview, &PrintPreviewPage::backRequested, this, [this] { leavePrintPreview(); });
     connect(m_printPreview, &PrintPreviewPage::nextPage, this, [this] {
         RunCommand([this] { ShowPrintOutcome(static_cast<int>(m_print->nextPage())); });
     });
@@ -137,6 +138,16 @@ void MainWindow::ConnectPrint()
     });
 }
 
+void MainWindow::leavePrintPreview()
+{
+    if (!printPagesShown() || m_print->running())
+        return;
+    m_mainPages->setCurrentIndex(m_beforePreview.main);
+    m_leftPages->setCurrentIndex(m_beforePreview.left);
+    m_leftPages->setVisible(m_beforePreview.leftVisible);
+    m_editMenu->setEnabled(m_beforePreview.editMenu);
+}
+
 void MainWindow::printBook()
 {
     OpenReport(PrintSession::BookReportKind(vs.bookKind, !vs.categoryKey.isEmpty()));
@@ -178,6 +189,9 @@ void MainWindow::OpenReport(int kind)
     const int reportMonth = book ? (ld.currentMonth == AllMonths ? AllMonthsReport : ld.currentMonth) : 0;
     m_print->open(kind, reportMonth, months);
 
+    if (!printPagesShown())
+        m_beforePreview = {m_mainPages->currentIndex(), m_leftPages->currentIndex(), m_leftPages->isVisible(),
+                           m_editMenu->isEnabled()};
     m_leftPages->setVisible(true);
     m_leftPages->setCurrentIndex(PrintLeftPage);
     m_mainPages->setCurrentWidget(m_printPreview);

@@ -39,6 +39,11 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent)
     bar->setFixedHeight(30);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 1, 8, 1);
+    m_back = new QPushButton(QStringLiteral("帳簿に戻る"), bar);
+    m_back->setObjectName(QStringLiteral("backToBook"));
+    m_back->setToolTip(QStringLiteral("印刷プレビューを閉じて、前の画面に戻ります (Esc)"));
+    row->addWidget(m_back);
+    row->addSpacing(8);
     m_title = new QLabel(bar);
     m_title->setObjectName(QStringLiteral("Label5"));
     QFont titleFont = m_title->font();
@@ -87,6 +92,7 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent)
     m_stack->addWidget(m_busy);
     column->addWidget(m_stack, 1);
 
+    connect(m_back, &QPushButton::clicked, this, &PrintPreviewPage::backRequested);
     connect(m_first, &QPushButton::clicked, this, &PrintPreviewPage::firstPage);
     connect(m_next, &QPushButton::clicked, this, &PrintPreviewPage::nextPage);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {

@@ -41,6 +41,7 @@ public:
     PreviewPane* pane() const { return m_pane; }
     QTabBar* tabs() const { return m_tabs; }
     QPushButton* nextButton() const { return m_next; }
+    QPushButton* backButton() const { return m_back; }
     QPushButton* firstButton() const { return m_first; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* pageLabel() const { return m_page; }
@@ -48,6 +49,8 @@ public:
     bool printingShown() const;
 
 signals:
+    // "帳簿に戻る": back to what was shown before the preview (the window's Esc does the same).
+    void backRequested();
     void nextPage();
     void firstPage();
     void tabChosen(int index);
@@ -55,6 +58,7 @@ signals:
 
 private:
     QTabBar* m_tabs = nullptr;      // TabControl2
+    QPushButton* m_back = nullptr;
     QLabel* m_title = nullptr;      // Label5
     QPushButton* m_first = nullptr; // Button5 "←"
     QPushButton* m_next = nullptr;  // Button6 "→"

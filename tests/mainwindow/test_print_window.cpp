@@ -10,6 +10,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/PdfWords.h"
 #include "support/PrivateCupsd.h"
+#include "views/widgets/ListingGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,18 @@ TEST_F(PrintWindowTest, CashBookOpensOnTheListedMonthAndPagesBackToPageOne)
     EXPECT_EQ(s.month(), 4);
     EXPECT_EQ(w->ld.currentMonth, 4);
     EXPECT_FALSE(w->editMenu()->isEnabled());
+
+    // One action back to the book: the button, or Esc.
+    w->printPreview()->backButton()->click();
+    EXPECT_FALSE(w->printPagesShown());
+    EXPECT_TRUE(w->editMenu()->isEnabled());
+    EXPECT_TRUE(w->listingGrid()->isVisible());
+    open("printnote");
+    ASSERT_TRUE(w->printPagesShown());
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w->printPreview(), Qt::Key_Escape);
+    EXPECT_FALSE(w->printPagesShown());
+    EXPECT_TRUE(w->editMenu()->isEnabled());
 }
 
 TEST_F(PrintWindowTest, TickedMonthsPrintIntoOnePdfAndTheListingComesBack)
