@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "common/SingleInstance.h"
+#include "components/WindowPlacement.h"
 #include "print/render/StyleFonts.h"
 
 #include <QApplication>
@@ -15,25 +16,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLockFile>
-#include <QProxyStyle>
 #include <QTextStream>
 #include <QToolTip>
-
-namespace {
-
-// Tool tips come after 600 ms.
-class ZenichoStyle final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return 600;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -82,7 +66,7 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(13);
     QApplication::setFont(font);
-    QApplication::setStyle(new ZenichoStyle);
+    QApplication::setStyle(new ProgramStyle);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
     QToolTip::setPalette(tips);

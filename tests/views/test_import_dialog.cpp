@@ -50,6 +50,7 @@ TEST(ImportDialog, PreviewsPicksACategoryKeepsItAsARuleAndHandsThePlanOver)
 
     ImportPreviewModel* model = dialog.model();
     ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_FALSE(dialog.sampleTable()->isVisibleTo(&dialog)); // the header names the columns
     EXPECT_EQ(dialog.columnBox(ColumnRole::Date)->currentText(), QStringLiteral("1列目 お取引日"));
     EXPECT_EQ(dialog.columnBox(ColumnRole::Amount)->currentText(), QStringLiteral("なし"));
     EXPECT_EQ(model->index(0, ImportPreviewModel::Expense).data().toString(), QStringLiteral("8,640"));
@@ -178,6 +179,13 @@ TEST(ImportDialog, ColumnsMappedByHandAndSavedAsAProfile)
     EXPECT_EQ(dialog.model()->rowCount(), 0);
     EXPECT_FALSE(dialog.storeButton()->isEnabled());
     EXPECT_TRUE(dialog.problemLabel()->text().startsWith(QStringLiteral("日付の列が見つかりません。")));
+    // No header names the columns: the first records show under their numbers.
+    QTableWidget* sample = dialog.sampleTable();
+    EXPECT_TRUE(sample->isVisibleTo(&dialog));
+    ASSERT_EQ(sample->columnCount(), 3);
+    EXPECT_EQ(sample->horizontalHeaderItem(2)->text(), QStringLiteral("3列目"));
+    EXPECT_EQ(sample->item(1, 2)->text(), QStringLiteral("-540"));
+    EXPECT_EQ(sample->verticalHeaderItem(1)->text(), QStringLiteral("2行目"));
 
     dialog.columnBox(ColumnRole::Date)->setCurrentIndex(1);
     dialog.columnBox(ColumnRole::Text)->setCurrentIndex(2);

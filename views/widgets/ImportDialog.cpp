@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "components/WindowPlacement.h"
 #include "ledger/Books.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,6 +174,14 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
     columns->addWidget(m_saveProfile);
     layout->addLayout(columns);
 
+    m_sample = new QTableWidget(this);
+    m_sample->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sample->setSelectionMode(QAbstractItemView::NoSelection);
+    m_sample->verticalHeader()->setDefaultSectionSize(20);
+    m_sample->setMaximumHeight(6 * 20 + 28);
+    m_sample->hide();
+    layout->addWidget(m_sample);
+
     m_model = new ImportPreviewModel(this);
     m_model->onCategoryPicked = [this](int row, const QString& category) {
         if (static_cast<size_t>(row) >= m_picked.size())
@@ -316,6 +326,33 @@ void ImportDialog::fillColumnBoxes()
         box->setCurrentIndex(std::max(0, box->findData(m_map[role])));
     }
     m_filling = false;
+    fillSample(header ? 0 : std::min(count, 100));
+}
+
+void ImportDialog::fillSample(int columnCount)
+{
+    // Without a header a column is only a number: its first cells show what it holds.
+    m_sample->setVisible(columnCount > 0);
+    if (columnCount == 0)
+        return;
+    constexpr int SampleRecords = 5;
+    const int rows = std::min<int>(SampleRecords, static_cast<int>(m_table.records.size()));
+    m_sample->clear();
+    m_sample->setColumnCount(columnCount);
+    m_sample->setRowCount(rows);
+    QStringList captions;
+    for (int c = 0; c < columnCount; ++c)
+        captions << QStringLiteral("%1列目").arg(c + 1);
+    m_sample->setHorizontalHeaderLabels(captions);
+    QStringList lines;
+    for (int r = 0; r < rows; ++r) {
+        const CsvRecord& record = m_table.records[static_cast<size_t>(r)];
+        lines << QStringLiteral("%1行目").arg(record.line);
+        for (int c = 0; c < columnCount; ++c)
+            m_sample->setItem(r, c, new QTableWidgetItem(record.cell(c)));
+    }
+    m_sample->setVerticalHeaderLabels(lines);
+    m_sample->resizeColumnsToContents();
 }
 
 void ImportDialog::replan()
@@ -419,6 +456,12 @@ void ImportDialog::saveProfile()
     m_filling = true;
     m_profile->setCurrentText(name);
     m_filling = false;
+}
+
+void ImportDialog::showEvent(QShowEvent* event)
+{
+    PlaceOverParent(this);
+    QDialog::showEvent(event);
 }
 
 QString ImportDialog::mismatchDetail() const

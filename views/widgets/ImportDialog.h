@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 
 // The planned rows; the category column can be edited.
 class ImportPreviewModel : public QAbstractTableModel {
@@ -63,6 +64,8 @@ public:
     ImportPreviewModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
     QLabel* summaryLabel() const { return m_summary; }
+    // The file's first records under their column numbers, shown while no header names the columns.
+    QTableWidget* sampleTable() const { return m_sample; }
     QLabel* problemLabel() const { return m_problem; }
     QPushButton* storeButton() const { return m_store; }
     QPushButton* ruleButton() const { return m_rule; }
@@ -80,11 +83,15 @@ public:
     // "列の設定を保存": the column boxes as a named profile.
     void saveProfile();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillBooks();
     void fillProfiles();
     void applyProfile();
     void fillColumnBoxes();
+    void fillSample(int columnCount);
     void replan();
     void keepRules(std::vector<ImportRule> rules);
 
@@ -104,6 +111,7 @@ private:
     QComboBox* m_profile = nullptr;
     std::array<QComboBox*, ColumnRoleCount> m_columns{};
     QPushButton* m_saveProfile = nullptr;
+    QTableWidget* m_sample = nullptr;
     ImportPreviewModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_summary = nullptr;
