@@ -140,8 +140,13 @@ int QtMessages::taskMessage(const QString& title, const QString& main, int icon,
     for (const QLabel* label : {heading, content})
         for (const QString& line : label->text().split(u'\n'))
             natural = std::max(natural, label->fontMetrics().horizontalAdvance(line));
-    for (QLabel* label : {heading, content})
+    for (QLabel* label : {heading, content}) {
         label->setMinimumWidth(std::clamp(natural, 40 * unit, 80 * unit));
+        // Lines already broken where Japanese may break are kept as they are: the label's own wrapping,
+        // a pixel short of a line's width, would break inside a word ("保存しまし" / "た。"). Only a
+        // piece wider than a whole line is left to it.
+        label->setWordWrap(natural > 80 * unit);
+    }
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(heading);

@@ -279,7 +279,19 @@ TEST(QtMessages, ALongPathIsBrokenBetweenItsFoldersNotInsideWords)
             }
         }
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("を保存しました。")));
+        // The lines stand as broken: the label does not wrap them again inside a word.
+        EXPECT_FALSE(label->wordWrap());
         TaskButton(dialog, "OK")->click();
     });
     EXPECT_EQ(messages.taskMessage(QStringLiteral("t"), QStringLiteral("確認"), IconInformation, BtnOk, detail), mrOk);
+
+    // A short notice stays on one line.
+    OnTask([&](QDialog* dialog) {
+        QLabel* label = Label(dialog, "taskDetail");
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        TaskButton(dialog, "OK")->click();
+    });
+    messages.taskMessage(QStringLiteral("t"), QStringLiteral("確認"), IconInformation, BtnOk,
+                         QStringLiteral("/home/yamada/2026.exvを保存しました。"));
 }
