@@ -294,4 +294,15 @@ TEST(QtMessages, ALongPathIsBrokenBetweenItsFoldersNotInsideWords)
     });
     messages.taskMessage(QStringLiteral("t"), QStringLiteral("確認"), IconInformation, BtnOk,
                          QStringLiteral("/home/yamada/2026.exvを保存しました。"));
+
+    // How the import's balance question looks, for people to see.
+    if (qEnvironmentVariableIsSet("ZENICHO_GRAB")) {
+        OnTask([](QDialog* dialog) {
+            dialog->grab().save(qEnvironmentVariable("ZENICHO_GRAB").replace(QStringLiteral(".png"), QStringLiteral("-question.png")));
+            TaskButton(dialog, "いいえ(&N)")->click();
+        });
+        messages.taskMessage(QStringLiteral("明細の取込"), QStringLiteral("残高が合いません。このまま取り込みますか？"), IconQuestion,
+                             BtnYes | BtnNo,
+                             QStringLiteral("残高不一致 2024/05/01 帳簿 98,800 明細 228,800\n明細の残高は「預金: B1」と合います。取込先の帳簿を確かめてください。"));
+    }
 }

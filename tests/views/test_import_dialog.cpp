@@ -169,6 +169,35 @@ TEST(ImportDialog, PreviewsPicksACategoryKeepsItAsARuleAndHandsThePlanOver)
     EXPECT_EQ(handed.rows[0].category, QStringLiteral("水道光熱費"));
 }
 
+// How a card statement's preview and the rule question look, for people to see.
+TEST(ImportDialog, CardStatementPreviewAndRuleDialogForTheEye)
+{
+    if (!qEnvironmentVariableIsSet("ZENICHO_GRAB"))
+        GTEST_SKIP() << "ZENICHO_GRAB names the picture";
+    ScriptedMessages msgs;
+    TempDir work;
+    LedgerData ld = BankYear(200000);
+    ImportDialog dialog(ld, work.dir.path());
+    dialog.setCategories({QStringLiteral("消耗品費"), QStringLiteral("雑費")});
+    dialog.selectBook(BookKind::Main, ld.bookTitle);
+    dialog.setStatement(Statement("card_use_and_payment.csv"), QStringLiteral("card_use_and_payment.csv"));
+    dialog.show();
+    dialog.view()->resizeColumnsToContents();
+    const QString path = qEnvironmentVariable("ZENICHO_GRAB");
+    dialog.grab().save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-card.png")));
+    dialog.view()->selectRow(0);
+    dialog.runRuleDialog = [&](ImportRuleDialog& asked) {
+        asked.show();
+        asked.grab().save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-rule.png")));
+        return false;
+    };
+    dialog.ruleButton()->click();
+    ImportDialog numbered(ld, work.dir.path());
+    numbered.setStatement(QByteArray("Date,Memo,Amount\n2026/4/3,Shop,-540\n2026/4/4,Refund,100\n"), QStringLiteral("card.csv"));
+    numbered.show();
+    numbered.grab().save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-numbers.png")));
+}
+
 TEST(ImportDialog, ColumnsMappedByHandAndSavedAsAProfile)
 {
     ScriptedMessages msgs;
