@@ -4,6 +4,10 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
@@ -95,6 +99,31 @@ public:
             escapeButton->click();
     }
 };
+
+// The file dialog's sizes and dates in the program's locale (Japanese): Qt's file model writes them in
+// the machine's.
+class ProgramLocaleFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == DateColumn)
+            return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        return info.isDir() ? QIdentityProxyModel::data(index, role) : QVariant(QLocale().formattedDataSize(info.size()));
+    }
+
+private:
+    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's
+};
+
+void ShowInProgramLocale(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new ProgramLocaleFileColumns(&dialog));
+}
 
 } // namespace
 
@@ -249,6 +278,7 @@ bool QtMessages::inputBox(const QString& title, const QString& prompt, QString& 
 QString QtMessages::chooseOpenFile(const FileChoice& choice)
 {
     QFileDialog dialog(Owner(), choice.title, choice.directory, choice.filter);
+    ShowInProgramLocale(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);
@@ -260,6 +290,7 @@ QString QtMessages::chooseOpenFile(const FileChoice& choice)
 QString QtMessages::chooseSaveFile(const FileChoice& choice)
 {
     QFileDialog dialog(Owner(), choice.title, choice.directory, choice.filter);
+    ShowInProgramLocale(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);

@@ -1,10 +1,15 @@
 // The Qt message layer: answers map to the result codes, texts are shown as written, and the save question
 // never depends on its picture.
 #include "app/QtMessages.h"
+#include "common/Formats.h"
 #include "common/QtTexts.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -305,4 +310,35 @@ TEST(QtMessages, ALongPathIsBrokenBetweenItsFoldersNotInsideWords)
                              BtnYes | BtnNo,
                              QStringLiteral("残高不一致 2024/05/01 帳簿 98,800 明細 228,800\n明細の残高は「預金: B1」と合います。取込先の帳簿を確かめてください。"));
     }
+}
+
+// The file dialog's dates in Japanese whatever the machine's locale (Qt's file model writes them in the
+// machine's, "18 Dec 2026 09:30").
+TEST(QtMessages, TheFileDialogShowsItsDatesInJapanese)
+{
+    SetProgramFormats();
+    TempDir t;
+    QFile f(t.path("meisai.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,b\n");
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(9, 30)), QFileDevice::FileModificationTime));
+    f.close();
+    QtMessages messages(QString{});
+    QString date;
+    OnModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background.
+        for (int i = 0; i < 200 && date.isEmpty(); ++i) {
+            QTest::qWait(20);
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r)
+                if (view->model()->index(r, 0, root).data().toString() == u"meisai.csv")
+                    date = view->model()->index(r, 3, root).data().toString();
+        }
+        dialog->reject();
+    });
+    messages.chooseOpenFile({QStringLiteral("明細の取込"), QStringLiteral("明細 CSV (*.csv)"), {}, t.dir.path()});
+    EXPECT_EQ(date, QStringLiteral("2026/12/18 9:30"));
 }
