@@ -13,19 +13,28 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A bank statement of the fixture's bank book B1 under the header its rows follow.
+QString WriteStatement(const TempDir& tmp, const char* rows)
+{
+    const QString csv = tmp.path("meisai.csv");
+    QFile file(csv);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("お取引日,お取引内容,お引出し,お預入れ,残高\r\n");
+    file.write(rows);
+    return csv;
+}
+
+} // namespace
+
 TEST_F(MainWindowFixture, AnImportedStatementIsOneChangeThatOneUndoTakesBack)
 {
     MainWindow& win = startWithYear();
     const int before = win.ld.dataLines.Count();
-    const QString csv = tmp.path("meisai.csv");
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("お取引日,お取引内容,お引出し,お預入れ,残高\r\n"
-                              "2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n"
-                              "2024/05/02,ﾌﾘｺﾐ ﾔﾏﾀﾞ,,\"50,000\",\"278,800\"\r\n"
-                              "2024/05/02,ﾃｽｳﾘｮｳ,110,,\"278,690\"\r\n")
-                   .toUtf8());
-    file.close();
+    const QString csv = WriteStatement(tmp, "2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n"
+                                            "2024/05/02,ﾌﾘｺﾐ ﾔﾏﾀﾞ,,\"50,000\",\"278,800\"\r\n"
+                                            "2024/05/02,ﾃｽｳﾘｮｳ,110,,\"278,690\"\r\n");
 
     msgs.texts.push_back(csv);
     bool looked = false;
@@ -72,11 +81,7 @@ TEST_F(MainWindowFixture, AStatementWhoseBalancesDisagreeIsStoredOnlyAfterAQuest
 {
     MainWindow& win = startWithYear();
     const int before = win.ld.dataLines.Count();
-    const QString csv = tmp.path("meisai.csv");
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("お取引日,お取引内容,お引出し,お預入れ,残高\r\n2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n").toUtf8());
-    file.close();
+    const QString csv = WriteStatement(tmp, "2024/05/01,ﾃﾞﾝｷﾘｮｳｷﾝ,\"1,200\",,\"228,800\"\r\n");
 
     msgs.texts.push_back(csv);
     msgs.answers = {mrNo};
