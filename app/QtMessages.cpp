@@ -9,12 +9,14 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -104,6 +106,7 @@ public:
 // the machine's.
 class ProgramLocaleFileColumns final : public QIdentityProxyModel {
 public:
+    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -115,14 +118,14 @@ public:
             return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
         return info.isDir() ? QIdentityProxyModel::data(index, role) : QVariant(QLocale().formattedDataSize(info.size()));
     }
-
-private:
-    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's
 };
 
 void ShowInProgramLocale(QFileDialog& dialog)
 {
     dialog.setProxyModel(new ProgramLocaleFileColumns(&dialog));
+    // "2026/12/18 13:26" whole rather than cut to "2026/1… 13:26".
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        view->header()->setSectionResizeMode(ProgramLocaleFileColumns::DateColumn, QHeaderView::ResizeToContents);
 }
 
 } // namespace
