@@ -18,9 +18,10 @@
 void MainWindow::ConnectViews()
 {
     connect(m_monthTabs, &QTabBar::currentChanged, this, &MainWindow::selectMonthTab);
-    // A click, or the arrow keys moving the selection, filters by the category.
+    // A click, or the arrow keys moving the selection, filters by the category. Focus alone (Tab into
+    // the list) makes the first item current without selecting it: that is no search.
     connect(m_categories, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item)
+        if (item && item->isSelected())
             OnCategoryChosen(item->text());
     });
     connect(m_categories, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

@@ -467,7 +467,12 @@ TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
     MainWindow& win = startWithYear();
     QListWidget* list = win.categoryList();
     ASSERT_GT(list->count(), 4);
-    list->setFocus();
+    // Tabbing into the list searches nothing; the first arrow key does.
+    QApplication::setActiveWindow(&win);
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(win.vs.categoryKey.isEmpty());
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(win.vs.categoryKey.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(win.vs.categoryKey, list->item(2)->text());
     QTest::keyClick(list, Qt::Key_Down);
