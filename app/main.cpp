@@ -1,5 +1,6 @@
 // zenicho5: the cash-book program. One copy per user session; the window owns everything else.
 #include "app/GuardedApplication.h"
+#include "components/ButtonKeys.h"
 #include "app/QtMessages.h"
 #include "app/MainWindow.h"
 #include "common/Formats.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     LetWritesFailOnSizeLimit();
     GuardedApplication app(argc, argv);
     InstallJapaneseQtTexts(app);
+    LetEnterPressFocusedButtons(app);
     QApplication::setApplicationName(QStringLiteral("zenicho5"));
     QApplication::setApplicationVersion(QStringLiteral(ZENICHO_VERSION));
     QCommandLineParser options;

@@ -1,5 +1,6 @@
 // tallycoin: the denomination calculator, a program of its own beside the cash book.
 #include "app/GuardedApplication.h"
+#include "components/ButtonKeys.h"
 #include "app/QtMessages.h"
 #include "common/LightStringList.h"
 #include "common/Formats.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     LetWritesFailOnSizeLimit();
     GuardedApplication app(argc, argv);
     InstallJapaneseQtTexts(app);
+    LetEnterPressFocusedButtons(app);
     SetProgramFormats();
     PrepareStyleFonts();
     QtMessages messages(ProgramFolder());

@@ -290,6 +290,29 @@ TEST_F(EntryDialogTest, UntickedContinuousInputClosesAfterTheStore)
     EXPECT_EQ(ld.dataLines[3], Line("2024/04/20", 3, "交通費", "バス", "0", "220", mainBook, mainBook));
 }
 
+// Enter on a focused 登録 presses it, as Space does; Enter in a field keeps its own meaning (here the
+// description's: on to the next field, nothing stored).
+TEST_F(EntryDialogTest, EnterOnAFocusedButtonPressesIt)
+{
+    dlg.continuousBox()->setChecked(false);
+    int storedBeforeButton = -1;
+    QTimer::singleShot(0, &dlg, [&] {
+        clickItem(dlg.categoryList(), 2);
+        type(dlg.descriptionEdit(), "バス");
+        enter(dlg.descriptionEdit());
+        type(dlg.expenseEdit(), "220");
+        storedBeforeButton = ld.dataLines.Count();
+        dlg.storeButton()->setFocus(Qt::TabFocusReason);
+        enter(dlg.storeButton());
+        if (dlg.isVisible())
+            dlg.reject();
+    });
+    dlg.openNew(QDate(2024, 4, 20), BookKind::Main, CashBookTitle);
+    EXPECT_EQ(storedBeforeButton, 3);
+    ASSERT_EQ(ld.dataLines.Count(), 4);
+    EXPECT_EQ(ld.dataLines[3], Line("2024/04/20", 3, "交通費", "バス", "0", "220", mainBook, mainBook));
+}
+
 // A refusal is shown word for word; nothing is stored and the dialog keeps what was typed.
 TEST_F(EntryDialogTest, RefusalsAreShownAndChangeNothing)
 {
