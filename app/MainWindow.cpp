@@ -74,6 +74,8 @@ MainWindow::MainWindow(AppEnvironment env, QWidget* parent) : QMainWindow(parent
         move(pos.left, pos.top);
         resize(pos.width, pos.height);
     }
+    // The first keys go to the listing (arrows, Enter to edit), not to the command pages' tab bar.
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow() = default;

@@ -458,6 +458,13 @@ TEST_F(MainWindowTest, BookSwitchAndACancelledBookListKeepWhatTheUserChose)
     EXPECT_EQ(win.panel(StatusPanel::BookKind), BookKind::Main);
 }
 
+// At start the keys go to the listing.
+TEST_F(MainWindowTest, TheListingHasTheFocusAtStart)
+{
+    MainWindow& win = startWithYear();
+    EXPECT_EQ(win.focusWidget(), win.listingGrid());
+}
+
 // Moving through the category list with the keyboard filters as a click does.
 TEST_F(MainWindowTest, ArrowKeysInTheCategoryListFilterTheListing)
 {
