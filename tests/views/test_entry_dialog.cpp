@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QAccessible>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -311,6 +312,26 @@ TEST_F(EntryDialogTest, EnterOnAFocusedButtonPressesIt)
     EXPECT_EQ(storedBeforeButton, 3);
     ASSERT_EQ(ld.dataLines.Count(), 4);
     EXPECT_EQ(ld.dataLines[3], Line("2024/04/20", 3, "交通費", "バス", "0", "220", mainBook, mainBook));
+}
+
+// A screen reader finds every field of the dialog by name.
+TEST_F(EntryDialogTest, EveryFieldHasTheNameAScreenReaderSpeaks)
+{
+    QStringList names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node)
+            return;
+        if (node->role() == QAccessible::EditableText && node->object() && qobject_cast<QWidget*>(node->object())->isVisibleTo(&dlg))
+            names << node->text(QAccessible::Name).remove(u'　');
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    QTimer::singleShot(0, &dlg, [&] {
+        walk(QAccessible::queryAccessibleInterface(&dlg));
+        dlg.reject();
+    });
+    dlg.openNew(QDate(2024, 4, 20), BookKind::Main, CashBookTitle);
+    EXPECT_EQ(names, QStringList({"年", "月", "日", "科目", "摘要", "収入", "支出"}));
 }
 
 // A refusal is shown word for word; nothing is stored and the dialog keeps what was typed.

@@ -312,6 +312,14 @@ EntryDialog::EntryDialog(LedgerData& ld, HolidayList* holidays, QWidget* parent)
     connect(m_delete, &QPushButton::clicked, this, &EntryDialog::deleteEntry);
     connect(m_close, &QPushButton::clicked, this, &EntryDialog::reject);
 
+    // What a screen reader says for each field: the label above it, or the unit beside the date's parts.
+    m_boxLabel->setBuddy(m_category);
+    const std::pair<QWidget*, const char16_t*> spoken[] = {{m_year, u"年"}, {m_month, u"月"}, {m_day, u"日"},
+                                                           {m_description, u"摘要"}, {m_income, u"収入"},
+                                                           {m_expense, u"支出"}};
+    for (const auto& [field, name] : spoken)
+        field->setAccessibleName(QString::fromUtf16(name));
+
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(2);
