@@ -261,6 +261,23 @@ TEST_F(CategoryDialogTest, SearchDoubleClickChoosesTheCellTextAndCancelIsReporte
     EXPECT_TRUE(msgs.shown.empty());
 }
 
+// Keys alone: the arrows move the cursor, Enter or Space chooses the cell under it as a double-click.
+TEST_F(CategoryDialogTest, SearchEnterOrSpaceChoosesTheCellUnderTheCursor)
+{
+    for (const Qt::Key choose : {Qt::Key_Return, Qt::Key_Space}) {
+        CategoryDialog dlg(CategoryDialogMode::Search, path, QString());
+        dlg.show();
+        dlg.grid()->setFocus(Qt::TabFocusReason);
+        dlg.grid()->SetSelection({1, 1, 1, 1});
+        QTest::keyClick(dlg.grid(), Qt::Key_Down);
+        QTest::keyClick(dlg.grid(), Qt::Key_Down);
+        QTest::keyClick(dlg.grid(), choose);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_TRUE(dlg.keyChosen());
+        EXPECT_EQ(dlg.chosenKey(), QStringLiteral("交通費")) << choose;
+    }
+}
+
 TEST_F(CategoryDialogTest, DoubleClickOnAFixedCellBeepsAndPointsAtADataCell)
 {
     struct Case {

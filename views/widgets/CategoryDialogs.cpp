@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -192,6 +193,7 @@ CategoryDialog::CategoryDialog(CategoryDialogMode mode, const QString& masterPat
     // No cell shows as chosen until the user picks one.
     m_grid->SetFocusDraw(false);
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     connect(m_grid, &ColumnGrid::OnDblClick, this, &CategoryDialog::useCell);
 
     m_update = MakeDialogButton(QStringLiteral("更　新"), QStringLiteral("Button1"), this);
@@ -297,6 +299,18 @@ void CategoryDialog::fillOnShow()
 
 bool CategoryDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter or Space on the cell under the cursor does what a double-click on it does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            m_clickCol = m_grid->Col();
+            m_clickRow = m_grid->Row();
+            useCell();
+            return true;
+        }
+        // A key shows where the cursor is.
+        m_grid->SetFocusDraw(true);
+    }
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* me = static_cast<QMouseEvent*>(event);
         if (!m_grid->MouseToCell(me->position().toPoint(), m_clickCol, m_clickRow))
