@@ -135,7 +135,8 @@ bool IsUnnamedTotal(const CsvRecord& record, const ColumnMap& map, const std::ve
     return net == sum || net == -sum;
 }
 
-StatementProblem NoAmountProblem(const StatementTable& table, const ColumnMap& map)
+// Said at the first row, which like every other has no amount.
+StatementProblem NoAmountProblem(const StatementTable& table, const ColumnMap& map, int firstRowLine)
 {
     QStringList columns;
     const CsvRecord* header = map.header >= 0 ? &table.records[static_cast<size_t>(map.header)] : nullptr;
@@ -145,7 +146,7 @@ StatementProblem NoAmountProblem(const StatementTable& table, const ColumnMap& m
         const QString name = header ? header->cell(map[role]) : QString();
         columns << QStringLiteral("%1 %2列目%3").arg(ColumnRoleName(role)).arg(map[role] + 1).arg(name.isEmpty() ? QString() : u'「' + name + u'」');
     }
-    return {0, 0, {}, QStringLiteral("どの行にも金額がありません（金額の列: %1）。").arg(columns.join(QStringLiteral("、")))};
+    return {firstRowLine, 0, {}, QStringLiteral("どの行にも金額がありません（金額の列: %1）。").arg(columns.join(QStringLiteral("、")))};
 }
 
 } // namespace
@@ -201,7 +202,7 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
     // Columns found whose cells are all empty (a wrong column given by number): said, rather than every
     // row left out for want of an amount.
     if (!rows.empty() && !anyAmount) {
-        problem = NoAmountProblem(table, map);
+        problem = NoAmountProblem(table, map, rows.front().line);
         return false;
     }
     // Columns that give no date at all (a wrong date column): said, rather than "nothing to import".

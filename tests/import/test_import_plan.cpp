@@ -162,7 +162,7 @@ TEST(ImportPlan, ColumnsByNumberPassOverNameAndTotalLinesAndSayWhenNoRowHasAnAmo
 
     ASSERT_TRUE(ParseColumnNumbers(QStringLiteral("date=1,text=2,out=7"), numbers, wrong));
     EXPECT_FALSE(ReadStatementRows(table, *FindColumns(table, numbers), rows, problem));
-    EXPECT_EQ(problem.message(), QStringLiteral("どの行にも金額がありません（金額の列: 出金 7列目）。"));
+    EXPECT_EQ(problem.message(), QStringLiteral("2行目: どの行にも金額がありません（金額の列: 出金 7列目）。"));
 
     // By the header: the card's use column; the month's payment and the carried balance left alone.
     ASSERT_TRUE(ReadStatementCsv(Fixture("card_use_and_payment.csv"), table, problem));
