@@ -118,21 +118,18 @@ bool ReadNetAmount(const CsvRecord& record, const ColumnMap& map, Currency& net,
     return true;
 }
 
-// A line with no date and no description whose amount is the sum of the rows read so far (a card
-// statement's last line ",,,,,50790,").
-bool IsUnnamedTotal(const CsvRecord& record, const ColumnMap& map, const std::vector<StatementRow>& rows)
+// A line with no date and no description whose amount is `sum`, that of the rows read so far (a card
+// statement's last line ",,,,,50790,"); no sum when there are no rows or it overflowed.
+bool IsUnnamedTotal(const CsvRecord& record, const ColumnMap& map, const std::optional<Currency>& sum)
 {
-    if (rows.empty() || (map[ColumnRole::Text] >= 0 && !record.cell(map[ColumnRole::Text]).isEmpty()))
+    if (!sum || (map[ColumnRole::Text] >= 0 && !record.cell(map[ColumnRole::Text]).isEmpty()))
         return false;
-    Currency net, sum;
+    Currency net;
     bool present = false;
     StatementProblem ignored;
     if (!ReadNetAmount(record, map, net, present, ignored) || !present)
         return false;
-    for (const StatementRow& row : rows)
-        if (!Currency::checkedAdd(sum, row.amount, sum))
-            return false;
-    return net == sum || net == -sum;
+    return net == *sum || net == -*sum;
 }
 
 // Said at the first row, which like every other has no amount.
@@ -162,6 +159,8 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
     const int dateColumn = map[ColumnRole::Date];
     bool started = map.header >= 0;
     bool anyAmount = false;
+    std::optional<Currency> sum; // of the rows read, for a total line without a name
+    bool sumOverflowed = false;
     std::optional<StatementProblem> firstUnread; // before the first date, without a header
     for (size_t r = map.header >= 0 ? static_cast<size_t>(map.header) + 1 : 0; r < table.records.size(); ++r) {
         const CsvRecord& record = table.records[r];
@@ -173,7 +172,7 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
             // over; a line with an amount and no date would be lost without a word, unless it is the
             // total of the rows above it with nothing else on it.
             if (IsTotalRecord(record) || (dateCell.isEmpty() && !HasAmountCell(record, map))
-                || (started && HasNoAmountThatReads(record, map)) || IsUnnamedTotal(record, map, rows))
+                || (started && HasNoAmountThatReads(record, map)) || IsUnnamedTotal(record, map, sumOverflowed ? std::nullopt : sum))
                 continue;
             const StatementProblem unread{record.line, dateColumn + 1, ColumnRoleName(ColumnRole::Date),
                                           dateCell.isEmpty() ? QStringLiteral("日付がありません。")
@@ -197,6 +196,9 @@ bool ReadStatementRows(const StatementTable& table, const ColumnMap& map, std::v
         anyAmount = anyAmount || hasAmount;
         if (hasBalance)
             row.balance = balance;
+        Currency added;
+        sumOverflowed = sumOverflowed || !Currency::checkedAdd(sum.value_or(Currency()), row.amount, added);
+        sum = added;
         rows.push_back(std::move(row));
     }
     // Columns found whose cells are all empty (a wrong column given by number): said, rather than every
@@ -239,9 +241,19 @@ int ImportPlan::leftOut() const
     return count(RowMark::OutsideYear) + count(RowMark::LockedMonth);
 }
 
+namespace {
+
+// The marks of rows left out for what they hold, each said with its reason.
+constexpr RowMark ExcludedMarks[] = {RowMark::NoAmount, RowMark::BadText, RowMark::TooLong};
+
+} // namespace
+
 int ImportPlan::excluded() const
 {
-    return count(RowMark::NoAmount) + count(RowMark::BadText) + count(RowMark::TooLong);
+    int n = 0;
+    for (const RowMark mark : ExcludedMarks)
+        n += count(mark);
+    return n;
 }
 
 QString ImportPlan::summary() const
@@ -250,7 +262,7 @@ QString ImportPlan::summary() const
     if (excluded() == 0)
         return text;
     QStringList reasons;
-    for (const RowMark mark : {RowMark::NoAmount, RowMark::BadText, RowMark::TooLong})
+    for (const RowMark mark : ExcludedMarks)
         if (const int n = count(mark))
             reasons << QStringLiteral("%1 %2件").arg(RowMarkText(mark)).arg(n);
     return text + QStringLiteral(" 除外 %1件（%2）").arg(excluded()).arg(reasons.join(QStringLiteral("、")));

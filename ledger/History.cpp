@@ -759,7 +759,8 @@ void HistoryWriter::saveYear(const QString& yearPath, const QByteArray& yearByte
     } catch (...) {
         try {
             staged.get(); // and removed with it
-        } catch (const AppError&) {
+        } catch (...) {
+            // The history's failure is the one to report.
         }
         throw;
     }

@@ -192,6 +192,11 @@ TEST(ImportDialog, CardStatementPreviewAndRuleDialogForTheEye)
         return false;
     };
     dialog.ruleButton()->click();
+    ImportRulesDialog table({{QStringLiteral("ＡＭＡＺＯＮ"), QStringLiteral("消耗品費"), {}},
+                             {QStringLiteral("セブン"), QStringLiteral("雑費"), QStringLiteral("コンビニ")}},
+                            {QStringLiteral("消耗品費"), QStringLiteral("雑費")});
+    table.show();
+    table.grab().save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-rules.png")));
     ImportDialog numbered(ld, work.dir.path());
     numbered.setStatement(QByteArray("Date,Memo,Amount\n2026/4/3,Shop,-540\n2026/4/4,Refund,100\n"), QStringLiteral("card.csv"));
     numbered.show();

@@ -187,7 +187,7 @@ ImportDialog::ImportDialog(const LedgerData& ld, const QString& workFolder, QWid
         if (static_cast<size_t>(row) >= m_picked.size())
             m_picked.resize(static_cast<size_t>(row) + 1);
         m_picked[static_cast<size_t>(row)] = category;
-        replan();
+        replan(Replan::CategoryPicked);
     };
     m_view = new QTableView(this);
     m_view->setModel(m_model);
@@ -355,7 +355,7 @@ void ImportDialog::fillSample(int columnCount)
     m_sample->resizeColumnsToContents();
 }
 
-void ImportDialog::replan()
+void ImportDialog::replan(Replan why)
 {
     // An unreadable file keeps the reason setStatement showed.
     if (m_readable)
@@ -378,7 +378,11 @@ void ImportDialog::replan()
         options.bookName = book.value(1);
         options.pickedCategory = m_picked;
         plan = PlanImport(m_ld, rows, m_rules, options);
-        m_agreeingBook = plan.mismatch ? BookWhoseBalancesAgree(m_ld, rows, m_rules, options) : std::nullopt;
+        // A picked category moves no balance: the book that agrees stays the one found (a plan per book).
+        if (!plan.mismatch)
+            m_agreeingBook.reset();
+        else if (why != Replan::CategoryPicked)
+            m_agreeingBook = BookWhoseBalancesAgree(m_ld, rows, m_rules, options);
         if (plan.refusal)
             m_problem->setText(plan.refusal->message());
         else if (plan.mismatch)

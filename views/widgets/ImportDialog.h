@@ -92,7 +92,8 @@ private:
     void applyProfile();
     void fillColumnBoxes();
     void fillSample(int columnCount);
-    void replan();
+    enum class Replan { Everything, CategoryPicked };
+    void replan(Replan why = Replan::Everything);
     void keepRules(std::vector<ImportRule> rules);
 
     const LedgerData& m_ld;
